@@ -1,0 +1,60 @@
+#include "app/pounce/CommandLine.h"
+
+#include <charconv>
+
+namespace pounce {
+
+const char* const kUsage =
+    "usage: pounce [--headless] [--seconds N] [--script FILE] [--settings FILE] [--set key=value]...\n"
+    "              [--content DIR] [--check-content] [--help]\n"
+    "  --headless        run without a window, at a fixed frame step, as fast as the machine allows\n"
+    "  --seconds N       how long to run, in seconds of the frame clock (default 10)\n"
+    "  --script FILE     actions at given times: press, call, pause, resume, quit\n"
+    "  --settings FILE   the settings file (default: <content>/settings.cfg)\n"
+    "  --set key=value   override one setting; may be repeated\n"
+    "  --content DIR     the content folder (scenes, prefabs, resources)\n"
+    "  --check-content   load every scene and prefab, report problems and exit\n";
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error) {
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= arguments.size()) {
+                error = argument + " needs a value";
+                return std::nullopt;
+            }
+            return arguments[++i];
+        };
+        if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--check-content") {
+            options.checkContent = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--seconds") {
+            const auto text = value();
+            if (!text) return std::nullopt;
+            const auto [end, ec] =
+                std::from_chars(text->data(), text->data() + text->size(), options.seconds);
+            if (ec != std::errc() || end != text->data() + text->size() || options.seconds < 0) {
+                error = "--seconds needs a number of seconds, got '" + *text + "'";
+                return std::nullopt;
+            }
+        } else if (argument == "--script" || argument == "--settings" || argument == "--content" ||
+                   argument == "--set") {
+            auto text = value();
+            if (!text) return std::nullopt;
+            if (argument == "--script") options.scriptPath = *text;
+            if (argument == "--settings") options.settingsPath = *text;
+            if (argument == "--content") options.contentDir = *text;
+            if (argument == "--set") options.overrides.push_back(*text);
+        } else {
+            error = "unknown argument '" + argument + "'";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace pounce

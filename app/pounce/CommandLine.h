@@ -1,0 +1,24 @@
+#pragma once
+// pounce [--headless] [--seconds N] [--script FILE] [--settings FILE] [--set key=value]...
+//        [--content DIR] [--check-content] [--help]
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pounce {
+
+struct Options {
+    bool headless = false;
+    bool checkContent = false;
+    bool help = false;
+    double seconds = 10.0;
+    std::optional<std::string> scriptPath;
+    std::optional<std::string> settingsPath;  // default: <content>/settings.cfg
+    std::optional<std::string> contentDir;
+    std::vector<std::string> overrides;  // "key=value", applied over the settings file
+};
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error);
+extern const char* const kUsage;
+
+}  // namespace pounce

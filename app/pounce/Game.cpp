@@ -1,0 +1,116 @@
+#include "app/pounce/Game.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/pounce/HeadlessRunner.h"
+#include "app/pounce/Script.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneData.h"
+#include "platform/services/Services.h"
+#include "sdk/SdkComponents.h"
+
+namespace pounce {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ContentDir(const Options& options) {
+    return options.contentDir ? fs::path(*options.contentDir) : fs::path(POUNCE_CONTENT_DIR);
+}
+
+// The saved progress lives with the user's data unless the settings say otherwise.
+std::string StorePath(const services::Settings& settings) {
+    if (auto path = settings.Get("store.path"); path && !path->empty()) return *path;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const fs::path base = dataHome && *dataHome ? fs::path(dataHome)
+                          : home && *home       ? fs::path(home) / ".local" / "share"
+                                                : fs::temp_directory_path();
+    return (base / "pounce" / "progress.db").string();
+}
+
+std::optional<std::string> ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int CheckContent(const fs::path& content, const services::Settings& settings, services::LogSink& log) {
+    engine::ComponentRegistry registry;
+    sdk::RegisterComponents(registry);
+    const auto problems = engine::ContentFolder(content, registry, &settings).Check();
+    for (const std::string& problem : problems)
+        log.Write(services::LogLevel::Error, problem);
+    log.Write(problems.empty() ? services::LogLevel::Info : services::LogLevel::Error,
+              "content: " + std::to_string(problems.size()) + " problem(s) in " + content.string());
+    return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunGame(const Options& options, services::LogSink& log) {
+    const fs::path content = ContentDir(options);
+    services::Settings settings;
+    const std::string settingsPath = options.settingsPath.value_or((content / "settings.cfg").string());
+    if (auto error = settings.LoadFile(settingsPath)) {
+        log.Write(services::LogLevel::Error, "settings: " + *error);
+        return 2;
+    }
+    for (const std::string& override : options.overrides) {
+        if (!settings.ApplyOverride(override)) {
+            log.Write(services::LogLevel::Error, "settings: --set expects key=value, got '" + override + "'");
+            return 2;
+        }
+    }
+    if (options.checkContent) return CheckContent(content, settings, log);
+
+    std::optional<Script> script;
+    if (options.scriptPath) {
+        std::string error;
+        const auto text = ReadText(*options.scriptPath);
+        script = text ? Script::Parse(*text, error) : std::nullopt;
+        if (!script) {
+            log.Write(services::LogLevel::Error, "script " + *options.scriptPath + ": " +
+                                                     (text ? error : std::string("cannot be read")));
+            return 2;
+        }
+    }
+    if (!options.headless) {
+        log.Write(services::LogLevel::Info, "pounce: no window on this build yet; running headless");
+    }
+
+    services::AppInfo app{settings.GetString("app.package_id", "com.marlogames.pounce")};
+    services::FolderResources resources(content / "resources");
+    const std::string storePath = StorePath(settings);
+    std::error_code ignored;
+    fs::create_directories(fs::path(storePath).parent_path(), ignored);
+    std::unique_ptr<services::KeyValueStore> store = services::SqliteKeyValueStore::Open(storePath, log);
+    services::CurlHttpClient http;
+    services::ServiceSet set{&log, &settings, &resources, &app, store.get(), &http};
+    services::ScopedServices scope(set);
+
+    engine::Engine engine;
+    engine::ComponentRegistry registry;
+    sdk::RegisterComponents(registry);
+    std::vector<std::string> problems;
+    engine.SetBuildList(engine::ContentFolder(content, registry, &settings).BuildList(problems));
+    for (const std::string& problem : problems)
+        log.Write(services::LogLevel::Error, problem);
+    if (engine.buildList().empty()) return 1;
+    engine.AddCompletionPump([&http] { http.DeliverCompleted(); });
+    engine.LoadScene(0);
+
+    const HeadlessConfig config{settings.GetDouble("headless.frame_step", 1.0 / 60.0),
+                                settings.GetDouble("headless.max_wait_seconds", 30.0)};
+    HeadlessRunner runner(engine, http, config);
+    const auto outcome = runner.Run(options.seconds, script ? &*script : nullptr);
+    return outcome == HeadlessRunner::Outcome::TransferTimedOut ? 3 : 0;
+}
+
+}  // namespace pounce

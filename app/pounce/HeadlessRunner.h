@@ -1,0 +1,38 @@
+#pragma once
+// Runs the game without a window: fixed frame steps as fast as the machine allows, a script's
+// actions at their times, and a clock that never runs ahead of a transfer in flight.
+#include <cstddef>
+
+#include "app/pounce/Script.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Http.h"
+
+namespace pounce {
+
+struct HeadlessConfig {
+    double frameStep = 1.0 / 60.0;  // seconds of frame clock per frame
+    double maxWaitSeconds = 30.0;   // wall-clock bound on waiting for one transfer
+};
+
+class HeadlessRunner {
+  public:
+    enum class Outcome { Finished, Quit, TransferTimedOut };
+
+    HeadlessRunner(engine::Engine& engine, services::HttpClient& http, HeadlessConfig config);
+
+    // Runs `seconds` of frame clock (unscaled time: a paused game clock does not stop the run),
+    // or until the app quits. The app is told that it quits at the end either way.
+    Outcome Run(double seconds, const Script* script);
+
+  private:
+    bool WaitForTransfers();
+    void Perform(const ScriptAction& action);
+    void Press(const ScriptAction& action);
+    void Call(const ScriptAction& action);
+
+    engine::Engine& engine_;
+    services::HttpClient& http_;
+    HeadlessConfig config_;
+};
+
+}  // namespace pounce

@@ -1,0 +1,36 @@
+#pragma once
+// A scripted run: one action per line, at a time in seconds of the run's frame clock.
+//
+//   # comments and blank lines are skipped
+//   1.5  press  Canvas/Menu/Play                    press the button on the object at that path
+//   2    call   AdsManager MarloAdsManager Reload   a named operation of a component
+//   2    call   Scripts LevelController Unlock 3    ... with one integer argument
+//   3    pause                                      the app goes to the background
+//   4    resume                                     and comes back
+//   9    quit                                       the app quits
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pounce {
+
+struct ScriptAction {
+    enum class Kind { Press, Call, Pause, Resume, Quit };
+    int line = 0;
+    double time = 0.0;
+    Kind kind = Kind::Quit;
+    std::string objectPath;
+    std::string componentType;
+    std::string operation;
+    std::optional<int> argument;
+};
+
+struct Script {
+    std::vector<ScriptAction> actions;  // in time order; equal times keep their line order
+
+    // Nothing, with `error` set to the first bad line's reason, when the text does not parse.
+    static std::optional<Script> Parse(std::string_view text, std::string& error);
+};
+
+}  // namespace pounce

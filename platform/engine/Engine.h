@@ -1,0 +1,174 @@
+#pragma once
+// The engine: scenes and their objects, the game clock, timers, routines and the frame loop.
+//
+// One frame (Step) runs, in this order:
+//   1. the pending scene load: the old scene ends, the new one is built and woken
+//      (Awake, then OnEnable, object by object);
+//   2. Start of every enabled component that has not started;
+//   3. fixed steps, as many as scaled time allows: physics, then FixedUpdate;
+//   4. Update;
+//   5. timers (Invoke) and routines that are due;
+//   6. LateUpdate, then destruction of what was destroyed this frame;
+//   7. the render pass and OnGUI;
+//   8. main-thread completions of background work (HTTP outcomes), then late destructions.
+// Objects created or activated during a frame wake at once; they start in the next frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameClock.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+
+namespace engine {
+
+struct SceneEntry {
+    std::string name;
+    std::function<void(Engine&)> build;  // creates the scene's objects in the active scene
+};
+
+class Engine {
+  public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of the running game (the latest one created that still exists).
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    GameClock& clock() { return clock_; }
+    const GameClock& clock() const { return clock_; }
+
+    // Scenes. Loading replaces the active scene at the start of the next frame; persistent
+    // objects stay. An index or name outside the build list logs an error and loads nothing.
+    void SetBuildList(std::vector<SceneEntry> scenes);
+    const std::vector<SceneEntry>& buildList() const { return buildList_; }
+    void LoadScene(int buildIndex);
+    void LoadScene(std::string_view name);
+    Scene* activeScene() const { return activeScene_.get(); }
+    Scene& persistentScene() const { return *persistentScene_; }
+
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Builds objects that stay dormant: none of their hooks runs. For checking content.
+    void BuildDormant(const std::function<void(Engine&)>& build);
+    // Destroys at the end of this frame, or after `delaySeconds` of game-clock time.
+    void Destroy(GameObject& object, double delaySeconds = 0.0);
+    void Destroy(Component& component, double delaySeconds = 0.0);
+    // Keeps the object's root, with everything under it, across scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Searches the persistent objects, then the active scene, in creation order.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachComponent(includeInactive, [&found](Component& c) {
+            found = dynamic_cast<T*>(&c);
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        ForEachComponent(includeInactive, [&found](Component& c) {
+            if (auto* typed = dynamic_cast<T*>(&c)) found.push_back(typed);
+            return true;
+        });
+        return found;
+    }
+    // An active object by path from a root of a loaded scene ("Canvas/Menu/Play").
+    GameObject* Find(std::string_view path) const;
+    GameObject* FindIncludingInactive(std::string_view path) const;
+
+    // Frames.
+    void Step(double unscaledDeltaTime);
+    // Steps frames of `frameStep` until `seconds` of unscaled time have passed.
+    void RunFor(double seconds, double frameStep = 1.0 / 60.0);
+
+    // The app's pause, resume and quit reach every awake component on an active object.
+    void SetApplicationPaused(bool paused);
+    void Quit();
+    bool quitRequested() const { return quitRequested_; }
+
+    // Hooks of the layers above.
+    void SetPhysicsStep(std::function<void(double fixedDeltaTime)> step) { physicsStep_ = std::move(step); }
+    void SetRenderPass(std::function<void()> pass) { renderPass_ = std::move(pass); }
+    void AddCompletionPump(std::function<void()> pump) { completionPumps_.push_back(std::move(pump)); }
+
+    // For Component and GameObject.
+    void Invoke(Component& component, std::string_view operation, double seconds);
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(const Component& owner);
+    void OnComponentAdded(Component& component);
+    void OnActiveChanged(GameObject& object);
+    void OnEnabledChanged(Component& component);
+    void OnParentChanged(GameObject& object);
+
+  private:
+    struct Timer;
+    struct ScheduledRoutine;
+    struct DelayedDestroy;
+    struct Impl;
+
+    void ForEachComponent(bool includeInactive, const std::function<bool(Component&)>& visit) const;
+    void ApplyPendingLoad();
+    void WakeHierarchy(GameObject& object);
+    void WakeObjects(const std::vector<Ref<GameObject>>& objects);
+    void MoveSubtree(GameObject& root, Scene& target);
+    void AwakeComponent(Component& component);
+    void EnableComponent(Component& component);
+    void RunStarts();
+    void RunFixedSteps();
+    template <class Hook>
+    void RunHook(Hook hook);
+    void RunTimers();
+    void RunRoutines();
+    void ResumeRoutine(ScheduledRoutine& routine);
+    void SweepRoutines();
+    void RunDelayedDestroys();
+    void FlushDestroys();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void EndComponent(Component& component);
+    void RemoveFromScene(GameObject& object);
+    void CompactUpdateList();
+
+    GameClock clock_;
+    std::vector<SceneEntry> buildList_;
+    int pendingLoad_ = -1;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    bool wakeSuspended_ = false;
+    bool quitRequested_ = false;
+    double fixedAccumulator_ = 0.0;
+
+    std::vector<Component*> updateList_;  // awoken components in wake order; null once gone
+    bool updateListHasHoles_ = false;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<GameObject>> pendingDestroyObjects_;
+    std::vector<Ref<Component>> pendingDestroyComponents_;
+    std::unique_ptr<Impl> impl_;
+
+    std::function<void(double)> physicsStep_;
+    std::function<void()> renderPass_;
+    std::vector<std::function<void()>> completionPumps_;
+    Engine* previous_ = nullptr;
+};
+
+// Shorthands for the running engine.
+inline GameClock& Time() {
+    return Engine::Current().clock();
+}
+inline void DontDestroyOnLoad(GameObject& object) {
+    Engine::Current().DontDestroyOnLoad(object);
+}
+
+}  // namespace engine

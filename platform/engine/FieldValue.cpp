@@ -1,0 +1,38 @@
+#include "platform/engine/FieldValue.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+namespace detail {
+
+std::vector<Component*> ComponentsOn(GameObject& object) {
+    std::vector<Component*> components;
+    for (const auto& c : object.components())
+        components.push_back(c.get());
+    return components;
+}
+
+std::optional<std::string> ReadNumber(const services::JsonValue& value, double& out) {
+    if (auto number = value.AsNumber()) {
+        out = *number;
+        return std::nullopt;
+    }
+    return "expected a number";
+}
+
+}  // namespace detail
+
+std::optional<std::string> FieldTraits<Ref<GameObject>>::Read(const FieldSource& s, Ref<GameObject>& out) {
+    if (s.value.IsNull()) {
+        out = nullptr;
+        return std::nullopt;
+    }
+    const auto path = s.value.AsString();
+    if (!path) return "expected the path of an object, or null";
+    GameObject* object = s.objects.FindObject(*path);
+    if (object == nullptr) return "no object at '" + *path + "'";
+    out = object;
+    return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+// How authored values land in component fields. Each supported field type has FieldTraits that
+// read it from the scene's JSON; references name other objects of the scene by path.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Json.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+// Finds the objects that references name, by path from a root ("AdsManager/Overlay").
+class ObjectResolver {
+  public:
+    virtual ~ObjectResolver() = default;
+    virtual GameObject* FindObject(std::string_view path) const = 0;
+};
+
+struct FieldSource {
+    const services::JsonValue& value;
+    const ObjectResolver& objects;
+};
+
+namespace detail {
+std::vector<Component*> ComponentsOn(GameObject& object);
+std::optional<std::string> ReadNumber(const services::JsonValue& value, double& out);
+}  // namespace detail
+
+template <class V>
+struct FieldTraits;
+
+template <>
+struct FieldTraits<bool> {
+    static constexpr std::string_view kKind = "bool";
+    static std::optional<std::string> Read(const FieldSource& s, bool& out) {
+        if (auto b = s.value.AsBool()) {
+            out = *b;
+            return std::nullopt;
+        }
+        return "expected true or false";
+    }
+};
+
+template <class N>
+requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) struct FieldTraits<N> {
+    static constexpr std::string_view kKind = std::is_integral_v<N> ? "integer" : "number";
+    static std::optional<std::string> Read(const FieldSource& s, N& out) {
+        double number = 0;
+        if (auto error = detail::ReadNumber(s.value, number)) return error;
+        if constexpr (std::is_integral_v<N>) {
+            if (s.value.AsInteger() == std::nullopt) return "expected a whole number";
+        }
+        out = static_cast<N>(number);
+        return std::nullopt;
+    }
+};
+
+template <class E>
+requires std::is_enum_v<E>
+struct FieldTraits<E> {
+    static constexpr std::string_view kKind = "integer";
+    static std::optional<std::string> Read(const FieldSource& s, E& out) {
+        std::underlying_type_t<E> raw{};
+        if (auto error = FieldTraits<std::underlying_type_t<E>>::Read(s, raw)) return error;
+        out = static_cast<E>(raw);
+        return std::nullopt;
+    }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static constexpr std::string_view kKind = "text";
+    static std::optional<std::string> Read(const FieldSource& s, std::string& out) {
+        if (auto text = s.value.AsString()) {
+            out = *text;
+            return std::nullopt;
+        }
+        return "expected a text";
+    }
+};
+
+template <>
+struct FieldTraits<Vec3> {
+    static constexpr std::string_view kKind = "vector [x, y, z]";
+    static std::optional<std::string> Read(const FieldSource& s, Vec3& out) {
+        const auto items = s.value.Items();
+        if (!s.value.IsArray() || items.size() != 3) return "expected [x, y, z]";
+        for (int i = 0; i < 3; ++i) {
+            double number = 0;
+            if (auto error = detail::ReadNumber(items[i], number)) return error;
+            out[i] = static_cast<float>(number);
+        }
+        return std::nullopt;
+    }
+};
+
+// A reference to an object of the scene by path; null leaves it empty.
+template <>
+struct FieldTraits<Ref<GameObject>> {
+    static constexpr std::string_view kKind = "object path";
+    static std::optional<std::string> Read(const FieldSource& s, Ref<GameObject>& out);
+};
+
+// A reference to the first component of type C on the object at a path.
+template <class C>
+requires std::is_base_of_v<Component, C>
+struct FieldTraits<Ref<C>> {
+    static constexpr std::string_view kKind = "object path";
+    static std::optional<std::string> Read(const FieldSource& s, Ref<C>& out) {
+        Ref<GameObject> object;
+        if (auto error = FieldTraits<Ref<GameObject>>::Read(s, object)) return error;
+        out = nullptr;
+        if (!object) return std::nullopt;
+        for (Component* c : detail::ComponentsOn(*object.Get())) {
+            if (auto* typed = dynamic_cast<C*>(c)) {
+                out = typed;
+                return std::nullopt;
+            }
+        }
+        return "the object at '" + *s.value.AsString() + "' has no component of the expected type";
+    }
+};
+
+template <class V>
+struct FieldTraits<std::vector<V>> {
+    static constexpr std::string_view kKind = "list";
+    static std::optional<std::string> Read(const FieldSource& s, std::vector<V>& out) {
+        if (!s.value.IsArray()) return "expected a list";
+        std::vector<V> values;
+        for (const auto& item : s.value.Items()) {
+            V value{};
+            if (auto error = FieldTraits<V>::Read(FieldSource{item, s.objects}, value)) return error;
+            values.push_back(std::move(value));
+        }
+        out = std::move(values);
+        return std::nullopt;
+    }
+};
+
+}  // namespace engine

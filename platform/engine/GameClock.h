@@ -1,0 +1,20 @@
+#pragma once
+// The game clock. Scaled time drives timers, routines and fixed steps; a time scale of 0 stops them
+// all while frames go on.
+#include <cstdint>
+
+namespace engine {
+
+struct GameClock {
+    double time = 0.0;          // scaled seconds since the engine started
+    double deltaTime = 0.0;     // scaled length of the current frame
+    double unscaledTime = 0.0;  // seconds of frames stepped, whatever the time scale
+    double unscaledDeltaTime = 0.0;
+    double timeScale = 1.0;
+    double fixedDeltaTime = 0.02;         // length of one fixed step, in scaled seconds
+    double fixedTime = 0.0;               // scaled time of the last fixed step
+    double maximumDeltaTime = 1.0 / 3.0;  // a longer frame is cut to this, so a stall cannot snowball
+    int64_t frameCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// Scenes and prefabs as data. A scene file holds what a scene editor would author:
+//
+//   { "objects": [
+//       { "name": "AdsManager", "tag": "Untagged", "layer": 0, "active": true,
+//         "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],
+//         "components": [ { "type": "MarloAdsManager", "enabled": true,
+//                           "fields": { "_adLoadingImg": "AdsManager/LoadingOverlay" } } ],
+//         "children": [ ... ] },
+//       { "prefab": "Crate", "name": "Crate 2", "position": [4, 0, 1] } ] }
+//
+// A prefab file is one object in the same form. Field values are JSON values of the field's
+// kind; references name objects by path from a root of the scene; {"setting": "key",
+// "default": value} takes the value of a setting. rotation is Euler angles in degrees.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/ComponentType.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Json.h"
+#include "platform/services/Settings.h"
+
+namespace engine {
+
+// Where scenes find their types, prefabs and settings.
+struct SceneContext {
+    const ComponentRegistry& registry;
+    std::filesystem::path prefabFolder;            // holds <name>.json
+    const services::Settings* settings = nullptr;  // for {"setting": ...} values
+};
+
+class SceneData {
+  public:
+    // Parses a scene text; problems name `source`. Nothing when the text is no scene at all.
+    static std::optional<SceneData> FromText(std::string_view text, std::string source,
+                                             std::vector<std::string>& problems);
+    static std::optional<SceneData> FromFile(const std::filesystem::path& file,
+                                             std::vector<std::string>& problems);
+
+    // Creates the scene's objects in the engine's active scene and sets their fields. What does
+    // not fit (an unknown type or field, a value of the wrong kind, a path that names nothing) is
+    // added to `problems` and left out; the rest is built.
+    void Instantiate(Engine& engine, const SceneContext& context, std::vector<std::string>& problems) const;
+
+    const std::string& source() const { return source_; }
+
+  private:
+    SceneData(services::JsonValue root, std::string source)
+        : root_(std::move(root)), source_(std::move(source)) {}
+    services::JsonValue root_;
+    std::string source_;
+};
+
+// The game's content folder: scenes/BuildList.json names the scenes in build order, each in
+// scenes/<name>.json; prefabs/ holds the prefabs.
+class ContentFolder {
+  public:
+    ContentFolder(std::filesystem::path root, const ComponentRegistry& registry,
+                  const services::Settings* settings);
+
+    // The build list; each scene is read from its file when it loads, and reports its problems
+    // on the error log.
+    std::vector<SceneEntry> BuildList(std::vector<std::string>& problems) const;
+    // Loads every scene of the build list and every prefab without running anything, and
+    // returns every problem found.
+    std::vector<std::string> Check() const;
+
+    const std::filesystem::path& root() const { return root_; }
+
+  private:
+    SceneContext Context() const;
+    std::filesystem::path root_;
+    const ComponentRegistry& registry_;
+    const services::Settings* settings_;
+};
+
+}  // namespace engine

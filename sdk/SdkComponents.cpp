@@ -1,0 +1,13 @@
+#include "sdk/SdkComponents.h"
+
+#include "sdk/ads/MarloAdsManager.h"
+#include "sdk/support/MarloLogsManager.h"
+
+namespace sdk {
+
+void RegisterComponents(engine::ComponentRegistry& registry) {
+    registry.Add(MarloLogsManager::StaticType());
+    registry.Add(MarloAdsManager::StaticType());
+}
+
+}  // namespace sdk
