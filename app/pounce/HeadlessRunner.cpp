@@ -16,16 +16,16 @@ HeadlessRunner::Outcome HeadlessRunner::Run(double seconds, const Script* script
     const engine::GameClock& clock = engine_.clock();
     Outcome outcome = Outcome::Finished;
     while (clock.unscaledTime + 1e-9 < seconds && !engine_.quitRequested()) {
-        while (script && next < script->actions.size() &&
-               script->actions[next].time <= clock.unscaledTime + 1e-9) {
-            Perform(script->actions[next++]);
-        }
-        if (engine_.quitRequested()) break;
         if (!WaitForTransfers()) {
             outcome = Outcome::TransferTimedOut;
             break;
         }
         engine_.Step(config_.frameStep);
+        // Between frames, as input would arrive: the first scene is loaded by then.
+        while (script && next < script->actions.size() && script->actions[next].time <= clock.unscaledTime + 1e-9 &&
+               !engine_.quitRequested()) {
+            Perform(script->actions[next++]);
+        }
     }
     if (engine_.quitRequested() && outcome == Outcome::Finished) outcome = Outcome::Quit;
     engine_.Quit();

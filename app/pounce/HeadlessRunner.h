@@ -21,7 +21,8 @@ class HeadlessRunner {
     HeadlessRunner(engine::Engine& engine, services::HttpClient& http, HeadlessConfig config);
 
     // Runs `seconds` of frame clock (unscaled time: a paused game clock does not stop the run),
-    // or until the app quits. The app is told that it quits at the end either way.
+    // or until the app quits. A script action runs after the first frame that reaches its time.
+    // The app is told that it quits at the end either way.
     Outcome Run(double seconds, const Script* script);
 
   private:

@@ -1,5 +1,6 @@
 #pragma once
-// A scripted run: one action per line, at a time in seconds of the run's frame clock.
+// A scripted run: one action per line, at a time in seconds of the run's frame clock (unscaled,
+// so a paused game still reaches its next action).
 //
 //   # comments and blank lines are skipped
 //   1.5  press  Canvas/Menu/Play                    press the button on the object at that path

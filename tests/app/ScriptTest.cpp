@@ -1,0 +1,151 @@
+// Scripted headless runs: parsing the script, and its actions reaching the game at their times.
+#include <gtest/gtest.h>
+
+#include "app/pounce/HeadlessRunner.h"
+#include "app/pounce/Script.h"
+#include "platform/engine/Pressable.h"
+#include "platform/services/Services.h"
+
+namespace {
+
+using pounce::Script;
+using pounce::ScriptAction;
+
+TEST(ScriptParseTest, ActionsAreReadAndOrderedByTime) {
+    std::string error;
+    const auto script = Script::Parse(
+        "# a comment\n"
+        "\n"
+        "2.5 call Scripts Counter Add 3\n"
+        "0.5 press Canvas/Play\n"
+        "2.5 call Scripts Counter Reset\n"
+        "3 pause\n"
+        "4 resume\n"
+        "9 quit\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->actions.size(), 6u);
+    const auto& actions = script->actions;
+    EXPECT_EQ(actions[0].kind, ScriptAction::Kind::Press);
+    EXPECT_EQ(actions[0].objectPath, "Canvas/Play");
+    EXPECT_EQ(actions[1].operation, "Add");
+    EXPECT_EQ(actions[1].argument, 3);
+    EXPECT_EQ(actions[2].operation, "Reset");  // same time: file order kept
+    EXPECT_EQ(actions[2].argument, std::nullopt);
+    EXPECT_EQ(actions[3].kind, ScriptAction::Kind::Pause);
+    EXPECT_EQ(actions[4].kind, ScriptAction::Kind::Resume);
+    EXPECT_EQ(actions[5].kind, ScriptAction::Kind::Quit);
+    EXPECT_EQ(actions[5].line, 8);
+}
+
+TEST(ScriptParseTest, BadLinesAreRefusedWithTheirNumber) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"soon press A", "line 1: expected a time"},
+        {"-1 quit", "line 1: expected a time"},
+        {"1", "line 1: expected an action"},
+        {"# ok\n1 jump", "line 2: unknown action 'jump'"},
+        {"1 press", "line 1: press takes one object path"},
+        {"1 call A B", "line 1: call takes"},
+        {"1 call A B C x", "line 1: expected an integer argument, got 'x'"},
+        {"1 call A B C 99999999999", "line 1: expected an integer argument"},
+        {"1 quit now", "line 1: quit takes no arguments"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(Script::Parse(c.text, error));
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+    }
+}
+
+// A button and a counter with named operations, recording what reaches them.
+class Panel : public engine::Component, public engine::Pressable {
+    POUNCE_COMPONENT(Panel)
+
+public:
+    void Press() override { events.push_back("press@" + std::to_string(engine::Time().unscaledTime)); }
+    void Add(int n) { total += n; }
+    void Reset() { total = 0; }
+    void OnApplicationPause(bool paused) override { events.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { events.push_back("quit"); }
+
+    static inline std::vector<std::string> events;
+    static inline int total = 0;
+};
+
+const engine::ComponentType& Panel::StaticType() {
+    static const auto type =
+        engine::TypeBuilder<Panel>("Panel").Operation("Add", &Panel::Add).Operation("Reset", &Panel::Reset).Build();
+    return type;
+}
+
+class ScriptRunTest : public testing::Test {
+protected:
+    ScriptRunTest() : scope_(set_) {
+        Panel::events.clear();
+        Panel::total = 0;
+        engine_.SetBuildList({{"Main", [](engine::Engine& e) {
+                                   e.CreateGameObject("Canvas").AddComponent<Panel>();
+                                   e.CreateGameObject("Hidden").SetActive(false);
+                               }}});
+        engine_.LoadScene(0);
+    }
+
+    pounce::HeadlessRunner::Outcome Run(const std::string& text, double seconds) {
+        std::string error;
+        const auto script = Script::Parse(text, error);
+        EXPECT_TRUE(script) << error;
+        pounce::HeadlessRunner runner(engine_, http_, {0.25, 5.0});
+        return runner.Run(seconds, &*script);
+    }
+
+    services::CaptureLogSink log_;
+    services::ServiceSet set_{&log_};
+    services::ScopedServices scope_;
+    services::CurlHttpClient http_;
+    engine::Engine engine_;
+};
+
+TEST_F(ScriptRunTest, ActionsRunAtTheirTimesAndTheRunEndsWithQuit) {
+    const auto outcome = Run(
+        "1 press Canvas\n"
+        "1 call Canvas Panel Add 4\n"
+        "1.5 call Canvas Panel Add 3\n"
+        "2 pause\n"
+        "2.25 resume\n",
+        3.0);
+    EXPECT_EQ(outcome, pounce::HeadlessRunner::Outcome::Finished);
+    EXPECT_EQ(Panel::total, 7);
+    EXPECT_EQ(Panel::events, (std::vector<std::string>{"press@1.000000", "pause", "resume", "quit"}));
+    EXPECT_DOUBLE_EQ(engine_.clock().unscaledTime, 3.0);
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(ScriptRunTest, QuitStopsTheRunEarly) {
+    EXPECT_EQ(Run("0.5 quit\n5 call Canvas Panel Add 1\n", 10.0), pounce::HeadlessRunner::Outcome::Quit);
+    EXPECT_EQ(Panel::events, std::vector<std::string>{"quit"});
+    EXPECT_EQ(Panel::total, 0);
+    EXPECT_DOUBLE_EQ(engine_.clock().unscaledTime, 0.5);
+}
+
+TEST_F(ScriptRunTest, ActionsThatReachNothingAreReportedAndTheRunGoesOn) {
+    Run("0 press Nowhere\n"
+        "0 press Hidden\n"
+        "0 call Canvas Panel Fly\n"
+        "0 call Canvas Panel Add\n"
+        "0 call Canvas Door Open\n"
+        "1 call Canvas Panel Add 2\n",
+        2.0);
+    EXPECT_EQ(Panel::total, 2);
+    EXPECT_EQ(log_.Texts(services::LogLevel::Error),
+              (std::vector<std::string>{"script line 1: no active object at 'Nowhere'",
+                                        "script line 2: no active object at 'Hidden'",
+                                        "script line 3: Panel has no operation Fly without arguments",
+                                        "script line 4: Panel has no operation Add without arguments",
+                                        "script line 5: no Door on 'Canvas'"}));
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds Pounce and runs every test: the normal build, then the AddressSanitizer +
+# UndefinedBehaviorSanitizer build. Installs what the project needs first, when it is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./tools/bootstrap.sh
+jobs=$(nproc)
+for preset in default asan; do
+  echo "== $preset: build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset: tests"
+  ctest --preset "$preset" -j "$jobs"
+done
