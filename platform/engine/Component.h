@@ -55,6 +55,7 @@ class Component : public Object {
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool onEnableRan_ = false;  // OnEnable ran and OnDisable has not since: the two always pair
     bool destroying_ = false;
     bool hasRoutines_ = false;
     std::size_t updateSlot_ = 0;  // index in the engine's update list, while awoken

@@ -43,6 +43,10 @@ struct Engine::Impl {
 namespace {
 Engine* currentEngine = nullptr;
 
+// Frame lengths like 1/60 or 0.1 do not sum exactly in binary; a timer is due once the clock is
+// within this of its time, so it lands on the frame that reaches it rather than one frame late.
+constexpr double kDueTolerance = 1e-6;
+
 void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
     out.push_back(&object);
     for (Transform* child : object.transform().children())
@@ -66,7 +70,17 @@ Engine::~Engine() {
     FlushDestroys();
     for (auto& routine : impl_->routines)
         routine->handle.destroy();
-    currentEngine = previous_;
+    // Engines may end in any order; unlink this one wherever it sits in the chain.
+    if (currentEngine == this) {
+        currentEngine = previous_;
+        return;
+    }
+    for (Engine* later = currentEngine; later != nullptr; later = later->previous_) {
+        if (later->previous_ == this) {
+            later->previous_ = previous_;
+            break;
+        }
+    }
 }
 
 Engine& Engine::Current() {
@@ -104,9 +118,12 @@ void Engine::LoadScene(std::string_view name) {
 void Engine::ApplyPendingLoad() {
     if (pendingLoad_ < 0) return;
     const int index = std::exchange(pendingLoad_, -1);
-    for (GameObject* root : activeScene_->RootObjects())
-        DestroyNow(*root);
-    FlushDestroys();
+    // An OnDestroy may make objects in the ending scene; they end with it, hooks and all.
+    while (!activeScene_->objects_.empty()) {
+        for (GameObject* root : activeScene_->RootObjects())
+            DestroyNow(*root);
+        FlushDestroys();
+    }
     activeScene_ = std::make_unique<Scene>(buildList_[index].name, index);
 
     wakeSuspended_ = true;
@@ -194,7 +211,7 @@ void Engine::Destroy(Component& component, double delaySeconds) {
 void Engine::RunDelayedDestroys() {
     auto& delayed = impl_->delayedDestroys;
     std::erase_if(delayed, [this](const DelayedDestroy& entry) {
-        if (entry.due > clock_.time) return false;
+        if (entry.due > clock_.time + kDueTolerance) return false;
         if (GameObject* object = entry.object.Get()) Destroy(*object);
         if (Component* component = entry.component.Get()) Destroy(*component);
         return true;
@@ -242,7 +259,7 @@ void Engine::EndComponent(Component& component) {
     if (component.destroying_) return;
     component.destroying_ = true;
     if (component.awoken_) {
-        if (component.enabled_ && component.owner_->activeInHierarchy_) component.OnDisable();
+        if (std::exchange(component.onEnableRan_, false)) component.OnDisable();
         component.OnDestroy();
         updateList_[component.updateSlot_] = nullptr;
         updateListHasHoles_ = true;
@@ -308,6 +325,7 @@ void Engine::AwakeComponent(Component& component) {
 }
 
 void Engine::EnableComponent(Component& component) {
+    if (std::exchange(component.onEnableRan_, true)) return;
     component.OnEnable();
     if (!component.started_) pendingStarts_.emplace_back(&component);
 }
@@ -359,7 +377,8 @@ void Engine::OnActiveChanged(GameObject& object) {
     }
     for (GameObject* member : changed) {
         for (const auto& component : member->components_) {
-            if (component->awoken_ && component->enabled_ && !component->destroying_) component->OnDisable();
+            if (!component->destroying_ && std::exchange(component->onEnableRan_, false))
+                component->OnDisable();
             StopRoutinesOf(*component);
         }
     }
@@ -369,7 +388,7 @@ void Engine::OnEnabledChanged(Component& component) {
     if (!component.awoken_ || component.destroying_ || !component.owner_->activeInHierarchy_) return;
     if (component.enabled_) {
         EnableComponent(component);
-    } else {
+    } else if (std::exchange(component.onEnableRan_, false)) {
         component.OnDisable();
     }
 }
@@ -491,7 +510,7 @@ void Engine::RunTimers() {
     // Take the due timers out first: one that schedules another for now runs next frame.
     std::vector<Timer> due;
     auto& timers = impl_->timers;
-    while (!timers.empty() && timers.top().due <= clock_.time) {
+    while (!timers.empty() && timers.top().due <= clock_.time + kDueTolerance) {
         due.push_back(timers.top());
         timers.pop();
     }
@@ -557,7 +576,7 @@ void Engine::RunRoutines() {
         bool ready = true;
         switch (wait.kind) {
             case detail::RoutineWait::Kind::Seconds:
-                ready = clock_.time >= wait.resumeAt;
+                ready = clock_.time + kDueTolerance >= wait.resumeAt;
                 break;
             case detail::RoutineWait::Kind::Until:
                 ready = wait.until();

@@ -16,9 +16,10 @@ struct HandleTable {
     std::vector<uint32_t> freeSlots;
 };
 
+// Never destroyed: objects that live in statics end after every other static is gone.
 HandleTable& Table() {
-    static HandleTable table;
-    return table;
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 //       co_await engine::WaitUntil([&] { return ready; });
 //       co_await request;  // any shared_ptr to something with IsDone(), like an HTTP request
 //   }
+//
+// GCC 12 miscompiles a lambda that captures by value (a shared_ptr, a string) when it is written
+// inside the co_await expression: name the lambda first, then co_await WaitUntil(named).
 #include <coroutine>
 #include <cstdint>
 #include <exception>

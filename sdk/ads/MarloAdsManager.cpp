@@ -47,6 +47,8 @@ void MarloAdsManager::OnDisable() {
 }
 
 void MarloAdsManager::Start() {
+    // A manager that stepped aside in Awake is only destroyed at the end of the frame, after its Start.
+    if (_instance.Get() != this) return;
     AdMediationServerController::Instance().DownloadAdsData(*this);
 }
 

@@ -10,7 +10,7 @@ using engine::GameObject;
 const Lines kFrameHooks{"Child.FixedUpdate", "Child.Update", "Child.LateUpdate", "Child.OnGUI"};
 
 class ActivationTest : public EngineTest {
-protected:
+  protected:
     void LoadParentAndChild(bool parentActive) {
         LoadOnly([this, parentActive](engine::Engine& e) {
             parent = &e.CreateGameObject("Parent");
@@ -39,9 +39,14 @@ TEST_F(ActivationTest, ChildOfInactiveParentWakesOnlyWhenFirstActivated) {
         Lines nextFrame;
         bool activeInHierarchy;
     };
-    const Lines startFrame{"Child.Start", "Child.FixedUpdate", "Child.Update", "Child.LateUpdate", "Child.OnGUI"};
+    const Lines startFrame{"Child.Start", "Child.FixedUpdate", "Child.Update", "Child.LateUpdate",
+                           "Child.OnGUI"};
     const Step script[] = {
-        {"first activation", [&] { parent->SetActive(true); }, {"Child.Awake", "Child.OnEnable"}, startFrame, true},
+        {"first activation",
+         [&] { parent->SetActive(true); },
+         {"Child.Awake", "Child.OnEnable"},
+         startFrame,
+         true},
         {"parent deactivated", [&] { parent->SetActive(false); }, {"Child.OnDisable"}, {}, false},
         {"parent reactivated", [&] { parent->SetActive(true); }, {"Child.OnEnable"}, kFrameHooks, true},
         {"child deactivated", [&] { child->SetActive(false); }, {"Child.OnDisable"}, {}, false},
@@ -85,7 +90,8 @@ TEST_F(ActivationTest, ActivationDuringUpdateWakesAtOnceAndStartsNextFrame) {
 }
 
 TEST_F(ActivationTest, DisabledComponentAwakesButWaitsForEnableToStart) {
-    LoadOnly([](engine::Engine& e) { e.CreateGameObject("Child").AddComponent<Recorder>().SetEnabled(false); });
+    LoadOnly(
+        [](engine::Engine& e) { e.CreateGameObject("Child").AddComponent<Recorder>().SetEnabled(false); });
     EXPECT_EQ(ChildLog(), Lines{"Child.Awake"});
     engine.Step(kFrame);
     EXPECT_EQ(ChildLog(), Lines{});
@@ -127,6 +133,48 @@ TEST_F(ActivationTest, ReparentingFollowsTheNewParentsActiveState) {
     EXPECT_EQ(ChildLog(), Lines{"Child.OnEnable"});
     engine.Step(kFrame);
     EXPECT_EQ(ChildLog(), kFrameHooks);
+}
+
+// OnDisable pairs with an OnEnable that ran: code that unsubscribes there must have subscribed.
+TEST_F(ActivationTest, TurnedOffWhileWakingGetsNoOnDisableWithoutAnOnEnable) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Component&)> turnOff;
+    };
+    const Case cases[] = {
+        {"object deactivated in Awake", [](engine::Component& c) { c.gameObject().SetActive(false); }},
+        {"component disabled in Awake", [](engine::Component& c) { c.SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadOnly([](engine::Engine&) {});  // ends the previous case's scene
+        ResetRecording();
+        Once("Child.Awake", c.turnOff);
+        LoadOnly([](engine::Engine& e) { e.CreateGameObject("Child").AddComponent<Recorder>(); });
+        EXPECT_EQ(ChildLog(), Lines{"Child.Awake"});
+
+        auto* woken = engine.FindIncludingInactive("Child");
+        woken->SetActive(true);
+        woken->GetComponent<Recorder>()->SetEnabled(true);
+        EXPECT_EQ(ChildLog(), Lines{"Child.OnEnable"});
+        woken->SetActive(false);
+        EXPECT_EQ(ChildLog(), Lines{"Child.OnDisable"});
+    }
+}
+
+// A hook that switches another object of the same wake off and on wakes it there; the wake
+// pass must not enable it a second time.
+TEST_F(ActivationTest, ObjectToggledByAnEarlierObjectsAwakeIsEnabledOnce) {
+    Once("First.Awake", [this](engine::Component&) {
+        engine::GameObject* later = engine.Find("Child");
+        later->SetActive(false);
+        later->SetActive(true);
+    });
+    LoadOnly([](engine::Engine& e) {
+        e.CreateGameObject("First").AddComponent<Recorder>();
+        e.CreateGameObject("Child").AddComponent<Recorder>();
+    });
+    EXPECT_EQ(LifecycleOnly(ChildLog()), (Lines{"Child.Awake", "Child.OnEnable", "Child.Start"}));
 }
 
 TEST_F(ActivationTest, ObjectMadeUnderAnInactiveParentDuringAFrameStaysAsleep) {

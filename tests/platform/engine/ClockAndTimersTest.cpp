@@ -8,7 +8,7 @@ using Lines = std::vector<std::string>;
 using ClockTest = EngineTest;
 using InvokeTest = EngineTest;
 
-// The 1-based frame, counted from the first Step after `start`, in which `line` was first recorded;
+// The 1-based frame, counted from the next Step, in which `line` was first recorded;
 // 0 when it never was within `maxFrames`.
 int FrameOf(engine::Engine& engine, const std::string& line, double frame, int maxFrames) {
     for (int i = 1; i <= maxFrames; ++i) {
@@ -32,9 +32,9 @@ TEST_F(ClockTest, FixedStepsFollowScaledTime) {
         int fixedSteps;
     };
     const Case cases[] = {
-        {1.0, 0.02, 50, 50},   {0.5, 0.02, 100, 50}, {1.0, 0.05, 20, 50}, {2.0, 1.0 / 60.0, 60, 100},
-        {1.0, 0.01, 10, 5},    {0.0, 0.02, 30, 0},
-        {1.0, 1.0, 1, 16},  // a stalled frame counts as maximumDeltaTime only
+        {1.0, 0.02, 50, 50}, {0.5, 0.02, 100, 50}, {1.0, 0.05, 20, 50}, {2.0, 1.0 / 60.0, 60, 100},
+        {1.0, 0.01, 10, 5},  {0.0, 0.02, 30, 0},   {1.0, 1.0, 1, 16},  // a stalled frame counts as
+                                                                       // maximumDeltaTime only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "timeScale " << c.timeScale << ", frame " << c.frame);
@@ -47,7 +47,8 @@ TEST_F(ClockTest, FixedStepsFollowScaledTime) {
             EXPECT_DOUBLE_EQ(dt, local.clock().fixedDeltaTime);
         });
         Log().clear();
-        for (int i = 0; i < c.frames; ++i) local.Step(c.frame);
+        for (int i = 0; i < c.frames; ++i)
+            local.Step(c.frame);
         EXPECT_EQ(CountOf(Log(), "A.FixedUpdate"), c.fixedSteps);
         EXPECT_EQ(physicsSteps, c.fixedSteps);
         EXPECT_EQ(CountOf(Log(), "A.Update"), c.frames);
@@ -90,7 +91,8 @@ TEST_F(ClockTest, TimeScaleZeroFreezesTimersRoutinesFixedStepsAndDelayedDestroys
     engine.clock().timeScale = 0.0;
     TakeLog();
 
-    for (int i = 0; i < 50; ++i) engine.Step(kFrame);
+    for (int i = 0; i < 50; ++i)
+        engine.Step(kFrame);
     const Lines frozen = TakeLog();
     EXPECT_EQ(CountOf(frozen, "A.Update"), 50);
     EXPECT_EQ(updateDeltas, std::vector<double>(50, 0.0));
@@ -100,7 +102,8 @@ TEST_F(ClockTest, TimeScaleZeroFreezesTimersRoutinesFixedStepsAndDelayedDestroys
     EXPECT_NE(engine.Find("Doomed"), nullptr);
 
     engine.clock().timeScale = 1.0;
-    for (int i = 0; i < 6; ++i) engine.Step(kFrame);
+    for (int i = 0; i < 6; ++i)
+        engine.Step(kFrame);
     const Lines resumed = TakeLog();
     for (const char* line : {"A.Ping", "routine resumed", "Doomed.OnDestroy"}) {
         EXPECT_EQ(CountOf(resumed, line), 1) << line;
@@ -122,15 +125,16 @@ TEST_F(InvokeTest, RunsOnceAfterItsDelayOfGameTime) {
         {0.1, 1.0, 1.0, 10}, {1.0 / 60.0, 0.5, 1.0, 30}, {1.0 / 60.0, 1.0, 1.0, 60},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "frame " << c.frame << ", delay " << c.seconds << ", scale "
-                                        << c.timeScale);
+        SCOPED_TRACE(testing::Message()
+                     << "frame " << c.frame << ", delay " << c.seconds << ", scale " << c.timeScale);
         engine::Engine local;
         Recorder& a = local.CreateGameObject("A").AddComponent<Recorder>();
         local.clock().timeScale = c.timeScale;
         a.Invoke("Ping", c.seconds);
         EXPECT_EQ(FrameOf(local, "A.Ping", c.frame, 200), c.frameOfCall);
         Log().clear();
-        for (int i = 0; i < 20; ++i) local.Step(c.frame);
+        for (int i = 0; i < 20; ++i)
+            local.Step(c.frame);
         EXPECT_EQ(CountOf(Log(), "A.Ping"), 0) << "ran more than once";
     }
 }
@@ -169,7 +173,8 @@ TEST_F(InvokeTest, SurvivesSceneChangesOnlyWithItsComponent) {
     });
     engine.LoadScene(0);
     engine.Step(kFrame);
-    for (const char* name : {"Kept", "Local", "Removed"}) engine.Find(name)->GetComponent<Recorder>()->Invoke("Ping", 0.5);
+    for (const char* name : {"Kept", "Local", "Removed"})
+        engine.Find(name)->GetComponent<Recorder>()->Invoke("Ping", 0.5);
     engine.Destroy(*engine.Find("Removed")->GetComponent<Recorder>());
     engine.LoadScene("Second");
     TakeLog();

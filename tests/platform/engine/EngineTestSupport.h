@@ -75,17 +75,21 @@ class SecondRecorder final : public Recorder {
 class Listener final : public engine::Component {
     POUNCE_COMPONENT(Listener)
   public:
-    void Hit() { Record(gameObject().name() + ".Hit"); }
-    void Damage(int amount) { Record(gameObject().name() + ".Damage(" + std::to_string(amount) + ")"); }
-    void Say(const std::string& text) { Record(gameObject().name() + ".Say(" + text + ")"); }
-    void Scale(float factor) { Record(gameObject().name() + ".Scale(" + std::to_string(factor) + ")"); }
+    void Hit() { Record(gameObject().name() + ".Hit", *this); }
+    void Damage(int amount) {
+        Record(gameObject().name() + ".Damage(" + std::to_string(amount) + ")", *this);
+    }
+    void Say(const std::string& text) { Record(gameObject().name() + ".Say(" + text + ")", *this); }
+    void Scale(float factor) {
+        Record(gameObject().name() + ".Scale(" + std::to_string(factor) + ")", *this);
+    }
 };
 
 // Another handler of "Hit" only, labelled "Name#other".
 class OtherListener final : public engine::Component {
     POUNCE_COMPONENT(OtherListener)
   public:
-    void Hit() { Record(gameObject().name() + "#other.Hit"); }
+    void Hit() { Record(gameObject().name() + "#other.Hit", *this); }
 };
 
 // Something a routine can wait on, like an HTTP request.

@@ -25,7 +25,7 @@ void ExpectPresent(const Ref<T>& ref, const char* what) {
 }
 
 class ReferencesTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         LoadOnly([this](engine::Engine& e) {
             parent = &e.CreateGameObject("Parent");
@@ -47,18 +47,18 @@ protected:
 TEST_F(ReferencesTest, DestroyedThingsReadAsAbsentFromTheEndOfTheFrame) {
     struct Case {
         const char* name;
-        std::function<void(ReferencesTest&)> destroy;
+        std::function<void()> destroy;
         bool parentGone, childGone, listenerGone;
     };
     const Case cases[] = {
-        {"object", [](ReferencesTest& t) { t.engine.Destroy(*t.child); }, false, true, true},
-        {"component", [](ReferencesTest& t) { t.engine.Destroy(*t.childListener); }, false, false, true},
-        {"parent with its child", [](ReferencesTest& t) { t.engine.Destroy(*t.parent); }, true, true, true},
+        {"object", [this] { engine.Destroy(*child); }, false, true, true},
+        {"component", [this] { engine.Destroy(*childListener); }, false, false, true},
+        {"parent with its child", [this] { engine.Destroy(*parent); }, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();  // a fresh load of the scene for each case
-        Once("Other.Update", [&](Component&) { c.destroy(*this); });
+        Once("Other.Update", [&](Component&) { c.destroy(); });
         bool presentInLateUpdate = false;
         Once("Other.LateUpdate", [&](Component&) { presentInLateUpdate = parent && child && childListener; });
         engine.Step(kFrame);
@@ -77,8 +77,12 @@ TEST_F(ReferencesTest, DestroyedThingsReadAsAbsentFromTheEndOfTheFrame) {
         check(childRecorder, c.childGone, "child's recorder");
         check(childListener, c.listenerGone, "child's listener");
         ExpectPresent(other, "other");
-        if (!c.childGone) EXPECT_EQ(child->GetComponent<Listener>(), nullptr);
-        if (!c.parentGone) EXPECT_EQ(parent->transform().children().empty(), c.childGone);
+        if (!c.childGone) {
+            EXPECT_EQ(child->GetComponent<Listener>(), nullptr);
+        }
+        if (!c.parentGone) {
+            EXPECT_EQ(parent->transform().children().empty(), c.childGone);
+        }
         const Lines log = LifecycleOnly(TakeLog());
         EXPECT_EQ(CountOf(log, "Child.OnDestroy"), c.childGone ? 1 : 0);
         EXPECT_EQ(CountOf(log, "Parent.OnDestroy"), c.parentGone ? 1 : 0);
@@ -97,22 +101,27 @@ TEST_F(ReferencesTest, DestroyingTwiceEndsOnce) {
 }
 
 TEST_F(ReferencesTest, SceneUnloadMakesItsObjectsAbsent) {
+    const Ref<GameObject> oldParent = parent, oldChild = child;
+    const Ref<Listener> oldListener = childListener;
     engine.LoadScene(0);
     engine.Step(kFrame);
-    ExpectAbsent(parent, "parent");
-    ExpectAbsent(child, "child");
-    ExpectAbsent(childListener, "child's listener");
-    EXPECT_NE(engine.Find("Parent/Child"), nullptr) << "the reloaded scene made new ones";
+    ExpectAbsent(oldParent, "parent");
+    ExpectAbsent(oldChild, "child");
+    ExpectAbsent(oldListener, "child's listener");
+    ExpectPresent(child, "the reloaded scene's child");
+    EXPECT_EQ(engine.Find("Parent/Child"), child.Get());
 }
 
 TEST_F(ReferencesTest, SlotOfADestroyedObjectServesNewOnesWithoutReviving) {
     engine.Destroy(*other);
     engine.Step(kFrame);
     std::vector<Ref<GameObject>> fresh;
-    for (int i = 0; i < 20; ++i) fresh.emplace_back(&engine.CreateGameObject("Fresh"));
+    for (int i = 0; i < 20; ++i)
+        fresh.emplace_back(&engine.CreateGameObject("Fresh"));
     ExpectAbsent(other, "other");
     ExpectAbsent(otherRecorder, "other's recorder");
-    for (const auto& ref : fresh) ExpectPresent(ref, "fresh");
+    for (const auto& ref : fresh)
+        ExpectPresent(ref, "fresh");
 }
 
 TEST_F(ReferencesTest, RefsConvertAndCompareByTarget) {
@@ -134,12 +143,12 @@ TEST_F(ReferencesTest, DelayedDestroyFollowsTheGameClock) {
         int frameOfDestroy;
     };
     const Case cases[] = {
-        {0.25, 1.0, 1.0, false, 4}, {0.25, 1.0, 0.5, false, 8},       {0.1, 0.5, 1.0, false, 5},
+        {0.25, 1.0, 1.0, false, 4}, {0.25, 1.0, 0.5, false, 8},        {0.1, 0.5, 1.0, false, 5},
         {0.1, 1.0, 1.0, false, 10}, {1.0 / 60.0, 0.5, 1.0, false, 30}, {0.25, 1.0, 1.0, true, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "frame " << c.frame << ", delay " << c.delay << ", scale " << c.timeScale
-                                        << (c.component ? ", component" : ", object"));
+        SCOPED_TRACE(testing::Message() << "frame " << c.frame << ", delay " << c.delay << ", scale "
+                                        << c.timeScale << (c.component ? ", component" : ", object"));
         engine::Engine local;
         GameObject& doomed = local.CreateGameObject("Doomed");
         Recorder& recorder = doomed.AddComponent<Recorder>();

@@ -40,7 +40,10 @@ engine::Routine AfterNextFrame() {
 }
 
 engine::Routine AfterFlag(std::shared_ptr<bool> flag) {
-    co_await engine::WaitUntil([flag] { return *flag; });
+    // Made outside the co_await: GCC 12 mishandles lambdas with owning captures written inside a
+    // co_await expression (one capture copy is read uninitialised and destroyed twice).
+    auto raised = [flag] { return *flag; };
+    co_await engine::WaitUntil(raised);
     Record("resumed");
 }
 
@@ -95,7 +98,8 @@ std::map<std::string, int> FramesOf(engine::Engine& engine, double frame, int co
     for (int i = 1; i <= count; ++i) {
         const std::size_t before = Log().size();
         engine.Step(frame);
-        for (std::size_t j = before; j < Log().size(); ++j) frames.emplace(Log()[j], i);
+        for (std::size_t j = before; j < Log().size(); ++j)
+            frames.emplace(Log()[j], i);
     }
     return frames;
 }
@@ -156,7 +160,8 @@ TEST_F(RoutineTest, ResumesInTheFrameItsWaitIsOver) {
         a.StartCoroutine(c.make());
         EXPECT_EQ(FrameOf(local, "resumed", c.frame, 100, c.beforeFrame), c.frameOfResume);
         Log().clear();
-        for (int i = 0; i < 10; ++i) local.Step(c.frame);
+        for (int i = 0; i < 10; ++i)
+            local.Step(c.frame);
         EXPECT_EQ(CountOf(Log(), "resumed"), 0) << "resumed twice";
     }
 }
@@ -167,7 +172,8 @@ TEST_F(RoutineTest, WaitsOneAfterAnother) {
     for (int i = 0; i < 5; ++i) {
         Log().clear();
         engine.Step(kFrame);
-        EXPECT_EQ(Only(Log(), {"tick"}), i < 3 ? Lines{"tick " + std::to_string(i)} : Lines{}) << "frame " << i;
+        EXPECT_EQ(Only(Log(), {"tick"}), i < 3 ? Lines{"tick " + std::to_string(i)} : Lines{})
+            << "frame " << i;
     }
 }
 
@@ -181,7 +187,8 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeItsParentContinues) {
     EXPECT_EQ(order, (Lines{"child end", "parent end"}));
     ASSERT_TRUE(frames.contains("child end") && frames.contains("parent end"));
     EXPECT_EQ(frames.at("child end"), 2);
-    EXPECT_LE(frames.at("parent end") - frames.at("child end"), 1) << "the parent should go on right after its child";
+    EXPECT_LE(frames.at("parent end") - frames.at("child end"), 1)
+        << "the parent should go on right after its child";
     EXPECT_EQ(CountOf(Log(), "parent freed"), 1);
     EXPECT_EQ(CountOf(Log(), "child freed"), 1);
 }
@@ -191,7 +198,8 @@ TEST_F(RoutineTest, AwaitingARoutineThatNeverWaitsGoesOnByTheNextFrame) {
     TakeLog();
     a.StartCoroutine(ParentOfInstant());
     const Lines atOnce = TakeLog();
-    EXPECT_EQ(Only(atOnce, {"parent begin", "instant"}), (Lines{"parent begin", "instant begin", "instant end"}));
+    EXPECT_EQ(Only(atOnce, {"parent begin", "instant"}),
+              (Lines{"parent begin", "instant begin", "instant end"}));
     if (CountOf(atOnce, "parent end") == 0) {
         engine.Step(kFrame);
         EXPECT_EQ(CountOf(TakeLog(), "parent end"), 1);
@@ -208,7 +216,8 @@ TEST_F(RoutineTest, StopsWithItsObjectOrComponent) {
         {"parent deactivated",
          [](engine::Engine&, Recorder& r) { r.transform().parent()->gameObject().SetActive(false); }},
         {"object destroyed", [](engine::Engine& e, Recorder& r) { e.Destroy(r.gameObject()); }},
-        {"parent destroyed", [](engine::Engine& e, Recorder& r) { e.Destroy(r.transform().parent()->gameObject()); }},
+        {"parent destroyed",
+         [](engine::Engine& e, Recorder& r) { e.Destroy(r.transform().parent()->gameObject()); }},
         {"component destroyed", [](engine::Engine& e, Recorder& r) { e.Destroy(r); }},
         {"StopAllCoroutines", [](engine::Engine&, Recorder& r) { r.StopAllCoroutines(); }},
     };
@@ -230,8 +239,10 @@ TEST_F(RoutineTest, StopsWithItsObjectOrComponent) {
         // Coming back to life does not bring a stopped routine back.
         if (engine::GameObject* again = local.FindIncludingInactive("Root")) again->SetActive(true);
         if (engine::GameObject* again = local.FindIncludingInactive("Root/A")) again->SetActive(true);
-        for (int i = 0; i < 20; ++i) local.Step(kFrame);
-        for (const char* line : {"resumed", "child end", "parent end"}) EXPECT_EQ(CountOf(Log(), line), 0) << line;
+        for (int i = 0; i < 20; ++i)
+            local.Step(kFrame);
+        for (const char* line : {"resumed", "child end", "parent end"})
+            EXPECT_EQ(CountOf(Log(), line), 0) << line;
     }
 }
 

@@ -9,7 +9,7 @@ using engine::GameObject;
 using engine::Ref;
 
 class SceneLoadTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         engine.SetBuildList({
             {"Title",
@@ -45,13 +45,14 @@ TEST_F(SceneLoadTest, LoadHappensAtTheStartOfTheNextFrame) {
         TakeLog();
 
         engine.Step(kFrame);
-        EXPECT_EQ(Only(TakeLog(), {"TitleMenu.", "Level."}),
-                  (Lines{"TitleMenu.FixedUpdate", "TitleMenu.Update", "TitleMenu.LateUpdate", "TitleMenu.OnGUI"}));
+        EXPECT_EQ(
+            Only(TakeLog(), {"TitleMenu.", "Level."}),
+            (Lines{"TitleMenu.FixedUpdate", "TitleMenu.Update", "TitleMenu.LateUpdate", "TitleMenu.OnGUI"}));
         EXPECT_EQ(engine.activeScene()->name(), "Title");
 
         engine.Step(kFrame);
-        EXPECT_EQ(LifecycleOnly(TakeLog()), (Lines{"TitleMenu.OnDisable", "TitleMenu.OnDestroy", "Level.Awake",
-                                                   "Level.OnEnable", "Level.Start"}));
+        EXPECT_EQ(LifecycleOnly(TakeLog()), (Lines{"TitleMenu.OnDisable", "TitleMenu.OnDestroy",
+                                                   "Level.Awake", "Level.OnEnable", "Level.Start"}));
         EXPECT_EQ(engine.activeScene()->name(), "Level");
         EXPECT_EQ(engine.activeScene()->buildIndex(), 1);
         EXPECT_EQ(engine.Find("TitleMenu"), nullptr);
@@ -74,8 +75,8 @@ TEST_F(SceneLoadTest, PersistentObjectsAndTheirChildrenSurviveWithoutWakingAgain
     EXPECT_EQ(&child->scene(), &engine.persistentScene());
     EXPECT_EQ(child->transform().parent(), &keeper->transform());
     const Lines log = TakeLog();
-    EXPECT_EQ(LifecycleOnly(Only(log, {"KeeperChild."})), (Lines{"KeeperChild.Awake", "KeeperChild.OnEnable",
-                                                                 "KeeperChild.Start"}))
+    EXPECT_EQ(LifecycleOnly(Only(log, {"KeeperChild."})),
+              (Lines{"KeeperChild.Awake", "KeeperChild.OnEnable", "KeeperChild.Start"}))
         << "only the new scene's copy wakes";
     EXPECT_EQ(CountOf(log, "KeeperChild.Update"), 3) << "both copies go on updating";
     EXPECT_EQ(engine.persistentScene().RootObjects().size(), 2u);
@@ -155,7 +156,8 @@ TEST_F(SceneLoadTest, FindObjectOfTypeSearchesPersistentThenActiveSceneAndSkipsI
 
     auto names = [](const auto& found) {
         Lines n;
-        for (const auto* c : found) n.push_back(c->gameObject().name());
+        for (const auto* c : found)
+            n.push_back(c->gameObject().name());
         return n;
     };
     EXPECT_EQ(names(engine.FindObjectsOfType<Recorder>()), (Lines{"Keeper", "KeeperChild", "Level"}));
