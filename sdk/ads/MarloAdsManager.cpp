@@ -4,6 +4,7 @@
 #include "platform/services/Services.h"
 #include "sdk/ads/AdMediationServerController.h"
 #include "sdk/ads/MarloConstants.h"
+#include "sdk/support/SharedInstance.h"
 
 engine::Ref<MarloAdsManager> MarloAdsManager::_instance;
 
@@ -15,13 +16,7 @@ const engine::ComponentType& MarloAdsManager::StaticType() {
 }
 
 MarloAdsManager* MarloAdsManager::Instance() {
-    if (!_instance) {
-        engine::Engine* engine = engine::Engine::TryCurrent();
-        if (engine == nullptr) return nullptr;
-        _instance = engine->FindObjectOfType<MarloAdsManager>();
-        if (_instance) engine->DontDestroyOnLoad(_instance->gameObject());
-    }
-    return _instance.Get();
+    return sdk::SharedInstance(_instance);
 }
 
 void MarloAdsManager::Awake() {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
+#include "sdk/support/SharedInstance.h"
 
 engine::Ref<MarloLogsManager> MarloLogsManager::_instance;
 
@@ -15,13 +16,7 @@ const engine::ComponentType& MarloLogsManager::StaticType() {
 }
 
 MarloLogsManager* MarloLogsManager::instance() {
-    if (!_instance) {
-        engine::Engine* engine = engine::Engine::TryCurrent();
-        if (engine == nullptr) return nullptr;
-        _instance = engine->FindObjectOfType<MarloLogsManager>();
-        if (_instance) engine->DontDestroyOnLoad(_instance->gameObject());
-    }
-    return _instance.Get();
+    return sdk::SharedInstance(_instance);
 }
 
 namespace {
