@@ -1,6 +1,7 @@
 #include "sdk/SdkComponents.h"
 
 #include "sdk/ads/MarloAdsManager.h"
+#include "sdk/analytics/MarloAnalyticsManager.h"
 #include "sdk/support/MarloLogsManager.h"
 
 namespace sdk {
@@ -8,6 +9,7 @@ namespace sdk {
 void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add(MarloLogsManager::StaticType());
     registry.Add(MarloAdsManager::StaticType());
+    registry.Add(MarloAnalyticsManager::StaticType());
 }
 
 }  // namespace sdk

@@ -7,10 +7,13 @@
 #include <sstream>
 
 #include "app/pounce/HeadlessRunner.h"
+#include "app/pounce/QuitSignals.h"
 #include "app/pounce/Script.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
 #include "platform/services/Services.h"
+#include "platform/vendors/AnalyticsRecorder.h"
+#include "platform/vendors/Vendors.h"
 #include "sdk/SdkComponents.h"
 
 namespace pounce {
@@ -95,6 +98,12 @@ int RunGame(const Options& options, services::LogSink& log) {
     services::ServiceSet set{&log, &settings, &resources, &app, store.get(), &http};
     services::ScopedServices scope(set);
 
+    vendors::AnalyticsRecorder analytics(settings.Get("analytics.events_file"));
+    vendors::SimulatedFlurry flurry(analytics);
+    vendors::SimulatedEngineAnalytics engineAnalytics(analytics);
+    vendors::VendorSet vendorSet{&flurry, &engineAnalytics};
+    vendors::ScopedVendors vendorScope(vendorSet);
+
     engine::Engine engine;
     engine::ComponentRegistry registry;
     sdk::RegisterComponents(registry);
@@ -106,8 +115,10 @@ int RunGame(const Options& options, services::LogSink& log) {
     engine.AddCompletionPump([&http] { http.DeliverCompleted(); });
     engine.LoadScene(0);
 
+    const QuitSignals quitSignals;
     const HeadlessConfig config{settings.GetDouble("headless.frame_step", 1.0 / 60.0),
-                                settings.GetDouble("headless.max_wait_seconds", 30.0)};
+                                settings.GetDouble("headless.max_wait_seconds", 30.0),
+                                &quitSignals.received()};
     HeadlessRunner runner(engine, http, config);
     const auto outcome = runner.Run(options.seconds, script ? &*script : nullptr);
     return outcome == HeadlessRunner::Outcome::TransferTimedOut ? 3 : 0;

@@ -1,5 +1,6 @@
 #include "app/pounce/HeadlessRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -16,14 +17,15 @@ HeadlessRunner::Outcome HeadlessRunner::Run(double seconds, const Script* script
     const engine::GameClock& clock = engine_.clock();
     Outcome outcome = Outcome::Finished;
     while (clock.unscaledTime + 1e-9 < seconds && !engine_.quitRequested()) {
+        if (QuitSignalled()) break;
         if (!WaitForTransfers()) {
             outcome = Outcome::TransferTimedOut;
             break;
         }
         engine_.Step(config_.frameStep);
         // Between frames, as input would arrive: the first scene is loaded by then.
-        while (script && next < script->actions.size() && script->actions[next].time <= clock.unscaledTime + 1e-9 &&
-               !engine_.quitRequested()) {
+        while (script && next < script->actions.size() &&
+               script->actions[next].time <= clock.unscaledTime + 1e-9 && !engine_.quitRequested()) {
             Perform(script->actions[next++]);
         }
     }
@@ -37,16 +39,22 @@ HeadlessRunner::Outcome HeadlessRunner::Run(double seconds, const Script* script
 bool HeadlessRunner::WaitForTransfers() {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(config_.maxWaitSeconds);
-    while (http_.InFlight() > 0) {
+    // In short slices, so that a quit signal is heard while waiting.
+    constexpr std::chrono::milliseconds kSlice(100);
+    while (http_.InFlight() > 0 && !QuitSignalled()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || !http_.WaitForCompletion(left)) {
+        if (left.count() <= 0) {
             services::LogError("headless: a transfer got no outcome within " +
                                std::to_string(config_.maxWaitSeconds) + " s of waiting; stopping the run");
             return false;
         }
-        http_.DeliverCompleted();
+        if (http_.WaitForCompletion(std::min(left, kSlice))) http_.DeliverCompleted();
     }
     return true;
+}
+
+bool HeadlessRunner::QuitSignalled() const {
+    return config_.quitSignal != nullptr && config_.quitSignal->load();
 }
 
 void HeadlessRunner::Perform(const ScriptAction& action) {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game without a window: fixed frame steps as fast as the machine allows, a script's
 // actions at their times, and a clock that never runs ahead of a transfer in flight.
+#include <atomic>
 #include <cstddef>
 
 #include "app/pounce/Script.h"
@@ -10,8 +11,9 @@
 namespace pounce {
 
 struct HeadlessConfig {
-    double frameStep = 1.0 / 60.0;  // seconds of frame clock per frame
-    double maxWaitSeconds = 30.0;   // wall-clock bound on waiting for one transfer
+    double frameStep = 1.0 / 60.0;                  // seconds of frame clock per frame
+    double maxWaitSeconds = 30.0;                   // wall-clock bound on waiting for one transfer
+    const std::atomic<bool>* quitSignal = nullptr;  // when it turns true, the app quits
 };
 
 class HeadlessRunner {
@@ -27,6 +29,7 @@ class HeadlessRunner {
 
   private:
     bool WaitForTransfers();
+    bool QuitSignalled() const;
     void Perform(const ScriptAction& action);
     void Press(const ScriptAction& action);
     void Call(const ScriptAction& action);

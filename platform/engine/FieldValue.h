@@ -128,6 +128,22 @@ struct FieldTraits<Ref<C>> {
     }
 };
 
+// A value that may be absent: null leaves it empty.
+template <class V>
+struct FieldTraits<std::optional<V>> {
+    static constexpr std::string_view kKind = FieldTraits<V>::kKind;
+    static std::optional<std::string> Read(const FieldSource& s, std::optional<V>& out) {
+        if (s.value.IsNull()) {
+            out.reset();
+            return std::nullopt;
+        }
+        V value{};
+        if (auto error = FieldTraits<V>::Read(s, value)) return error;
+        out = std::move(value);
+        return std::nullopt;
+    }
+};
+
 template <class V>
 struct FieldTraits<std::vector<V>> {
     static constexpr std::string_view kKind = "list";

@@ -1,13 +1,11 @@
 #include "sdk/ads/AdMediationServerController.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "sdk/ads/MarloAdsManager.h"
 #include "sdk/ads/MarloConstants.h"
 #include "sdk/ads/MarloUtils.h"
+#include "sdk/support/ConfigReading.h"
 #include "sdk/support/MarloLogsManager.h"
 
 using services::JsonValue;
@@ -27,11 +25,7 @@ std::optional<JsonValue> Member(const JsonValue& parent, std::string_view key) {
 bool ReadBool(const JsonValue& parent, std::string_view key) {
     const auto value = Member(parent, key);
     if (!value) return false;
-    std::string text = value->Text();
-    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
-    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string text = sdk::NormalizedText(*value);
     return !text.empty() && text != "false";
 }
 
@@ -101,13 +95,6 @@ std::shared_ptr<MarloAdType> ReadAdType(const JsonValue& adType) {
     return record;
 }
 
-// Only an object or an array counts as a parsed document.
-std::optional<JsonValue> ParseDocument(std::string_view text) {
-    auto document = JsonValue::Parse(text);
-    if (!document || !(document->IsObject() || document->IsArray())) return std::nullopt;
-    return document;
-}
-
 }  // namespace
 
 AdMediationServerController& AdMediationServerController::Instance() {
@@ -139,7 +126,7 @@ engine::Routine AdMediationServerController::Download(engine::Ref<MarloAdsManage
         manager.ReadJsonAdsDataFromFile();
     } else {
         MarloLogsManager::DebugLog(manager.gameObject(), "AllDataJson: " + result.body);
-        if (const auto document = ParseDocument(result.body)) {
+        if (const auto document = sdk::ParseDocument(result.body)) {
             populateMarloAdsParamsFromResponse(*document, manager);
         } else {
             MarloLogsManager::DebugLogError(manager.gameObject(), "Error in json response format");
@@ -150,7 +137,7 @@ engine::Routine AdMediationServerController::Download(engine::Ref<MarloAdsManage
 void AdMediationServerController::populateMarloAdsParamsFromFile(std::string_view jsonAdsDataString,
                                                                  MarloAdsManager& marloAdsManager) {
     MarloLogsManager::DebugLog(marloAdsManager, "jsonString: " + std::string(jsonAdsDataString));
-    if (const auto document = ParseDocument(jsonAdsDataString)) {
+    if (const auto document = sdk::ParseDocument(jsonAdsDataString)) {
         populateMarloAdsParamsFromResponse(*document, marloAdsManager);
     } else {
         populateMarloAdsParamsEmpty(marloAdsManager);
