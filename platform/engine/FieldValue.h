@@ -86,13 +86,13 @@ struct FieldTraits<std::string> {
     }
 };
 
-template <>
-struct FieldTraits<Vec3> {
-    static constexpr std::string_view kKind = "vector [x, y, z]";
-    static std::optional<std::string> Read(const FieldSource& s, Vec3& out) {
+template <int N>
+struct FieldTraits<glm::vec<N, float>> {
+    static constexpr std::string_view kKind = N == 2 ? "vector [x, y]" : "vector [x, y, z]";
+    static std::optional<std::string> Read(const FieldSource& s, glm::vec<N, float>& out) {
         const auto items = s.value.Items();
-        if (!s.value.IsArray() || items.size() != 3) return "expected [x, y, z]";
-        for (int i = 0; i < 3; ++i) {
+        if (!s.value.IsArray() || items.size() != N) return "expected " + std::string(kKind.substr(7));
+        for (int i = 0; i < N; ++i) {
             double number = 0;
             if (auto error = detail::ReadNumber(items[i], number)) return error;
             out[i] = static_cast<float>(number);

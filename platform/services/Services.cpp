@@ -60,6 +60,10 @@ KeyValueStore& Store() {
     return Require(Current().store, "the key-value store");
 }
 
+UrlOpener& Urls() {
+    return Require(Current().urlOpener, "the URL opener");
+}
+
 HttpClient& Http() {
     return Require(Current().http, "the HTTP client");
 }

@@ -9,6 +9,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Resources.h"
 #include "platform/services/Settings.h"
+#include "platform/services/UrlOpener.h"
 
 namespace services {
 
@@ -19,6 +20,7 @@ struct ServiceSet {
     AppInfo* app = nullptr;
     KeyValueStore* store = nullptr;
     HttpClient* http = nullptr;
+    UrlOpener* urlOpener = nullptr;
 };
 
 // Installs a set for its lifetime and restores the previous one after.
@@ -41,6 +43,7 @@ Resources& GetResources();
 AppInfo& App();
 KeyValueStore& Store();
 HttpClient& Http();
+UrlOpener& Urls();
 
 // The platform's information and error channels.
 void LogInfo(std::string_view line);

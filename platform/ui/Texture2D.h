@@ -1,0 +1,28 @@
+#pragma once
+// A picture in memory, RGBA, rows top to bottom.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+class Texture2D {
+public:
+    Texture2D(uint32_t width, uint32_t height);  // opaque white
+    uint32_t width() const { return width_; }
+    uint32_t height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+    // Replaces the content with a PNG or JPEG picture and takes its size. When the bytes are no
+    // picture (or one over the limits) the texture is left as it was, `error` says why, and the
+    // result is false.
+    bool LoadImage(std::string_view bytes, std::string* error = nullptr);
+
+private:
+    uint32_t width_;
+    uint32_t height_;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace ui
