@@ -2,6 +2,9 @@
 
 #include "sdk/ads/MarloAdsManager.h"
 #include "sdk/analytics/MarloAnalyticsManager.h"
+#include "sdk/crosspromo/CrossPromoClientController.h"
+#include "sdk/crosspromo/CrossPromoInterstitial.h"
+#include "sdk/crosspromo/CrossPromotionServerController.h"
 #include "sdk/support/MarloLogsManager.h"
 
 namespace sdk {
@@ -10,6 +13,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add(MarloLogsManager::StaticType());
     registry.Add(MarloAdsManager::StaticType());
     registry.Add(MarloAnalyticsManager::StaticType());
+    registry.Add(CrossPromotionServerController::StaticType());
+    registry.Add(CrossPromoClientController::StaticType());
+    registry.Add(CrossPromoInterstitial::StaticType());
 }
 
 }  // namespace sdk

@@ -1,10 +1,54 @@
 #!/usr/bin/env bash
-# Builds Pounce and runs the game. Extra arguments go to the game (see README).
+# Builds Pounce and its dev backend and runs the game against the backend, which serves the maker's
+# three servers from content/backend/. Extra arguments go to the game (see README). When the
+# backend does not come up, the game still runs, on the configurations it ships with.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./tools/bootstrap.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target pounce
+cmake --build --preset default -j "$(nproc)" --target pounce pounce-backend
 if [ $# -eq 0 ]; then set -- --headless --seconds 10; fi
-exec ./build/default/pounce "$@"
+
+scratch=$(mktemp -d)
+backend_pid=""
+stop_backend() {
+  if [ -n "$backend_pid" ]; then
+    kill "$backend_pid" 2>/dev/null || true
+    wait "$backend_pid" 2>/dev/null || true
+    echo "play: requests served by the dev backend:" >&2
+    sed 's/^/  /' "$scratch/requests.log" >&2 || true
+  fi
+  rm -rf "$scratch"
+}
+trap stop_backend EXIT
+
+# The backend prints its address as its first line once it accepts connections.
+./build/default/pounce-backend --port 0 >"$scratch/out" 2>"$scratch/requests.log" &
+backend_pid=$!
+port=""
+for _ in $(seq 100); do
+  line=$(head -n 1 "$scratch/out" 2>/dev/null || true)
+  port=$(printf '%s' "$line" | sed -n 's|^pounce-backend: listening on http://127\.0\.0\.1:\([0-9]*\)/$|\1|p')
+  [ -n "$port" ] && break
+  kill -0 "$backend_pid" 2>/dev/null || break
+  sleep 0.05
+done
+
+servers=()
+if [ -n "$port" ]; then
+  base="http://127.0.0.1:$port"
+  echo "play: dev backend at $base/ (its request log follows when the game ends)" >&2
+  servers=(--set "ads.base_url=$base/AdsMediation/"
+           --set "analytics.base_url=$base/MarloAnalytics/"
+           --set "crosspromo.base_url=$base/CrossPromotion/")
+else
+  echo "play: the dev backend did not start; the game uses its shipped configurations" >&2
+  cat "$scratch/requests.log" >&2 || true
+  kill "$backend_pid" 2>/dev/null || true
+  backend_pid=""
+fi
+
+status=0
+./build/default/pounce "${servers[@]}" "$@" || status=$?
+exit "$status"

@@ -11,7 +11,9 @@
 #include "app/pounce/Script.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
+#include "platform/media/MediaComponents.h"
 #include "platform/services/Services.h"
+#include "platform/ui/UiComponents.h"
 #include "platform/vendors/AnalyticsRecorder.h"
 #include "platform/vendors/Vendors.h"
 #include "sdk/SdkComponents.h"
@@ -44,9 +46,15 @@ std::optional<std::string> ReadText(const std::string& path) {
     return text.str();
 }
 
+void RegisterAllComponents(engine::ComponentRegistry& registry) {
+    ui::RegisterComponents(registry);
+    media::RegisterComponents(registry);
+    sdk::RegisterComponents(registry);
+}
+
 int CheckContent(const fs::path& content, const services::Settings& settings, services::LogSink& log) {
     engine::ComponentRegistry registry;
-    sdk::RegisterComponents(registry);
+    RegisterAllComponents(registry);
     const auto problems = engine::ContentFolder(content, registry, &settings).Check();
     for (const std::string& problem : problems)
         log.Write(services::LogLevel::Error, problem);
@@ -95,7 +103,9 @@ int RunGame(const Options& options, services::LogSink& log) {
     fs::create_directories(fs::path(storePath).parent_path(), ignored);
     std::unique_ptr<services::KeyValueStore> store = services::SqliteKeyValueStore::Open(storePath, log);
     services::CurlHttpClient http;
-    services::ServiceSet set{&log, &settings, &resources, &app, store.get(), &http};
+    // Headless, links are recorded and logged; the window opens them in the browser.
+    services::RecordingUrlOpener urls;
+    services::ServiceSet set{&log, &settings, &resources, &app, store.get(), &http, &urls};
     services::ScopedServices scope(set);
 
     vendors::AnalyticsRecorder analytics(settings.Get("analytics.events_file"));
@@ -106,7 +116,7 @@ int RunGame(const Options& options, services::LogSink& log) {
 
     engine::Engine engine;
     engine::ComponentRegistry registry;
-    sdk::RegisterComponents(registry);
+    RegisterAllComponents(registry);
     std::vector<std::string> problems;
     engine.SetBuildList(engine::ContentFolder(content, registry, &settings).BuildList(problems));
     for (const std::string& problem : problems)

@@ -83,6 +83,14 @@ class TypeBuilder {
             {std::move(name), true, [method](Component& c, int arg) { (static_cast<T&>(c).*method)(arg); }});
         return *this;
     }
+    // An operation taking an enumeration is called with the integer value of a member.
+    template <class E>
+    requires std::is_enum_v<E> TypeBuilder& Operation(std::string name, void (T::*method)(E)) {
+        type_.operations.push_back({std::move(name), true, [method](Component& c, int arg) {
+                                        (static_cast<T&>(c).*method)(static_cast<E>(arg));
+                                    }});
+        return *this;
+    }
 
     // A handler without parameter ignores the message's argument; one with a parameter is called
     // only when the argument has that type.

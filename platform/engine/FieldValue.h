@@ -1,6 +1,8 @@
 #pragma once
 // How authored values land in component fields. Each supported field type has FieldTraits that
 // read it from the scene's JSON; references name other objects of the scene by path.
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -159,5 +161,38 @@ struct FieldTraits<std::vector<V>> {
         return std::nullopt;
     }
 };
+
+// Authored records: a JSON object whose members fill the record's fields by name. A specialisation
+// of FieldTraits for a record type reads it with ReadRecord and a list of RecordMember entries.
+template <class R>
+struct RecordMember {
+    std::string_view name;
+    std::function<std::optional<std::string>(const FieldSource&, R&)> read;
+};
+
+template <class R, class V>
+RecordMember<R> Member(std::string_view name, V R::*member) {
+    return {name,
+            [member](const FieldSource& s, R& record) { return FieldTraits<V>::Read(s, record.*member); }};
+}
+
+template <class R>
+std::optional<std::string> ReadRecord(const FieldSource& s, R& out,
+                                      std::initializer_list<RecordMember<R>> members) {
+    if (!s.value.IsObject()) return "expected an object";
+    R record = out;
+    for (const auto& [key, value] : s.value.Members()) {
+        const RecordMember<R>* found = nullptr;
+        for (const RecordMember<R>& member : members) {
+            if (member.name == key) found = &member;
+        }
+        if (found == nullptr) return "unknown member '" + key + "'";
+        if (auto error = found->read(FieldSource{value, s.objects}, record)) {
+            return "'" + key + "': " + *error;
+        }
+    }
+    out = std::move(record);
+    return std::nullopt;
+}
 
 }  // namespace engine

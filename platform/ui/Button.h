@@ -1,17 +1,31 @@
 #pragma once
 // A UI button. A press (a tap, a click, or a scripted press) reaches its onClick handlers while
 // the button is interactable, enabled and on an active object.
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Pressable.h"
 
 namespace ui {
 
+// A call authored with the scene: a named operation of a component on an object of the scene.
+struct ButtonCall {
+    engine::Ref<engine::GameObject> object;
+    std::string component;
+    std::string operation;
+    std::optional<int> argument;  // for operations that take one integer
+};
+
 class Button : public engine::Component, public engine::Pressable {
     POUNCE_COMPONENT(Button)
 
-public:
+  public:
     bool interactable = true;
+    std::vector<ButtonCall> persistentCalls;  // authored as "onClick"; they run before the handlers
     engine::Event<> onClick;
 
     void Press() override;

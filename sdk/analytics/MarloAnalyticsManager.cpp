@@ -15,18 +15,9 @@ template <>
 struct engine::FieldTraits<MarloAdAnalyticsIDS> {
     static constexpr std::string_view kKind = "object {_FlurryID, _OneSignalID}";
     static std::optional<std::string> Read(const FieldSource& s, MarloAdAnalyticsIDS& out) {
-        if (!s.value.IsObject()) return "expected an object";
-        MarloAdAnalyticsIDS ids;
-        for (const auto& [name, value] : s.value.Members()) {
-            std::optional<std::string>* field = name == "_FlurryID"      ? &ids._FlurryID
-                                                : name == "_OneSignalID" ? &ids._OneSignalID
-                                                                         : nullptr;
-            if (field == nullptr) return "unknown id '" + name + "'";
-            if (auto error = FieldTraits<std::optional<std::string>>::Read({value, s.objects}, *field))
-                return error;
-        }
-        out = std::move(ids);
-        return std::nullopt;
+        return ReadRecord(s, out,
+                          {Member("_FlurryID", &MarloAdAnalyticsIDS::_FlurryID),
+                           Member("_OneSignalID", &MarloAdAnalyticsIDS::_OneSignalID)});
     }
 };
 

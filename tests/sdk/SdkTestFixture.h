@@ -1,7 +1,8 @@
 #pragma once
 // The world the SDK tests run in: captured log lines, a folder of shipped resources, the app's
-// package identifier, a real HTTP client against a loopback server, and an engine whose first
-// scene carries the SDK's "AdsManager" object.
+// package identifier, a real HTTP client against a loopback server, simulated analytics services
+// that record what they are told, and an engine whose first scene carries the SDK's "AdsManager"
+// object.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,8 +16,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
 #include "platform/services/Services.h"
+#include "platform/vendors/AnalyticsRecorder.h"
+#include "platform/vendors/Vendors.h"
 #include "sdk/ads/AdMediationServerController.h"
 #include "sdk/ads/MarloAdsManager.h"
+#include "sdk/analytics/MarloAnalyticsManager.h"
+#include "sdk/analytics/MarloAnalyticsServerController.h"
 #include "sdk/support/MarloLogsManager.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
@@ -39,17 +44,19 @@ inline Line Error(std::string text) {
     return {LogLevel::Error, std::move(text)};
 }
 
-// Counts raises of the populated event for as long as it lives.
+// Counts raises of a populated event (the ads configuration's unless told) for as long as it lives.
 class PopulatedEventCounter {
   public:
-    PopulatedEventCounter()
-        : id_(AdMediationServerController::onPopulateMarloAdsParmsCallback.Add([this] { ++count_; })) {}
-    ~PopulatedEventCounter() { AdMediationServerController::onPopulateMarloAdsParmsCallback.Remove(id_); }
+    explicit PopulatedEventCounter(
+        engine::Event<>& event = AdMediationServerController::onPopulateMarloAdsParmsCallback)
+        : event_(event), id_(event.Add([this] { ++count_; })) {}
+    ~PopulatedEventCounter() { event_.Remove(id_); }
     PopulatedEventCounter(const PopulatedEventCounter&) = delete;
     PopulatedEventCounter& operator=(const PopulatedEventCounter&) = delete;
     int count() const { return count_; }
 
   private:
+    engine::Event<>& event_;
     engine::Event<>::Id id_;
     int count_ = 0;
 };
@@ -58,6 +65,8 @@ class SdkTest : public testing::Test {
   protected:
     static constexpr double kFrame = 1.0 / 60.0;
     static constexpr const char* kDocumentPath = "/AdsMediation/com.test.app.json";
+    static constexpr const char* kAnalyticsDocumentPath = "/MarloAnalytics/com.test.app.json";
+    using AnalyticsAuthoring = std::function<void(MarloAnalyticsManager&)>;
 
     SdkTest() {
         serviceSet.log = &logSink;
@@ -72,10 +81,17 @@ class SdkTest : public testing::Test {
         AdMediationServerController& controller = AdMediationServerController::Instance();
         controller.baseURL = server.BaseUrl() + "/AdsMediation/";
         controller.packagesURL.clear();
+        MarloAnalyticsServerController& analytics = MarloAnalyticsServerController::Instance();
+        analytics.baseURL = server.BaseUrl() + "/MarloAnalytics/";
+        analytics.packagesURL.clear();
     }
 
     // The text that ships with the app as "AdsData".
     void WriteShipped(const std::string& text) { std::ofstream(resourceDir.File("AdsData.json")) << text; }
+    // The text that ships with the app as "AnalyticsData".
+    void WriteShippedAnalytics(const std::string& text) {
+        std::ofstream(resourceDir.File("AnalyticsData.json")) << text;
+    }
 
     // Scene 0 holds "AdsManager" with the logger (switch on) and the ads manager; scene 1, when
     // given, is built by `second`.
@@ -88,6 +104,18 @@ class SdkTest : public testing::Test {
                                                 }}};
         if (second) scenes.push_back({"Menu", std::move(second)});
         engine.SetBuildList(std::move(scenes));
+    }
+
+    // Scene 0 holds "AdsManager" with the logger (switch on) and the analytics manager alone, its
+    // fields authored by `author`; the ads manager stays out, so only analytics lines are logged.
+    void UseAnalyticsScene(AnalyticsAuthoring author = {}) {
+        engine.SetBuildList({{"Splash", [author](engine::Engine& e) {
+                                  engine::GameObject& object = e.CreateGameObject("AdsManager");
+                                  object.AddComponent<MarloLogsManager>()._DebugLog = true;
+                                  MarloAnalyticsManager& manager =
+                                      object.AddComponent<MarloAnalyticsManager>();
+                                  if (author) author(manager);
+                              }}});
     }
 
     // Loads scene 0 and runs frames until the download started on the first frame has been handled.
@@ -122,6 +150,14 @@ class SdkTest : public testing::Test {
         return object.AddComponent<MarloAdsManager>();
     }
 
+    // An analytics manager (with the logger, switch on) made outside any scene load: awake and
+    // subscribed, but without a frame, so it downloads nothing and logs no launch.
+    MarloAnalyticsManager& MakeAnalyticsManager() {
+        engine::GameObject& object = engine.CreateGameObject("AdsManager");
+        object.AddComponent<MarloLogsManager>()._DebugLog = true;
+        return object.AddComponent<MarloAnalyticsManager>();
+    }
+
     std::vector<Line> TakeLines() {
         auto lines = logSink.Lines();
         logSink.Clear();
@@ -139,6 +175,12 @@ class SdkTest : public testing::Test {
     services::CurlHttpClient http;
     services::ServiceSet serviceSet;
     services::ScopedServices scopedServices{serviceSet};
+    vendors::AnalyticsRecorder analyticsRecorder;
+    vendors::SimulatedFlurry flurry{analyticsRecorder};
+    vendors::SimulatedEngineAnalytics engineAnalytics{analyticsRecorder};
+    // Tests may point either member at a stand-in of their own; the wiring reads it on every use.
+    vendors::VendorSet vendorSet{&flurry, &engineAnalytics};
+    vendors::ScopedVendors scopedVendors{vendorSet};
     engine::Engine engine;
 };
 

@@ -1,7 +1,14 @@
 #pragma once
-// Runs a program to its end with an argument vector (no shell) and collects what it printed.
+// Runs a program with an argument vector (no shell) and collects what it printed: to its end, or
+// in the background for a test that signals it while it runs.
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace testing_support {
 
@@ -12,6 +19,26 @@ struct ProcessResult {
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv);
+
+// A program running in the background, its output going to files. One still running at scope end
+// is killed and reaped.
+class SpawnedProcess {
+  public:
+    explicit SpawnedProcess(const std::vector<std::string>& argv);
+    ~SpawnedProcess();
+    SpawnedProcess(const SpawnedProcess&) = delete;
+    SpawnedProcess& operator=(const SpawnedProcess&) = delete;
+
+    void Signal(int signal) const;
+    // The outcome once it has ended, or nothing if it still runs after `timeout`.
+    std::optional<ProcessResult> WaitFor(std::chrono::milliseconds timeout);
+
+  private:
+    TempDir dir_;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    std::optional<ProcessResult> result_;
+};
 
 // The lines of a text, without their line breaks.
 std::vector<std::string> Lines(const std::string& text);

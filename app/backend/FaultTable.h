@@ -1,0 +1,52 @@
+#pragma once
+// Faults the dev backend plays instead of (or before) its normal answer, keyed by request path, so
+// that the game's handling of slow, broken and failing servers can be tried at will. The table may
+// change while the server runs.
+//
+//   status:CODE  that status (200 to 599) with a one-line text body
+//   delay:MS     the normal answer, MS milliseconds late (cut short when the server stops)
+//   body:TEXT    200 with TEXT as the body, whatever the path would serve
+//   close        a status line and headers promising 1000 bytes, a few of them, then the
+//                connection is dropped: the client never gets a complete answer
+//   hang         no answer until the server stops, then 503
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace backend {
+
+struct Fault {
+    enum class Kind { Status, Delay, Body, Close, Hang };
+
+    Kind kind = Kind::Status;
+    int status = 0;         // Status: the status to answer with
+    int delayMs = 0;        // Delay: how long to wait before the normal answer
+    std::string body;       // Body: the text answered with 200
+    std::string faultText;  // as written, for the request log
+
+    // "status:CODE", "delay:MS", "body:TEXT", "close" or "hang"; nothing (and `error`) otherwise.
+    static std::optional<Fault> Parse(std::string_view faultText, std::string& error);
+};
+
+class FaultTable {
+  public:
+    void Set(const std::string& path, Fault fault);
+    void Clear(const std::string& path);
+    std::optional<Fault> Find(const std::string& path) const;
+
+    // "PATH=FAULT", PATH being a request path without query.
+    bool AddArgument(std::string_view argument, std::string& error);
+    // A JSON object {"PATH": "FAULT", ...}; nothing is added when any entry is wrong.
+    bool LoadFile(const std::filesystem::path& file, std::string& error);
+
+  private:
+    bool Add(std::string_view path, std::string_view faultText, std::string& error);
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Fault> faults_;
+};
+
+}  // namespace backend

@@ -1,0 +1,13 @@
+#include "platform/ui/RectTransform.h"
+
+namespace ui {
+
+const engine::ComponentType& RectTransform::StaticType() {
+    static const auto type = engine::TypeBuilder<RectTransform>("RectTransform")
+                                 .Field("anchoredPosition", &RectTransform::anchoredPosition)
+                                 .Field("sizeDelta", &RectTransform::sizeDelta)
+                                 .Build();
+    return type;
+}
+
+}  // namespace ui

@@ -1,0 +1,26 @@
+#include "platform/ui/Texture2D.h"
+
+#include <utility>
+#include <variant>
+
+#include "platform/services/ImageDecoder.h"
+
+namespace ui {
+
+Texture2D::Texture2D(uint32_t width, uint32_t height)
+    : width_(width), height_(height), pixels_(size_t{width} * height * 4, 255) {}
+
+bool Texture2D::LoadImage(std::string_view bytes, std::string* error) {
+    auto decoded = services::DecodeImage(bytes);
+    if (auto* reason = std::get_if<std::string>(&decoded)) {
+        if (error) *error = std::move(*reason);
+        return false;
+    }
+    auto& image = std::get<services::DecodedImage>(decoded);
+    width_ = image.width;
+    height_ = image.height;
+    pixels_ = std::move(image.rgba);
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,136 @@
+#include "sdk/crosspromo/CrossPromotionServerController.h"
+
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Texture2D.h"
+#include "sdk/support/ConfigReading.h"
+#include "sdk/support/MarloLogsManager.h"
+
+CrossPromotionServerController::OnCrossPromoIconLoaded
+    CrossPromotionServerController::_onCrossPromoIconLoaded;
+CrossPromotionServerController::OnInterstitialLoaded CrossPromotionServerController::_onInterstitialLoaded;
+
+// What tells the icon download from the full-screen picture download.
+struct CrossPromotionServerController::PictureKind {
+    const std::string& folder;
+    const std::string& extension;
+    const char* startLine;
+    const char* errorLine;
+    OnCrossPromoIconLoaded& loaded;
+};
+
+const engine::ComponentType& CrossPromotionServerController::StaticType() {
+    static const auto type =
+        engine::TypeBuilder<CrossPromotionServerController>("CrossPromotionServerController")
+            .Operation("GetApps", &CrossPromotionServerController::GetApps)
+            .Build();
+    return type;
+}
+
+void CrossPromotionServerController::Awake() {
+    const services::Settings& settings = services::GetSettings();
+    baseURL = settings.GetString("crosspromo.base_url");
+    googleStoreBaseURL = settings.GetString("crosspromo.store_base_url");
+    storeBaseURL = googleStoreBaseURL;
+}
+
+void CrossPromotionServerController::OnEnable() {
+    GetApps();
+}
+
+void CrossPromotionServerController::GetApps() {
+    StartCoroutine(GetGroup());
+}
+
+namespace {
+bool Failed(const services::HttpResult& result) {
+    return result.IsHttpError() || result.IsConnectionError();
+}
+}  // namespace
+
+engine::Routine CrossPromotionServerController::GetGroup() {
+    const std::string& package = services::App().packageId;
+    const auto groupRequest = services::Http().Get(baseURL + controllerName + package);
+    co_await groupRequest;
+    const auto enableRequest = services::Http().Get(baseURL + controllerName2 + package);
+    co_await enableRequest;
+
+    if (Failed(groupRequest->Result())) {
+        services::LogInfo(groupRequest->Result().error);
+        co_return;
+    }
+    group = groupRequest->Result().body;
+    IsEnabled = enableRequest->Result().body;
+    if (group != Name1 && group != Name2 && group != Name3 && group != Name4 && group != Name5) {
+        services::LogInfo("PackageName Missmatch");
+        co_return;
+    }
+    if (IsEnabled == "1") {
+        StartCoroutine(GetJSON());
+    } else {
+        services::LogInfo("Cross Promotion Is Disabled From Server Side");
+    }
+}
+
+engine::Routine CrossPromotionServerController::GetJSON() {
+    const auto request = services::Http().Get(baseURL + packagesURL);
+    co_await request;
+    if (Failed(request->Result())) {
+        services::LogInfo(request->Result().error);
+        co_return;
+    }
+    const auto catalogue = sdk::ParseDocument(request->Result().body);
+    if (!catalogue) {
+        services::LogInfo("Error in json response format");
+        co_return;
+    }
+    // A group missing from the catalogue is an empty list: both downloads end at once.
+    const services::JsonValue apps = catalogue->Find(group).value_or(services::JsonValue());
+    StartCoroutine(LoadIcons(apps, group));
+    StartCoroutine(LoadInterstitials(apps, group));
+}
+
+engine::Routine CrossPromotionServerController::LoadIcons(services::JsonValue jsonNode,
+                                                          std::string /*Group*/) {
+    const PictureKind icons{iconsURL, iconsExtention, "icon Loading start For Package .... ",
+                            "Load Cross Promo Icon Error: ", _onCrossPromoIconLoaded};
+    co_await LoadPictures(std::move(jsonNode), icons);
+}
+
+engine::Routine CrossPromotionServerController::LoadInterstitials(services::JsonValue jsonNode,
+                                                                  std::string /*Group*/) {
+    const PictureKind pictures{InterStitialURL, InterStitialExtention,
+                               "interstitial Loading start For Package .... ",
+                               "LoadInterstitials: ", _onInterstitialLoaded};
+    co_await LoadPictures(std::move(jsonNode), pictures);
+}
+
+engine::Routine CrossPromotionServerController::LoadPictures(services::JsonValue jsonNode, PictureKind kind) {
+    std::vector<AppDetails> apps;
+    const std::string& ownPackage = services::App().packageId;
+    for (const services::JsonValue& entry : jsonNode.Items()) {
+        const std::string package = entry.Text();
+        if (package == ownPackage) continue;
+        MarloLogsManager::DebugLog(*this, kind.startLine + package);
+        const auto request = services::Http().Get(baseURL + kind.folder + package + kind.extension);
+        co_await request;
+        const services::HttpResult& result = request->Result();
+        if (Failed(result)) {
+            MarloLogsManager::DebugLog(*this, kind.errorLine + result.error);
+            continue;
+        }
+        // A fresh texture for each picture: every entry keeps its own.
+        auto texture = std::make_shared<ui::Texture2D>(100, 100);
+        std::string decodeError;
+        if (!texture->LoadImage(result.body, &decodeError)) {
+            MarloLogsManager::DebugLog(*this, kind.errorLine + decodeError);
+            continue;
+        }
+        const ui::Rect whole{0.0f, 0.0f, static_cast<float>(texture->width()),
+                             static_cast<float>(texture->height())};
+        apps.push_back({storeBaseURL + package, package, ui::Sprite::Create(texture, whole, {0.5f, 0.5f})});
+    }
+    if (!apps.empty() && kind.loaded.HasSubscribers()) kind.loaded.Raise(apps);
+}

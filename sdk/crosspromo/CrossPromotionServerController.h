@@ -1,0 +1,52 @@
+#pragma once
+// Asks the cross-promotion server for this app's promotion group and on/off switch, downloads the
+// catalogue of the maker's other apps, then an icon and a full-screen picture of each, and hands
+// the two lists to the icon button and the full-screen promotion.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/services/Json.h"
+#include "sdk/crosspromo/AppDetails.h"
+
+class CrossPromotionServerController : public engine::Component {
+    POUNCE_COMPONENT(CrossPromotionServerController)
+
+  public:
+    std::string baseURL;  // the setting crosspromo.base_url, ending in "CrossPromotion/"
+    std::string controllerName = "GroupsController.php?unique_identifier=";
+    std::string controllerName2 = "EnableController.php?unique_identifier=";
+    std::string packagesURL = "MoreApps.json";
+    std::string iconsURL = "Icons/";
+    std::string iconsExtention = ".png";
+    std::string InterStitialURL = "Interstitials/";
+    std::string InterStitialExtention = ".jpg";
+    std::string Name1 = "Group1";
+    std::string Name2 = "Group2";
+    std::string Name3 = "Group3";
+    std::string Name4 = "Group4";
+    std::string Name5 = "Group5";
+    std::string googleStoreBaseURL;  // the setting crosspromo.store_base_url
+    std::string storeBaseURL;
+    std::string group;
+    std::string IsEnabled;
+
+    using OnCrossPromoIconLoaded = engine::Event<const std::vector<AppDetails>&>;
+    using OnInterstitialLoaded = engine::Event<const std::vector<AppDetails>&>;
+    static OnCrossPromoIconLoaded _onCrossPromoIconLoaded;
+    static OnInterstitialLoaded _onInterstitialLoaded;
+
+    void GetApps();
+    engine::Routine GetGroup();
+    engine::Routine GetJSON();
+    engine::Routine LoadIcons(services::JsonValue jsonNode, std::string Group);
+    engine::Routine LoadInterstitials(services::JsonValue jsonNode, std::string Group);
+
+    void Awake() override;
+    void OnEnable() override;
+
+  private:
+    struct PictureKind;
+    engine::Routine LoadPictures(services::JsonValue jsonNode, PictureKind kind);
+};

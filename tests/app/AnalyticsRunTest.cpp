@@ -1,0 +1,249 @@
+// The pounce executable end to end for analytics: the configuration from a local server or from
+// the copy that ships with the game, the events the simulated services were told (through the
+// events file), and a clean quit on SIGTERM.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/services/Json.h"
+#include "support/LoopbackServer.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::LoopbackServer;
+using testing_support::ProcessResult;
+using testing_support::TempDir;
+using namespace std::chrono_literals;
+
+const std::string kDocumentPath = "/MarloAnalytics/com.marlogames.pounce.json";
+const std::string kLaunch = "GameLaunch-com.marlogames.pounce";
+const std::string kManager = "MarloLogsManager: MarloAnalyticsManager: ";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Event {
+    std::string service;
+    std::string name;
+    bool started = false;
+    bool operator==(const Event&) const = default;
+};
+
+void PrintTo(const Event& event, std::ostream* os) {
+    *os << event.service << ":" << event.name << (event.started ? " (started)" : " (not started)");
+}
+
+std::vector<Event> ReadEvents(const std::string& path) {
+    std::vector<Event> events;
+    for (const std::string& line : testing_support::Lines(ReadFile(path))) {
+        const auto record = services::JsonValue::Parse(line);
+        if (!record || !record->Has("service") || !record->Has("event") || !record->Has("started")) {
+            ADD_FAILURE() << "not an event record: " << line;
+            continue;
+        }
+        events.push_back({record->Find("service")->Text(), record->Find("event")->Text(),
+                          record->Find("started")->AsBool().value_or(false)});
+    }
+    return events;
+}
+
+std::vector<std::string> NamesOf(const std::vector<Event>& events, const std::string& service) {
+    std::vector<std::string> names;
+    for (const Event& event : events)
+        if (event.service == service) names.push_back(event.name);
+    return names;
+}
+
+// Each piece appears in `text`, each after the end of the one before; lines of other parts of the
+// game may come in between.
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& pieces) {
+    std::size_t from = 0;
+    for (const std::string& piece : pieces) {
+        const std::size_t at = text.find(piece, from);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "missing (or out of order): " << piece << "\nin:\n" << text;
+            return;
+        }
+        from = at + piece.size();
+    }
+}
+
+// What one service was told: the launch once, after the service's start when it was started,
+// and the quit last.
+void ExpectLaunchAndQuit(const std::vector<Event>& events, const std::string& service, bool started) {
+    SCOPED_TRACE(service);
+    std::vector<Event> own;
+    for (const Event& event : events)
+        if (event.service == service) own.push_back(event);
+    EXPECT_EQ(std::count(own.begin(), own.end(), Event{service, kLaunch, started}), 1);
+    if (service == "EngineAnalytics") {
+        const std::vector<std::string> names = NamesOf(own, service);
+        const auto gameStart = std::find(names.begin(), names.end(), "game_start");
+        const auto launch = std::find(names.begin(), names.end(), kLaunch);
+        EXPECT_EQ(gameStart != names.end(), started);
+        if (started) {
+            EXPECT_LT(gameStart, launch);
+        }
+    }
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own.back(), (Event{service, "OnApplicationQuit", started}));
+}
+
+class AnalyticsRunTest : public testing::Test {
+  protected:
+    std::vector<std::string> Argv(const std::string& analyticsBase, const std::string& seconds) const {
+        return {POUNCE_BINARY, "--headless",
+                "--seconds",   seconds,
+                "--set",       "store.path=" + dir_.File("progress.db"),
+                "--set",       "analytics.events_file=" + EventsFile(),
+                "--set",       "ads.base_url=" + LoopbackServer::RefusingUrl("/AdsMediation/"),
+                "--set",       "analytics.base_url=" + analyticsBase};
+    }
+    std::string EventsFile() const { return dir_.File("events.jsonl"); }
+
+    TempDir dir_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// A local server's document, and the shipped copy when the server has no file or does not answer.
+
+enum class Answer { Document, NoFile, Unreachable };
+
+struct RunCase {
+    std::string name;
+    Answer answer;
+    std::string document;  // what the server serves, for Answer::Document
+    std::vector<std::string> outPieces;
+    std::vector<std::string> errPieces;
+    bool started;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::string kEnabling =
+    R"({"AnalyticsEnabled":true,"DebugMode":true,"AnalyticsIDs":{"FlurryID":"run-key","OneSignalID":"run-os"}})";
+const std::string kDisabling = R"({"AnalyticsEnabled":false,"DebugMode":true})";
+const std::string kShipped = ReadFile(std::string(POUNCE_CONTENT_DIR) + "/resources/AnalyticsData.json");
+const std::vector<std::string> kShippedLines = {kManager + "jsonString: " + kShipped + "\n",
+                                                kManager + "Analytics are enabled From Server Side\n",
+                                                kManager + "MarloAnalytics EVENT: " + kLaunch + "\n",
+                                                kManager + "MarloAnalytics EVENT: OnApplicationQuit\n"};
+
+std::vector<RunCase> RunCases() {
+    return {
+        {"ServerEnables",
+         Answer::Document,
+         kEnabling,
+         {"MarloLogsManager: GameObject: AllJsonData: " + kEnabling + "\n",
+          kManager + "Analytics are enabled From Server Side\n",
+          kManager + "MarloAnalytics EVENT: " + kLaunch + "\n",
+          kManager + "MarloAnalytics EVENT: OnApplicationQuit\n"},
+         {},
+         true},
+        // The scene authors debug mode off, and a disabling document writes nothing: no echo.
+        {"ServerDisables",
+         Answer::Document,
+         kDisabling,
+         {"MarloLogsManager: GameObject: AllJsonData: " + kDisabling + "\n",
+          kManager + "Analytics are Disabled From Server Side\n"},
+         {},
+         false},
+        {"ServerHasNoFile",
+         Answer::NoFile,
+         "",
+         kShippedLines,
+         {"MarloLogsManager: GameObject: HTTP/1.1 404 Not Found\n",
+          "MarloLogsManager: MarloAnalyticsServerController: Package Name: com.marlogames.pounce.json not "
+          "Found On "
+          "Server\n"},
+         true},
+        {"ServerUnreachable",
+         Answer::Unreachable,
+         "",
+         kShippedLines,
+         {"MarloLogsManager: MarloAnalyticsServerController: Couldn't connect to server"},
+         true},
+    };
+}
+
+class AnalyticsConfigurationRunTest : public AnalyticsRunTest, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(AnalyticsConfigurationRunTest, LinesAndEventsOfTheRun) {
+    const RunCase& c = GetParam();
+    LoopbackServer server;
+    if (c.answer == Answer::Document) server.Serve(kDocumentPath, 200, c.document);
+    server.Start();
+    const std::string base = c.answer == Answer::Unreachable ? LoopbackServer::RefusingUrl("/MarloAnalytics/")
+                                                             : server.Url("/MarloAnalytics/");
+
+    const ProcessResult result = testing_support::RunProcess(Argv(base, "2"));
+
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ExpectInOrder(result.out, c.outPieces);
+    ExpectInOrder(result.err, c.errPieces);
+    if (c.answer == Answer::Document) {
+        EXPECT_EQ(result.err.find("MarloAnalytics"), std::string::npos) << result.err;
+    }
+    if (c.answer != Answer::Unreachable) {
+        EXPECT_EQ(server.Targets(), std::vector<std::string>{kDocumentPath});
+    }
+    if (!c.started) {
+        EXPECT_EQ(result.out.find("MarloAnalytics EVENT"), std::string::npos) << result.out;
+    }
+    const std::vector<Event> events = ReadEvents(EventsFile());
+    ExpectLaunchAndQuit(events, "Flurry", c.started);
+    ExpectLaunchAndQuit(events, "EngineAnalytics", c.started);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnalyticsRun, AnalyticsConfigurationRunTest, testing::ValuesIn(RunCases()),
+                         [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// SIGTERM ends a long run as a quit of the app.
+
+bool LaunchRecorded(const std::string& eventsFile) {
+    return ReadFile(eventsFile).find(kLaunch) != std::string::npos;
+}
+
+TEST_F(AnalyticsRunTest, SigtermQuitsCleanlyAndTheQuitIsReported) {
+    testing_support::SpawnedProcess process(
+        Argv(LoopbackServer::RefusingUrl("/MarloAnalytics/"), "1000000000"));
+    // The launch event shows that the frame loop, with its quit signals, is running.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!LaunchRecorded(EventsFile()) && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_FALSE(process.WaitFor(0ms)) << "the run ended on its own";
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(LaunchRecorded(EventsFile())) << "no launch event within 30 s";
+
+    process.Signal(SIGTERM);
+    const std::optional<ProcessResult> result = process.WaitFor(30s);
+
+    ASSERT_TRUE(result) << "still running 30 s after SIGTERM";
+    EXPECT_EQ(result->exitCode, 0) << result->err;
+    const std::vector<Event> events = ReadEvents(EventsFile());
+    ExpectLaunchAndQuit(events, "Flurry", true);
+    ExpectLaunchAndQuit(events, "EngineAnalytics", true);
+    EXPECT_EQ(std::count(events.begin(), events.end(), Event{"Flurry", "OnApplicationQuit", true}), 1);
+    ExpectInOrder(result->out, {kManager + "MarloAnalytics EVENT: OnApplicationQuit\n"});
+}
+
+}  // namespace

@@ -1,0 +1,379 @@
+// The dev backend in-process over a scratch folder: its routes and content types, what it refuses
+// (missing files, other paths, anything reaching outside its folder) and the faults it plays.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/backend/DevBackend.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using backend::DevBackend;
+using backend::Fault;
+using backend::FaultTable;
+using testing_support::TempDir;
+
+const std::string kAds = R"({"AllEnabled":"true"})";
+const std::string kAnalytics = R"({"AnalyticsEnabled":true})";
+const std::string kCatalogue = R"({"Group3":["com.example.promo"]})";
+// Binary on purpose: a NUL and high bytes must come through unchanged.
+const std::string kIcon = std::string("\x89PNG\r\n\x1a\n\0icon", 13);
+const std::string kPicture = std::string("\xff\xd8\xff\0picture", 11);
+const std::string kSecret = "the secret outside the folder";
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct RawAnswer {
+    int status = 0;
+    std::string text;  // status line, headers and body
+};
+
+// Sends the target exactly as given, where a client library might tidy "../" or escapes away.
+RawAnswer RawGet(int port, const std::string& target) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) throw std::runtime_error("no socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        close(fd);
+        throw std::runtime_error("no connection");
+    }
+    const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    send(fd, request.data(), request.size(), 0);
+    RawAnswer answer;
+    char buffer[4096];
+    for (ssize_t got; (got = recv(fd, buffer, sizeof(buffer), 0)) > 0;)
+        answer.text.append(buffer, got);
+    close(fd);
+    if (answer.text.starts_with("HTTP/1.1 ")) answer.status = std::stoi(answer.text.substr(9, 3));
+    return answer;
+}
+
+class DevBackendTest : public testing::Test {
+  protected:
+    DevBackendTest()
+        : root_(dir_.Path() / "root"), backend_(root_, [this](const std::string& line) {
+              std::lock_guard lock(logMutex_);
+              log_.push_back(line);
+          }) {
+        WriteFile(root_ / "AdsMediation/com.example.app.json", kAds);
+        WriteFile(root_ / "AdsMediation/sub/com.example.app.json", kAds);
+        WriteFile(root_ / "MarloAnalytics/com.example.app.json", kAnalytics);
+        WriteFile(root_ / "CrossPromotion/groups.json",
+                  R"({"com.example.app": "Group3", "com.example.number": 3})");
+        WriteFile(root_ / "CrossPromotion/enabled.json",
+                  R"({"com.example.app": true, "com.example.off": false, "com.example.text": "true"})");
+        WriteFile(root_ / "CrossPromotion/MoreApps.json", kCatalogue);
+        WriteFile(root_ / "CrossPromotion/Icons/com.example.promo.png", kIcon);
+        WriteFile(root_ / "CrossPromotion/Interstitials/com.example.promo.jpg", kPicture);
+        WriteFile(dir_.Path() / "secret.png", kSecret);
+        WriteFile(dir_.Path() / "secret.json", kSecret);
+        // A sibling whose name starts with the root's: outside, though its path has the root's as prefix.
+        WriteFile(dir_.Path() / "root-other/secret.png", kSecret);
+        port_ = backend_.Start();
+    }
+    ~DevBackendTest() override { backend_.Stop(); }
+
+    httplib::Result Get(const std::string& target) {
+        httplib::Client client("127.0.0.1", port_);
+        return client.Get(target.c_str());
+    }
+    std::vector<std::string> Log() {
+        std::lock_guard lock(logMutex_);
+        return log_;
+    }
+
+    TempDir dir_;
+    std::filesystem::path root_;
+    std::mutex logMutex_;
+    std::vector<std::string> log_;
+    DevBackend backend_;
+    int port_ = 0;
+};
+
+TEST_F(DevBackendTest, EachRouteAnswersFromTheFolder) {
+    struct Case {
+        std::string target;
+        int status;
+        std::string body;
+        std::string contentType;
+    };
+    const Case cases[] = {
+        {"/AdsMediation/com.example.app.json", 200, kAds, "application/json"},
+        {"/MarloAnalytics/com.example.app.json", 200, kAnalytics, "application/json"},
+        {"/CrossPromotion/MoreApps.json", 200, kCatalogue, "application/json"},
+        {"/CrossPromotion/Icons/com.example.promo.png", 200, kIcon, "image/png"},
+        {"/CrossPromotion/Interstitials/com.example.promo.jpg", 200, kPicture, "image/jpeg"},
+        {"/CrossPromotion/GroupsController.php?unique_identifier=com.example.app", 200, "Group3",
+         "text/plain"},
+        {"/CrossPromotion/EnableController.php?unique_identifier=com.example.app", 200, "1", "text/plain"},
+        {"/CrossPromotion/EnableController.php?unique_identifier=com.example.off", 200, "0", "text/plain"},
+        {"/CrossPromotion/EnableController.php?unique_identifier=com.example.text", 200, "0", "text/plain"},
+        {"/CrossPromotion/EnableController.php?unique_identifier=com.example.unknown", 200, "0",
+         "text/plain"},
+        {"/CrossPromotion/EnableController.php", 200, "0", "text/plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const auto result = Get(c.target);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, c.status);
+        EXPECT_EQ(result->body, c.body);
+        EXPECT_EQ(result->get_header_value("Content-Type"), c.contentType);
+    }
+}
+
+TEST_F(DevBackendTest, EveryRequestIsLoggedWithItsPathAndStatus) {
+    Get("/AdsMediation/com.example.app.json");
+    Get("/CrossPromotion/GroupsController.php?unique_identifier=com.example.nobody");
+    std::string error;
+    ASSERT_TRUE(backend_.Faults().AddArgument("/CrossPromotion/MoreApps.json=status:502", error));
+    Get("/CrossPromotion/MoreApps.json");
+    EXPECT_EQ(Log(), (std::vector<std::string>{"/AdsMediation/com.example.app.json -> 200",
+                                               "/CrossPromotion/GroupsController.php -> 404",
+                                               "/CrossPromotion/MoreApps.json -> 502 (fault status:502)"}));
+}
+
+TEST_F(DevBackendTest, UnservedPathsAndMissingFilesAre404) {
+    const std::string targets[] = {
+        "/",
+        "/index.html",
+        "/AdsMediation/",
+        "/AdsMediation/.json",
+        "/AdsMediation/com.example.missing.json",
+        "/AdsMediation/com.example.app.png",       // the file exists, as .json only
+        "/AdsMediation/sub/com.example.app.json",  // one level only
+        "/MarloAnalytics/com.example.app.json.bak",
+        "/CrossPromotion/groups.json",  // the controllers' data is not served itself
+        "/CrossPromotion/Icons/com.example.promo.jpg",
+        "/CrossPromotion/Interstitials/com.example.promo.png",
+        "/CrossPromotion/GroupsController.php?unique_identifier=com.example.unknown",
+        "/CrossPromotion/GroupsController.php?unique_identifier=com.example.number",  // no text
+        "/CrossPromotion/GroupsController.php",
+        "/crosspromotion/MoreApps.json",
+    };
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        const auto result = Get(target);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 404);
+    }
+}
+
+TEST_F(DevBackendTest, NothingOutsideTheFolderIsServed) {
+    namespace fs = std::filesystem;
+    fs::create_symlink(dir_.Path() / "secret.png", root_ / "CrossPromotion/Icons/escape.png");
+    fs::create_symlink(dir_.Path() / "root-other/secret.png", root_ / "CrossPromotion/Icons/sibling.png");
+    std::string absolute;  // the secret's absolute path with every slash escaped
+    for (const char c : (dir_.Path() / "secret.json").string())
+        absolute += c == '/' ? "%2F" : std::string(1, c);
+    const std::string targets[] = {
+        "/CrossPromotion/Icons/..%2F..%2F..%2Fsecret.png",
+        "/CrossPromotion/Icons/%2E%2E%2F%2E%2E%2F%2E%2E%2Fsecret.png",
+        "/CrossPromotion/Icons/../../../secret.png",
+        "/CrossPromotion/Icons/..%5C..%5C..%5Csecret.png",
+        "/AdsMediation/..%2F..%2Fsecret.json",
+        "/AdsMediation/" + absolute,
+        "/CrossPromotion/Icons/com.example.promo.png%00.png",  // the file before the NUL exists
+        "/CrossPromotion/Icons/escape.png",
+        "/CrossPromotion/Icons/sibling.png",
+    };
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        const RawAnswer answer = RawGet(port_, target);
+        EXPECT_EQ(answer.status, 404) << answer.text;
+        EXPECT_EQ(answer.text.find(kSecret), std::string::npos);
+        EXPECT_EQ(answer.text.find("icon"), std::string::npos);
+    }
+    // A link that stays inside the folder is fine.
+    fs::create_symlink(root_ / "CrossPromotion/Icons/com.example.promo.png",
+                       root_ / "CrossPromotion/Icons/same.png");
+    EXPECT_EQ(RawGet(port_, "/CrossPromotion/Icons/same.png").status, 200);
+}
+
+TEST_F(DevBackendTest, StatusAndBodyFaultsReplaceTheAnswerOfTheirPathOnly) {
+    std::string error;
+    ASSERT_TRUE(backend_.Faults().AddArgument("/CrossPromotion/GroupsController.php=body:Group9", error));
+    ASSERT_TRUE(backend_.Faults().AddArgument("/AdsMediation/com.example.app.json=status:503", error));
+    ASSERT_TRUE(backend_.Faults().AddArgument("/AdsMediation/com.example.none.json=body:{}", error));
+
+    // The query takes no part in the match.
+    const auto group = Get("/CrossPromotion/GroupsController.php?unique_identifier=com.example.app");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->status, 200);
+    EXPECT_EQ(group->body, "Group9");
+    const auto failing = Get("/AdsMediation/com.example.app.json");
+    ASSERT_TRUE(failing);
+    EXPECT_EQ(failing->status, 503);
+    EXPECT_NE(failing->body, kAds);
+    const auto invented = Get("/AdsMediation/com.example.none.json");
+    ASSERT_TRUE(invented);
+    EXPECT_EQ(invented->status, 200);
+    EXPECT_EQ(invented->body, "{}");
+    EXPECT_EQ(invented->get_header_value("Content-Type"), "application/json");
+    const auto other = Get("/MarloAnalytics/com.example.app.json");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->body, kAnalytics);
+
+    backend_.Faults().Clear("/AdsMediation/com.example.app.json");
+    const auto cleared = Get("/AdsMediation/com.example.app.json");
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cleared->status, 200);
+    EXPECT_EQ(cleared->body, kAds);
+}
+
+TEST_F(DevBackendTest, DelayFaultAnswersNormallyAfterTheDelay) {
+    std::string error;
+    ASSERT_TRUE(backend_.Faults().AddArgument("/CrossPromotion/MoreApps.json=delay:300", error));
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = Get("/CrossPromotion/MoreApps.json");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->body, kCatalogue);
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+}
+
+TEST_F(DevBackendTest, CloseFaultCutsTheAnswerOff) {
+    std::string error;
+    ASSERT_TRUE(backend_.Faults().AddArgument("/CrossPromotion/Icons/com.example.promo.png=close", error));
+    EXPECT_FALSE(Get("/CrossPromotion/Icons/com.example.promo.png"));
+    const RawAnswer raw = RawGet(port_, "/CrossPromotion/Icons/com.example.promo.png");
+    EXPECT_EQ(raw.text.find(kIcon), std::string::npos);
+    // The server goes on answering other requests.
+    const auto next = Get("/CrossPromotion/MoreApps.json");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->body, kCatalogue);
+}
+
+TEST_F(DevBackendTest, HangingAndDelayedRequestsDoNotHoldUpStop) {
+    std::string error;
+    ASSERT_TRUE(backend_.Faults().AddArgument("/CrossPromotion/MoreApps.json=hang", error));
+    ASSERT_TRUE(backend_.Faults().AddArgument("/AdsMediation/com.example.app.json=delay:600000", error));
+    auto request = [this](const char* target) {
+        return std::async(std::launch::async, [this, target] {
+            httplib::Client client("127.0.0.1", port_);
+            client.set_read_timeout(std::chrono::seconds(120));
+            return client.Get(target);
+        });
+    };
+    auto hanging = request("/CrossPromotion/MoreApps.json");
+    auto delayed = request("/AdsMediation/com.example.app.json");
+    EXPECT_EQ(hanging.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+
+    backend_.Stop();
+    // Woken by the stop: an error answer or none, never the catalogue.
+    const auto hung = hanging.get();
+    if (hung) {
+        EXPECT_EQ(hung->status, 503);
+    }
+    delayed.get();
+}
+
+TEST(DevBackendFaultTableTest, FaultTextsAreParsedOrRefused) {
+    struct Case {
+        std::string faultText;
+        Fault::Kind kind;
+        int status;
+        int delayMs;
+        std::string body;
+    };
+    const Case valid[] = {
+        {"status:404", Fault::Kind::Status, 404, 0, ""}, {"status:599", Fault::Kind::Status, 599, 0, ""},
+        {"delay:0", Fault::Kind::Delay, 0, 0, ""},       {"delay:2500", Fault::Kind::Delay, 0, 2500, ""},
+        {"body:", Fault::Kind::Body, 0, 0, ""},          {"body:a:b=c", Fault::Kind::Body, 0, 0, "a:b=c"},
+        {"close", Fault::Kind::Close, 0, 0, ""},         {"hang", Fault::Kind::Hang, 0, 0, ""},
+    };
+    for (const Case& c : valid) {
+        SCOPED_TRACE(c.faultText);
+        std::string error;
+        const auto fault = Fault::Parse(c.faultText, error);
+        ASSERT_TRUE(fault) << error;
+        EXPECT_EQ(fault->kind, c.kind);
+        EXPECT_EQ(fault->status, c.status);
+        EXPECT_EQ(fault->delayMs, c.delayMs);
+        EXPECT_EQ(fault->body, c.body);
+    }
+    const std::string refused[] = {"status:100", "status:600", "status:", "status:50x", "status", "delay:-1",
+                                   "delay:1.5",  "close:now",  "hang:1",  "Close",      ""};
+    for (const std::string& faultText : refused) {
+        SCOPED_TRACE(faultText);
+        std::string error;
+        EXPECT_FALSE(Fault::Parse(faultText, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(DevBackendFaultTableTest, ArgumentsNeedAPathWithoutQuery) {
+    struct Case {
+        std::string argument;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"/CrossPromotion/MoreApps.json=close", true},
+        {"/p=body:x=y", true},
+        {"CrossPromotion/MoreApps.json=close", false},
+        {"/p?unique_identifier=x=close", false},
+        {"/p", false},
+        {"/p=", false},
+        {"=close", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        FaultTable table;
+        std::string error;
+        EXPECT_EQ(table.AddArgument(c.argument, error), c.valid) << error;
+    }
+    FaultTable table;
+    std::string error;
+    ASSERT_TRUE(table.AddArgument("/p=body:x=y", error));
+    EXPECT_EQ(table.Find("/p")->body, "x=y");
+}
+
+TEST(DevBackendFaultTableTest, FaultFilesLoadWholeOrNotAtAll) {
+    TempDir dir;
+    const auto write = [&](const std::string& name, const std::string& text) {
+        WriteFile(dir.Path() / name, text);
+        return dir.Path() / name;
+    };
+    FaultTable table;
+    std::string error;
+    ASSERT_TRUE(table.LoadFile(write("good.json", R"({"/a": "status:500", "/b": "hang"})"), error)) << error;
+    EXPECT_EQ(table.Find("/a")->status, 500);
+    EXPECT_EQ(table.Find("/b")->kind, Fault::Kind::Hang);
+
+    const std::filesystem::path bad[] = {
+        write("one-bad.json", R"({"/c": "close", "/d": "explode"})"),
+        write("not-text.json", R"({"/c": "close", "/d": 5})"),
+        write("no-path.json", R"({"c": "close"})"),
+        write("array.json", R"(["/c", "close"])"),
+        write("broken.json", R"({"/c": )"),
+        dir.Path() / "missing.json",
+    };
+    for (const auto& file : bad) {
+        SCOPED_TRACE(file.filename().string());
+        error.clear();
+        EXPECT_FALSE(table.LoadFile(file, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(table.Find("/c"));
+    }
+}
+
+}  // namespace

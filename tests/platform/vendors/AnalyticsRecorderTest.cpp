@@ -1,0 +1,151 @@
+#include "platform/vendors/AnalyticsRecorder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/services/Json.h"
+#include "platform/services/Services.h"
+#include "platform/vendors/EngineAnalytics.h"
+#include "platform/vendors/Flurry.h"
+#include "support/TempDir.h"
+
+namespace vendors {
+inline void PrintTo(const AnalyticsRecord& record, std::ostream* os) {
+    *os << record.service << ":" << record.event << "@" << record.gameTime
+        << (record.serviceStarted ? " (started)" : " (not started)");
+}
+}  // namespace vendors
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using vendors::AnalyticsRecord;
+using vendors::AnalyticsRecorder;
+
+class AnalyticsRecorderTest : public testing::Test {
+  protected:
+    AnalyticsRecorderTest() { serviceSet.log = &logSink; }
+
+    services::CaptureLogSink logSink;
+    services::ServiceSet serviceSet;
+    services::ScopedServices scopedServices{serviceSet};
+    testing_support::TempDir dir;
+};
+
+// Each line of the events file read back as a record; a line that is no such record fails.
+std::vector<AnalyticsRecord> ReadEventsFile(const std::string& path) {
+    std::vector<AnalyticsRecord> records;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        const auto value = services::JsonValue::Parse(line);
+        if (!value || !value->IsObject() || value->Size() != 4) {
+            ADD_FAILURE() << "not an event record: " << line;
+            continue;
+        }
+        const auto member = [&](const char* key) { return value->Find(key).value_or(services::JsonValue()); };
+        records.push_back({member("service").AsString().value_or("?"),
+                           member("event").AsString().value_or("?"), member("time").AsNumber().value_or(-1.0),
+                           member("started").AsBool().value_or(false)});
+    }
+    return records;
+}
+
+TEST_F(AnalyticsRecorderTest, TheSimulatedServicesRecordEveryEventWithItsStartedState) {
+    AnalyticsRecorder recorder;
+    vendors::SimulatedFlurry flurry(recorder);
+    vendors::SimulatedEngineAnalytics engineAnalytics(recorder);
+
+    flurry.LogEvent("before");
+    engineAnalytics.CustomEvent("before");
+    flurry.Start({.crashReporting = true, .logEnabled = false, .logLevel = 2}, "key");
+    engineAnalytics.GameStart();
+    engineAnalytics.SetDebugMode(true);
+    flurry.LogEvent("after");
+    engineAnalytics.CustomEvent("after");
+
+    EXPECT_THAT(recorder.Records(), ElementsAre(AnalyticsRecord{"Flurry", "before", 0.0, false},
+                                                AnalyticsRecord{"EngineAnalytics", "before", 0.0, false},
+                                                AnalyticsRecord{"EngineAnalytics", "game_start", 0.0, true},
+                                                AnalyticsRecord{"Flurry", "after", 0.0, true},
+                                                AnalyticsRecord{"EngineAnalytics", "after", 0.0, true}));
+    EXPECT_EQ(recorder.EventsOf("Flurry"), (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(recorder.EventsOf("EngineAnalytics"),
+              (std::vector<std::string>{"before", "game_start", "after"}));
+    EXPECT_THAT(recorder.EventsOf("Nobody"), IsEmpty());
+    EXPECT_TRUE(engineAnalytics.debugMode());
+    EXPECT_EQ(flurry.apiKey(), "key");
+}
+
+TEST_F(AnalyticsRecorderTest, RecordsCarryTheScaledGameTime) {
+    AnalyticsRecorder recorder;
+    recorder.Record("Flurry", "no-engine", false);
+    {
+        engine::Engine engine;
+        engine.RunFor(1.0, 0.25);
+        recorder.Record("Flurry", "after-a-second", true);
+        engine.clock().timeScale = 0.0;
+        engine.RunFor(1.0, 0.25);
+        recorder.Record("Flurry", "paused-second", true);
+    }
+    ASSERT_EQ(recorder.Records().size(), 3u);
+    EXPECT_EQ(recorder.Records()[0].gameTime, 0.0);
+    EXPECT_DOUBLE_EQ(recorder.Records()[1].gameTime, 1.0);
+    EXPECT_DOUBLE_EQ(recorder.Records()[2].gameTime, 1.0);
+}
+
+TEST_F(AnalyticsRecorderTest, TheEventsFileGetsOneJsonLinePerEventAppended) {
+    const std::string path = dir.File("events.jsonl");
+    std::ofstream(path) << R"({"service":"Flurry","event":"earlier run","time":9,"started":true})" << '\n';
+    std::vector<AnalyticsRecord> written;
+    {
+        AnalyticsRecorder recorder(path);
+        engine::Engine engine;
+        engine.RunFor(0.5, 0.25);
+        recorder.Record("Flurry", "quote \" back\\slash\nnew line ünï", false);
+        recorder.Record("EngineAnalytics", "", true);
+        written = recorder.Records();
+        // Each record is in the file as soon as it is made, before the recorder ends.
+        EXPECT_EQ(ReadEventsFile(path).size(), 3u);
+    }
+    const auto fromFile = ReadEventsFile(path);
+    ASSERT_EQ(fromFile.size(), 3u);
+    EXPECT_EQ(fromFile[0], (AnalyticsRecord{"Flurry", "earlier run", 9.0, true}));
+    EXPECT_EQ(fromFile[1], written[0]);
+    EXPECT_EQ(fromFile[2], written[1]);
+    EXPECT_DOUBLE_EQ(fromFile[1].gameTime, 0.5);
+    EXPECT_THAT(logSink.Lines(), IsEmpty());
+}
+
+TEST_F(AnalyticsRecorderTest, NoFileOrAnEmptyNameWritesNothing) {
+    for (const std::optional<std::string>& file :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
+        AnalyticsRecorder recorder(file);
+        recorder.Record("Flurry", "kept", false);
+        EXPECT_EQ(recorder.EventsOf("Flurry"), std::vector<std::string>{"kept"});
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    EXPECT_THAT(logSink.Lines(), IsEmpty());
+}
+
+TEST_F(AnalyticsRecorderTest, AnUnwritableEventsFileIsReportedAndRecordingGoesOnInMemory) {
+    const std::string directory = dir.Path().string();
+    AnalyticsRecorder recorder(directory);
+    EXPECT_THAT(logSink.Lines(), ElementsAre(services::CaptureLogSink::Line{
+                                     services::LogLevel::Error,
+                                     "analytics: cannot append to the events file '" + directory + "'"}));
+
+    recorder.Record("Flurry", "still-kept", false);
+    EXPECT_EQ(recorder.EventsOf("Flurry"), std::vector<std::string>{"still-kept"});
+    EXPECT_EQ(logSink.Lines().size(), 1u);
+}
+
+}  // namespace
