@@ -23,7 +23,7 @@ constexpr unsigned char kJpegSignature[] = {0xff, 0xd8, 0xff};
 constexpr std::string_view kPngEnd("\0\0\0\0IEND\xae\x42\x60\x82", 12);
 
 // A legitimate progressive JPEG has around ten scans; a hostile one can make every scan walk the
-// whole coefficient buffer. 500 is the bound libjpeg-turbo's own tools use.
+// whole coefficient buffer. 500 leaves a wide margin over any real encoder.
 constexpr int kMaxJpegScans = 500;
 
 template <size_t N>

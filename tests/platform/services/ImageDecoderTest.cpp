@@ -301,7 +301,6 @@ TEST(ImageDecoderTest, HostileInputsAreErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string error = ErrorOf(c.bytes);
-        printf("%s => %s\n", c.name.c_str(), error.c_str());
         if (c.error.ends_with(": ")) {
             EXPECT_TRUE(error.starts_with(c.error)) << error;
             EXPECT_GT(error.size(), c.error.size()) << "the reason is missing";
