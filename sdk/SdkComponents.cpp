@@ -5,7 +5,10 @@
 #include "sdk/crosspromo/CrossPromoClientController.h"
 #include "sdk/crosspromo/CrossPromoInterstitial.h"
 #include "sdk/crosspromo/CrossPromotionServerController.h"
+#include "sdk/demo/MarloSdkDemo.h"
+#include "sdk/support/MarloAllPluginsDonotDestroy.h"
 #include "sdk/support/MarloLogsManager.h"
+#include "sdk/support/MarloNativePopupExample.h"
 
 namespace sdk {
 
@@ -16,6 +19,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add(CrossPromotionServerController::StaticType());
     registry.Add(CrossPromoClientController::StaticType());
     registry.Add(CrossPromoInterstitial::StaticType());
+    registry.Add(MarloAllPluginsDonotDestroy::StaticType());
+    registry.Add(MarloNativePopup_Example::StaticType());
+    registry.Add(MarloSdkDemo::StaticType());
 }
 
 }  // namespace sdk

@@ -14,7 +14,12 @@
 #include "platform/media/MediaComponents.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiComponents.h"
+#include "platform/vendors/AdScheduler.h"
 #include "platform/vendors/AnalyticsRecorder.h"
+#include "platform/vendors/SimulatedAdMob.h"
+#include "platform/vendors/SimulatedAppLovin.h"
+#include "platform/vendors/SimulatedIronSource.h"
+#include "platform/vendors/SimulatedUnityAds.h"
 #include "platform/vendors/Vendors.h"
 #include "sdk/SdkComponents.h"
 
@@ -111,7 +116,20 @@ int RunGame(const Options& options, services::LogSink& log) {
     vendors::AnalyticsRecorder analytics(settings.Get("analytics.events_file"));
     vendors::SimulatedFlurry flurry(analytics);
     vendors::SimulatedEngineAnalytics engineAnalytics(analytics);
-    vendors::VendorSet vendorSet{&flurry, &engineAnalytics};
+    vendors::AdScheduler adScheduler;
+    vendors::AdDisplay adDisplay;
+    const auto behaviour = [&settings](const char* network) {
+        return vendors::NetworkBehaviour::FromSettings(settings, network);
+    };
+    vendors::SimulatedAdMob admob(adScheduler, behaviour("admob"), adDisplay);
+    vendors::SimulatedUnityAds unityAds(adScheduler, behaviour("unity"), adDisplay);
+    vendors::SimulatedIronSource ironSource(adScheduler, behaviour("ironsource"), adDisplay);
+    vendors::SimulatedAppLovin appLovin(adScheduler, behaviour("applovin"), adDisplay,
+                                        &vendors::SimulatedAppLovin::SendToSceneObject);
+    vendors::android::Activity activity(app.packageId);
+    vendors::android::AlertBoxes alertBoxes;
+    vendors::VendorSet vendorSet{&flurry,     &engineAnalytics, &admob,    &unityAds,
+                                 &ironSource, &appLovin,        &activity, &alertBoxes};
     vendors::ScopedVendors vendorScope(vendorSet);
 
     engine::Engine engine;
@@ -123,6 +141,7 @@ int RunGame(const Options& options, services::LogSink& log) {
         log.Write(services::LogLevel::Error, problem);
     if (engine.buildList().empty()) return 1;
     engine.AddCompletionPump([&http] { http.DeliverCompleted(); });
+    engine.AddCompletionPump([&adScheduler, &engine] { adScheduler.Pump(engine.clock().unscaledTime); });
     engine.LoadScene(0);
 
     const QuitSignals quitSignals;

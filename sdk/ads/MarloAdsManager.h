@@ -1,14 +1,31 @@
 #pragma once
-// The single ads component of the game. It owns the ads configuration and has it downloaded
-// on its first frame; the populated event of the downloader starts the ad networks.
+// The single ads component of the game. The game names a placement; the manager finds it in the
+// configuration and tries its networks in the configured order until one starts showing an ad,
+// then schedules a reload of that network's ad. For rewarded videos it keeps the caller's
+// callback and invokes it when the network that showed the ad reports the reward. It also owns
+// start-up: it has the configuration downloaded on its first frame and starts the configured
+// networks when an enabling configuration with placements is applied.
+//
+// The network adapters live in MarloAdsManagerAdMob.cpp, MarloAdsManagerNetworks.cpp (Unity Ads,
+// IronSource, AppLovin, cross promotion) and MarloAdsManagerBanner.cpp.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
+#include "platform/vendors/AdMob.h"
+#include "platform/vendors/IronSource.h"
+#include "platform/vendors/UnityAds.h"
 #include "sdk/ads/AdsModel.h"
 
-class MarloAdsManager : public engine::Component {
+// The completion of a rewarded request: called only when the user earned the reward. A callback
+// that refers to a component should hold an engine::Ref to it: the reward may arrive after the
+// caller's scene has ended.
+using OnRewardedComplete = std::function<void(const std::string& adState, const std::string& adTag)>;
+
+class MarloAdsManager : public engine::Component, private vendors::unityads::Listener {
     POUNCE_COMPONENT(MarloAdsManager)
 
   public:
@@ -18,24 +35,133 @@ class MarloAdsManager : public engine::Component {
     std::shared_ptr<MarloAdType> _marloAdType;
     std::shared_ptr<MarloAdNetworkIDS> _marloAdNetworkIDS;
 
-    // The overlay shown while an interstitial is being fetched, authored with the scene.
+    // The overlay shown while an AdMob interstitial is being fetched, authored with the scene.
     engine::Ref<engine::GameObject> _adLoadingImg;
     bool isFromAwake = false;
+    bool _isDevBannerHide = false;  // the game hid the banner with hideBanner
+    OnRewardedComplete tmpOnRewardedComplete;
+    std::string UnityAdRewardPlacement = "rewardedVideo";
+    std::string UnityAdVideoPlacement = "video";
+    std::shared_ptr<vendors::admob::BannerView> bannerView;
+    std::shared_ptr<vendors::admob::InterstitialAd> AM_Interstitial;
+    std::shared_ptr<vendors::admob::RewardedAd> AM_rewardedAd;
+    AdNetworkName _currentBannerNetwork = AdNetworkName::NONE;
 
     // The shared manager, or null when no manager exists in the loaded scenes.
     static MarloAdsManager* Instance();
 
-    // Loads the configuration that ships with the app and applies it.
+    // For the game.
+    void ShowInterstitial(PlaceholderName placeholderName);
+    void ShowRewardedVideo(PlaceholderName placeholderName, OnRewardedComplete rewardedcallback);
+    void showBanner();
+    void hideBanner();
+    void destroyBanner();
+
+    // Start-up.
     void ReadJsonAdsDataFromFile();
     void AdMediationServerController_onPopulateMarloAdsParmsCallback();
     void IntializeAdnetworks();
+    bool ShouldProceedForAds();
+
+    // AdMob.
+    void initializeAdmob();
+    void intializeAdmobAppID();
+    void intializeAdmobInterstitial();
+    void RequestAdmobInterstitial();
+    bool showAdmobInterstitial();
+    void RequestAdmobRewardedVideo();
+    bool showAdmobRewardedAds();
+    void HandleRewardedAdLoaded();
+    void HandleRewardedAdFailedToLoad(const std::string& message);
+    void HandleRewardedAdOpening();
+    void HandleRewardedAdFailedToShow(const std::string& message);
+    void HandleUserEarnedReward(const vendors::admob::Reward& reward);
+    void HandleRewardedAdClosed();
+
+    // Unity Ads.
+    void intializeUnityAds();
+    bool ShowUnityInterstitial();
+    void RequestUnityInterstitial();
+    bool ShowUnityRewardedAds();
+    void RequestUnityRewardedAds();
+
+    // IronSource.
+    void InitializeIronSource();
+    void InitializeISInterstitial();
+    void InitializeISRewarded();
+    void RequestISInterstitial();
+    bool ShowISInterstitial();
+    bool ShowISRewarded();
+    void RequestISRewarded();
+
+    // AppLovin; its events arrive as the message "onAppLovinEventReceived".
+    void InitializeAppLovin();
+    void InitializeAppLovinInterstitial();
+    void InitializeAppLovinRewarded();
+    void RequestAppLovinInterstitial();
+    void RequestAppLovinRewarded();
+    bool ShowAppLovinInterstitial();
+    bool ShowApplovinRewarded();
+    void onAppLovinEventReceived(const std::string& ev);
+
+    // The cross-promotion interstitial as the network MARLOADS.
+    void intializeMarloVrossPromotion();
+    bool ShowMarloAdsInterstitial();
+    void CrossPromoInterstitial__onAdLoaded(const std::string& type);
+    void CrossPromoInterstitial__onAdOpening(const std::string& type);
+    void CrossPromoInterstitial__onAdClosed(const std::string& type);
+
+    // Banners.
+    void intializeAdmobBanner();
+    void RequestAdmobBanner();
+    void InitializeISBanner();
+    void InitializeAppLovinBanner();
+
+    // Reloads one second of game time after a successful show, and the AdMob loading overlay.
+    engine::Routine RequestInterstitialCR(AdNetworkName adNetworkName);
+    engine::Routine RequestRewardedCR(AdNetworkName adNetworkName);
+    engine::Routine AdmobInterstitialLoadingCR();
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    void OnDestroy() override;
 
   private:
+    // A handler for a vendor's or another SDK part's event, which may outlive the manager: it
+    // reaches the manager only while the manager exists.
+    template <class Method>
+    auto Forward(Method method) {
+        return [self = engine::Ref<MarloAdsManager>(this), method](const auto&... args) {
+            if (MarloAdsManager* manager = self.Get()) (manager->*method)(args...);
+        };
+    }
+
+    // The ids record, or an empty one where the configuration gave none.
+    const MarloAdNetworkIDS& Ids();
+    MarloAdNetworkIDS& MutableIds();
+    const MarloBannerMediation& Banner();
+    bool BannerNetworkFirstIs(AdNetworkName network);
+    bool ShowInterstitialOn(AdNetworkName network);
+    bool ShowRewardedOn(AdNetworkName network);
+    void DeliverReward();
+    void OnISInterstitialReady();
+    void OnISInterstitialLoadFailed(const vendors::ironsource::Error& error);
+    void OnISRewardedAvailabilityChanged(bool available);
+    void OnISRewarded(const std::string& placement);
+    void OnISRewardedShowFailed(const vendors::ironsource::Error& error);
+    void OnISBannerLoaded();
+    void OnISBannerLoadFailed(const vendors::ironsource::Error& error);
+    void HideCurrentBanner();
+    void ShowCurrentBanner();
+
+    void OnUnityAdsReady(const std::string& placementId) override;
+    void OnUnityAdsDidError(const std::string& message) override;
+    void OnUnityAdsDidStart(const std::string& placementId) override;
+    void OnUnityAdsDidFinish(const std::string& placementId, vendors::unityads::ShowResult result) override;
+
     static engine::Ref<MarloAdsManager> _instance;
     engine::Event<>::Id populatedSubscription_ = 0;
+    vendors::unityads::UnityAds* unityAdsListenedTo_ = nullptr;
 };

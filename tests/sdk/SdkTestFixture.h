@@ -1,8 +1,8 @@
 #pragma once
 // The world the SDK tests run in: captured log lines, a folder of shipped resources, the app's
 // package identifier, a real HTTP client against a loopback server, simulated analytics services
-// that record what they are told, and an engine whose first scene carries the SDK's "AdsManager"
-// object.
+// that record what they are told, a URL opener that records the links, and an engine whose first
+// scene carries the SDK's "AdsManager" object or is built from a scene text.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,12 +15,16 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/SceneData.h"
+#include "platform/media/MediaComponents.h"
 #include "platform/services/Services.h"
+#include "platform/ui/UiComponents.h"
 #include "platform/vendors/AnalyticsRecorder.h"
 #include "platform/vendors/Vendors.h"
 #include "sdk/ads/AdMediationServerController.h"
 #include "sdk/ads/MarloAdsManager.h"
 #include "sdk/analytics/MarloAnalyticsManager.h"
+#include "sdk/SdkComponents.h"
 #include "sdk/analytics/MarloAnalyticsServerController.h"
 #include "sdk/support/MarloLogsManager.h"
 #include "support/LoopbackServer.h"
@@ -75,6 +79,10 @@ class SdkTest : public testing::Test {
         serviceSet.app = &app;
         serviceSet.store = &store;
         serviceSet.http = &http;
+        serviceSet.urlOpener = &urlOpener;
+        ui::RegisterComponents(registry);
+        media::RegisterComponents(registry);
+        sdk::RegisterComponents(registry);
         engine.AddCompletionPump([this] { http.DeliverCompleted(); });
         server.Start();
         // The downloader outlives every test; each test points it at its own server.
@@ -115,6 +123,20 @@ class SdkTest : public testing::Test {
                                   MarloAnalyticsManager& manager =
                                       object.AddComponent<MarloAnalyticsManager>();
                                   if (author) author(manager);
+                              }}});
+    }
+
+    // Scene 0 is built from a scene text, as the game's content folder would build it; anything of
+    // the text that does not fit fails the test.
+    void UseSceneText(std::string text) {
+        std::vector<std::string> problems;
+        auto scene = engine::SceneData::FromText(text, "Test.json", problems);
+        ASSERT_TRUE(scene.has_value()) << testing::PrintToString(problems);
+        ASSERT_THAT(problems, testing::IsEmpty());
+        engine.SetBuildList({{"Splash", [this, scene = *scene](engine::Engine& e) {
+                                  std::vector<std::string> found;
+                                  scene.Instantiate(e, engine::SceneContext{registry, {}}, found);
+                                  EXPECT_THAT(found, testing::IsEmpty());
                               }}});
     }
 
@@ -173,6 +195,7 @@ class SdkTest : public testing::Test {
     // The server goes after the client, which closes its kept-alive connections first.
     testing_support::LoopbackServer server;
     services::CurlHttpClient http;
+    services::RecordingUrlOpener urlOpener;
     services::ServiceSet serviceSet;
     services::ScopedServices scopedServices{serviceSet};
     vendors::AnalyticsRecorder analyticsRecorder;
@@ -181,6 +204,7 @@ class SdkTest : public testing::Test {
     // Tests may point either member at a stand-in of their own; the wiring reads it on every use.
     vendors::VendorSet vendorSet{&flurry, &engineAnalytics};
     vendors::ScopedVendors scopedVendors{vendorSet};
+    engine::ComponentRegistry registry;
     engine::Engine engine;
 };
 
