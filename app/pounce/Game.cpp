@@ -145,9 +145,11 @@ int RunGame(const Options& options, services::LogSink& log) {
     engine.LoadScene(0);
 
     const QuitSignals quitSignals;
-    const HeadlessConfig config{settings.GetDouble("headless.frame_step", 1.0 / 60.0),
-                                settings.GetDouble("headless.max_wait_seconds", 30.0),
-                                &quitSignals.received()};
+    HeadlessConfig config;
+    config.frameStep = settings.GetDouble("headless.frame_step", config.frameStep);
+    config.maxWaitSeconds = settings.GetDouble("headless.max_wait_seconds", config.maxWaitSeconds);
+    config.waitForTransfers = settings.GetBool("headless.wait_for_transfers", config.waitForTransfers);
+    config.quitSignal = &quitSignals.received();
     HeadlessRunner runner(engine, http, config);
     const auto outcome = runner.Run(options.seconds, script ? &*script : nullptr);
     return outcome == HeadlessRunner::Outcome::TransferTimedOut ? 3 : 0;

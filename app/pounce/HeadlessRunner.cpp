@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/engine/Pressable.h"
 #include "platform/services/Services.h"
@@ -16,11 +17,17 @@ HeadlessRunner::Outcome HeadlessRunner::Run(double seconds, const Script* script
     std::size_t next = 0;
     const engine::GameClock& clock = engine_.clock();
     Outcome outcome = Outcome::Finished;
+    const auto wallStart = std::chrono::steady_clock::now();
     while (clock.unscaledTime + 1e-9 < seconds && !engine_.quitRequested()) {
         if (QuitSignalled()) break;
-        if (!WaitForTransfers()) {
-            outcome = Outcome::TransferTimedOut;
-            break;
+        if (config_.waitForTransfers) {
+            if (!WaitForTransfers()) {
+                outcome = Outcome::TransferTimedOut;
+                break;
+            }
+        } else {
+            // Paced on the wall clock, as frames come on a device.
+            std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(clock.unscaledTime));
         }
         engine_.Step(config_.frameStep);
         // Between frames, as input would arrive: the first scene is loaded by then.

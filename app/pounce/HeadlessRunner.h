@@ -11,8 +11,11 @@
 namespace pounce {
 
 struct HeadlessConfig {
-    double frameStep = 1.0 / 60.0;                  // seconds of frame clock per frame
-    double maxWaitSeconds = 30.0;                   // wall-clock bound on waiting for one transfer
+    double frameStep = 1.0 / 60.0;  // seconds of frame clock per frame
+    double maxWaitSeconds = 30.0;   // wall-clock bound on waiting for one transfer
+    // Off, frames are paced on the wall clock and never wait, as on a device: outcomes arrive in
+    // the frame their transfer ends in, and a server that never answers never holds a frame up.
+    bool waitForTransfers = true;
     const std::atomic<bool>* quitSignal = nullptr;  // when it turns true, the app quits
 };
 

@@ -1,14 +1,16 @@
 #pragma once
 // The world the SDK tests run in: captured log lines, a folder of shipped resources, the app's
 // package identifier, a real HTTP client against a loopback server, simulated analytics services
-// that record what they are told, a URL opener that records the links, and an engine whose first
-// scene carries the SDK's "AdsManager" object or is built from a scene text.
+// that record what they are told, simulated ad networks on a scheduler pumped with the frame clock,
+// an Android activity with its alert boxes, a URL opener that records the links, and an engine
+// whose first scene carries the SDK's "AdsManager" object or is built from a scene text.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,17 +18,25 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/SceneData.h"
+#include "platform/media/AudioListener.h"
 #include "platform/media/MediaComponents.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiComponents.h"
+#include "platform/vendors/AdScheduler.h"
 #include "platform/vendors/AnalyticsRecorder.h"
+#include "platform/vendors/SimulatedAdMob.h"
+#include "platform/vendors/SimulatedAppLovin.h"
+#include "platform/vendors/SimulatedIronSource.h"
+#include "platform/vendors/SimulatedNetwork.h"
+#include "platform/vendors/SimulatedUnityAds.h"
 #include "platform/vendors/Vendors.h"
+#include "sdk/SdkComponents.h"
 #include "sdk/ads/AdMediationServerController.h"
 #include "sdk/ads/MarloAdsManager.h"
 #include "sdk/analytics/MarloAnalyticsManager.h"
-#include "sdk/SdkComponents.h"
 #include "sdk/analytics/MarloAnalyticsServerController.h"
 #include "sdk/support/MarloLogsManager.h"
+#include "sdk/support/MarloNativeAlert.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
@@ -65,6 +75,11 @@ class PopulatedEventCounter {
     int count_ = 0;
 };
 
+// What each simulated ad network does; the defaults load everything and reward every video.
+struct AdBehaviours {
+    vendors::NetworkBehaviour admob, unity, ironSource, appLovin;
+};
+
 class SdkTest : public testing::Test {
   protected:
     static constexpr double kFrame = 1.0 / 60.0;
@@ -84,6 +99,14 @@ class SdkTest : public testing::Test {
         media::RegisterComponents(registry);
         sdk::RegisterComponents(registry);
         engine.AddCompletionPump([this] { http.DeliverCompleted(); });
+        // As the game does: the ad networks run on the frame clock, also while the game is paused.
+        engine.AddCompletionPump([this] { adScheduler.Pump(engine.clock().unscaledTime); });
+        UseAdBehaviours({});
+        vendorSet.activity = &activity;
+        vendorSet.alertBoxes = &alertBoxes;
+        // What earlier tests of the run left in the process-wide state of the ads layer.
+        MarloNativePopup::MarloNativeAlertAndroid::marloPopup.reset();
+        media::AudioListener::pause = false;
         server.Start();
         // The downloader outlives every test; each test points it at its own server.
         AdMediationServerController& controller = AdMediationServerController::Instance();
@@ -92,6 +115,21 @@ class SdkTest : public testing::Test {
         MarloAnalyticsServerController& analytics = MarloAnalyticsServerController::Instance();
         analytics.baseURL = server.BaseUrl() + "/MarloAnalytics/";
         analytics.packagesURL.clear();
+    }
+
+    // Rebuilds the four simulated ad SDKs with these behaviours. Only before the networks start:
+    // the manager keeps references to the SDKs it started.
+    void UseAdBehaviours(const AdBehaviours& behaviours) {
+        admob = std::make_unique<vendors::SimulatedAdMob>(adScheduler, behaviours.admob, adDisplay);
+        unityAds = std::make_unique<vendors::SimulatedUnityAds>(adScheduler, behaviours.unity, adDisplay);
+        ironSource =
+            std::make_unique<vendors::SimulatedIronSource>(adScheduler, behaviours.ironSource, adDisplay);
+        appLovin = std::make_unique<vendors::SimulatedAppLovin>(
+            adScheduler, behaviours.appLovin, adDisplay, &vendors::SimulatedAppLovin::SendToSceneObject);
+        vendorSet.admob = admob.get();
+        vendorSet.unityAds = unityAds.get();
+        vendorSet.ironSource = ironSource.get();
+        vendorSet.appLovin = appLovin.get();
     }
 
     // The text that ships with the app as "AdsData".
@@ -201,7 +239,16 @@ class SdkTest : public testing::Test {
     vendors::AnalyticsRecorder analyticsRecorder;
     vendors::SimulatedFlurry flurry{analyticsRecorder};
     vendors::SimulatedEngineAnalytics engineAnalytics{analyticsRecorder};
-    // Tests may point either member at a stand-in of their own; the wiring reads it on every use.
+    // The ad networks outlive the engine, whose manager may still be listening to them.
+    vendors::AdScheduler adScheduler;
+    vendors::AdDisplay adDisplay;
+    std::unique_ptr<vendors::SimulatedAdMob> admob;
+    std::unique_ptr<vendors::SimulatedUnityAds> unityAds;
+    std::unique_ptr<vendors::SimulatedIronSource> ironSource;
+    std::unique_ptr<vendors::SimulatedAppLovin> appLovin;
+    vendors::android::Activity activity{"com.test.app"};
+    vendors::android::AlertBoxes alertBoxes;
+    // Tests may point any member at a stand-in of their own; the wiring reads it on every use.
     vendors::VendorSet vendorSet{&flurry, &engineAnalytics};
     vendors::ScopedVendors scopedVendors{vendorSet};
     engine::ComponentRegistry registry;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -109,9 +108,30 @@ void ExpectEntry(const AppDetails& app, const std::string& package, const servic
     }
 }
 
+// The fixture's client, counting the requests started, so that a test can tell when the fetch
+// has nothing left to do.
+class CountingHttp final : public services::HttpClient {
+  public:
+    explicit CountingHttp(services::HttpClient& inner) : inner_(inner) {}
+    std::shared_ptr<services::HttpRequest> Get(std::string url) override {
+        ++started;
+        return inner_.Get(std::move(url));
+    }
+    void DeliverCompleted() override { inner_.DeliverCompleted(); }
+    std::size_t InFlight() const override { return inner_.InFlight(); }
+    bool WaitForCompletion(std::chrono::milliseconds timeout) override {
+        return inner_.WaitForCompletion(timeout);
+    }
+    int started = 0;
+
+  private:
+    services::HttpClient& inner_;
+};
+
 class CrossPromotionServerControllerTest : public sdktest::SdkTest {
   protected:
     CrossPromotionServerControllerTest() {
+        serviceSet.http = &countingHttp_;
         settings.Set("crosspromo.base_url", server.Url("/CrossPromotion/"));
         settings.Set("crosspromo.store_base_url", kStore);
         iconsId_ = CrossPromotionServerController::_onCrossPromoIconLoaded.Add(
@@ -157,11 +177,24 @@ class CrossPromotionServerControllerTest : public sdktest::SdkTest {
         RunUntilIdle();
         return controller;
     }
-    // A routine resumes in the frame after its answer was handled and may ask for the next file.
+    // Frames until nothing is in flight and a frame has passed in which no routine, resuming on
+    // an answer handled the frame before, asked for another file.
     void RunUntilIdle() {
-        do {
-            StepUntilTransfersHandled();
-        } while (http.InFlight() > 0);
+        using namespace std::chrono_literals;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            while (http.InFlight() > 0) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    ADD_FAILURE() << "a transfer did not end";
+                    return;
+                }
+                http.WaitForCompletion(100ms);
+                engine.Step(kFrame);
+            }
+            const int started = countingHttp_.started;
+            engine.Step(kFrame);
+            if (countingHttp_.started == started && http.InFlight() == 0) return;
+        }
     }
 
     std::vector<std::string> Texts() const { return logSink.Texts(services::LogLevel::Info); }
@@ -173,6 +206,7 @@ class CrossPromotionServerControllerTest : public sdktest::SdkTest {
     std::vector<std::vector<AppDetails>> pictureLists;
 
   private:
+    CountingHttp countingHttp_{http};
     engine::Event<>::Id iconsId_ = 0;
     engine::Event<>::Id picturesId_ = 0;
 };
@@ -275,37 +309,32 @@ INSTANTIATE_TEST_SUITE_P(CrossPromotion, EnableAnswerTest,
 // ---------------------------------------------------------------------------------------------
 // A group request that fails stops the fetch with its error text, whatever the enable answer.
 
-TEST_F(CrossPromotionServerControllerTest, GroupRequestWithAnErrorStatusStopsWithItsErrorText) {
-    struct Case {
-        std::string name;
-        bool serveGroup;  // false: the server's own 404
-    };
-    // Each case needs a server of its own: the targets of one must not mix with the other's.
-    for (const Case& c : {Case{"NotServed", false}, Case{"ServedWith404", true}}) {
-        SCOPED_TRACE(c.name);
-        testing_support::LoopbackServer own;
-        if (c.serveGroup) own.Serve(kGroupPath, 404, "Group2", "text/html");
-        own.Serve(kEnablePath, 200, "0", "text/html");  // would log the switch-off if it were read
-        own.Serve(kCatalogueTarget, 200, R"({"Group2": []})");
-        own.Start();
-        settings.Set("crosspromo.base_url", own.Url("/CrossPromotion/"));
-        logSink.Clear();
+class GroupErrorStatusTest : public CrossPromotionServerControllerTest,
+                             public testing::WithParamInterface<bool> {};
 
-        Fetch(/*debugLog=*/false);
+TEST_P(GroupErrorStatusTest, StopsWithItsErrorTextWhateverTheOtherAnswers) {
+    if (GetParam()) server.Serve(kGroupPath, 404, "Group2", "text/html");
+    server.Serve(kEnablePath, 200, "0", "text/html");  // would log the switch-off if it were read
+    ServeCatalogue(R"({"Group2": []})");
 
-        // Both requests go out before the group answer is looked at.
-        EXPECT_THAT(own.Targets(), ElementsAre(kGroupTarget, kEnableTarget));
-        EXPECT_THAT(logSink.Lines(), ElementsAre(Info("HTTP/1.1 404 Not Found")));
-    }
+    Fetch(/*debugLog=*/false);
+
+    // Both requests go out before the group answer is looked at.
+    EXPECT_THAT(server.Targets(), ElementsAre(kGroupTarget, kEnableTarget));
+    EXPECT_THAT(logSink.Lines(), ElementsAre(Info("HTTP/1.1 404 Not Found")));
     EXPECT_THAT(iconLists, IsEmpty());
     EXPECT_THAT(pictureLists, IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(CrossPromotion, GroupErrorStatusTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ServedWith404" : "NotServed";
+                         });
 
 TEST_F(CrossPromotionServerControllerTest, RefusedGroupRequestStopsWithTheConnectionError) {
     settings.Set("crosspromo.base_url", testing_support::LoopbackServer::RefusingUrl("/CrossPromotion/"));
 
     Fetch(/*debugLog=*/false);
-    std::cerr << "DBG " << settings.GetString("crosspromo.base_url") << " inflight " << http.InFlight() << "\n";
 
     const std::vector<Line> lines = logSink.Lines();
     ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
@@ -361,7 +390,10 @@ INSTANTIATE_TEST_SUITE_P(
         {"NotFound", CatalogueServe::NotFound, "", {"HTTP/1.1 404 Not Found"}},
         {"Refused", CatalogueServe::Refused, "", {"Couldn't connect to server*"}},
         {"NotJson", CatalogueServe::Body, "<html>Group2: com.a</html>", {"Error in json response format"}},
-        {"CutShortJson", CatalogueServe::Body, R"({"Group2": ["com.a", "com.b")", {"Error in json response format"}},
+        {"CutShortJson",
+         CatalogueServe::Body,
+         R"({"Group2": ["com.a", "com.b")",
+         {"Error in json response format"}},
         {"JsonText", CatalogueServe::Body, R"("Group2")", {"Error in json response format"}},
         {"GroupMissing", CatalogueServe::Body, R"({"Group1": ["com.a"], "group2": ["com.b"]})", {}},
         {"GroupListsNothing", CatalogueServe::Body, R"({"Group2": []})", {}},
@@ -401,8 +433,9 @@ TEST_F(CrossPromotionServerControllerTest, BothListsHoldEveryAppInCatalogueOrder
                 ElementsAre(kGroupTarget, kEnableTarget, kCatalogueTarget));
     EXPECT_THAT(PictureTargets("Icons"),
                 ElementsAre(IconTarget(packages[0]), IconTarget(packages[1]), IconTarget(packages[2])));
-    EXPECT_THAT(PictureTargets("Interstitials"),
-                ElementsAre(PictureTarget(packages[0]), PictureTarget(packages[1]), PictureTarget(packages[2])));
+    EXPECT_THAT(
+        PictureTargets("Interstitials"),
+        ElementsAre(PictureTarget(packages[0]), PictureTarget(packages[1]), PictureTarget(packages[2])));
 
     // Each download announces each package through the SDK logger; nothing else is written.
     const std::vector<std::string> texts = Texts();
@@ -558,7 +591,8 @@ std::string OversizedPng() {
     return png;
 }
 
-class BadFileTest : public CrossPromotionServerControllerTest, public testing::WithParamInterface<BadFileCase> {};
+class BadFileTest : public CrossPromotionServerControllerTest,
+                    public testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(BadFileTest, TheOtherEntriesGoOnInOrder) {
     const BadFileCase& c = GetParam();
