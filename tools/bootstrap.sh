@@ -4,12 +4,13 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang clang-format pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libjpeg62-turbo-dev libglm-dev
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libbullet-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  time
 )
 
 missing=()

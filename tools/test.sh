@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Pounce and runs every test: the normal build, then the AddressSanitizer +
-# UndefinedBehaviorSanitizer build. Installs what the project needs first, when it is missing.
+# UndefinedBehaviorSanitizer build, then a short run of each fuzz target (tools/fuzz.sh).
+# Installs what the project needs first, when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,3 +14,5 @@ for preset in default asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz: five seconds per target"
+./tools/fuzz.sh --seconds 5

@@ -10,7 +10,7 @@ const char* const kBackendUsage =
     "  --port N            the port on 127.0.0.1; 0 (the default) takes a free one\n"
     "  --fault PATH=FAULT  answer requests for PATH (no query) with a fault; repeatable\n"
     "  --faults FILE       faults from a JSON object {\"PATH\": \"FAULT\", ...}; repeatable\n"
-    "FAULT: status:CODE | delay:MS | body:TEXT | close | hang\n"
+    "FAULT: status:CODE | delay:MS | body:TEXT | close | hang | big:MIB | redirect:TO\n"
     "Prints \"pounce-backend: listening on http://127.0.0.1:PORT/\" once it accepts connections;\n"
     "logs \"PATH -> STATUS\" per request on stderr; SIGINT or SIGTERM stop it.\n";
 

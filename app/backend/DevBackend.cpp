@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <csignal>
 #include <stdexcept>
 #include <utility>
@@ -17,6 +18,7 @@ constexpr std::string_view kGroups = "/CrossPromotion/GroupsController.php";
 constexpr std::string_view kEnabled = "/CrossPromotion/EnableController.php";
 constexpr std::string_view kCatalogue = "/CrossPromotion/MoreApps.json";
 constexpr const char* kPackageParameter = "unique_identifier";
+constexpr std::size_t kFillerChunkBytes = 64 * 1024;
 
 // A connection the game keeps open must not hold up Stop() for long.
 constexpr time_t kKeepAliveSeconds = 1;
@@ -55,6 +57,10 @@ void NotFound(httplib::Response& response) {
 DevBackend::DevBackend(const std::filesystem::path& root, RequestLog log)
     : files_(root), log_(std::move(log)) {
     server_.set_keep_alive_timeout(kKeepAliveSeconds);
+    // The server writes an answer's headers and body apart; with Nagle's algorithm on, the body of
+    // every answer but the first on a kept-alive connection waits for the client's delayed
+    // acknowledgement, some 40 ms: a catalogue of pictures fetched one by one crawls.
+    server_.set_tcp_nodelay(true);
     // httplib asks for SO_REUSEPORT, which lets a second backend share a port already served and
     // take half of its requests; SO_REUSEADDR alone still allows a quick restart on the same port.
     server_.set_socket_options([](socket_t socket) {
@@ -151,6 +157,10 @@ void DevBackend::ApplyFault(const Fault& fault, const httplib::Request& request,
         case Fault::Kind::Hang:
             WaitForStop();
             return Answer(response, 503, "the server is stopping\n");
+        case Fault::Kind::Big:
+            return ServeFiller(static_cast<std::size_t>(fault.megabytes) << 20, request, response);
+        case Fault::Kind::Redirect:
+            return response.set_redirect(fault.location, 302);
         case Fault::Kind::Close:
             // The headers promise more than is ever sent; a provider that fails makes the server
             // drop the connection, so the client sees an answer cut off mid-body.
@@ -163,6 +173,24 @@ void DevBackend::ApplyFault(const Fault& fault, const httplib::Request& request,
                                           });
             return;
     }
+}
+
+void DevBackend::ServeFiller(std::size_t bytes, const httplib::Request& request,
+                             httplib::Response& response) {
+    // Made chunk by chunk as the client takes it, so the backend holds one chunk whatever the size;
+    // chunked, so the client learns the size only by reading on.
+    static const std::string chunk(kFillerChunkBytes, 'x');
+    response.status = 200;
+    response.set_chunked_content_provider(
+        ContentTypeFor(request.path), [this, bytes](std::size_t offset, httplib::DataSink& sink) {
+            // A stop drops the connection rather than end a body that would look complete.
+            if (Stopping()) return false;
+            if (offset >= bytes) {
+                sink.done();
+                return true;
+            }
+            return sink.write(chunk.data(), std::min(chunk.size(), bytes - offset));
+        });
 }
 
 void DevBackend::ServeFile(std::string_view relative, httplib::Response& response) const {
@@ -200,6 +228,11 @@ void DevBackend::ServeEnabled(const httplib::Request& request, httplib::Response
     const auto value = enabled->Find(request.get_param_value(kPackageParameter));
     const bool on = value && value->AsBool().value_or(false);
     Answer(response, 200, on ? "1" : "0");
+}
+
+bool DevBackend::Stopping() {
+    std::lock_guard lock(stopMutex_);
+    return stopping_;
 }
 
 bool DevBackend::WaitForStop(std::chrono::steady_clock::time_point deadline) {

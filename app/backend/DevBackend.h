@@ -54,11 +54,13 @@ class DevBackend {
     void Handle(const httplib::Request& request, httplib::Response& response);
     void Route(const httplib::Request& request, httplib::Response& response) const;
     void ApplyFault(const Fault& fault, const httplib::Request& request, httplib::Response& response);
+    void ServeFiller(std::size_t bytes, const httplib::Request& request, httplib::Response& response);
     void ServeFile(std::string_view relative, httplib::Response& response) const;
     void ServeFolderFile(std::string_view folder, std::string_view name, std::string_view extension,
                          httplib::Response& response) const;
     void ServeGroup(const httplib::Request& request, httplib::Response& response) const;
     void ServeEnabled(const httplib::Request& request, httplib::Response& response) const;
+    bool Stopping();
     // Waits until Stop() or the deadline; true when stopping.
     bool WaitForStop(std::chrono::steady_clock::time_point deadline);
     bool WaitForStop();

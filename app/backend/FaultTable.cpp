@@ -12,6 +12,8 @@ namespace backend {
 namespace {
 
 constexpr int kMaxDelayMs = 10 * 60 * 1000;
+// Far beyond any client's body limit, and still a size a test can wait for on the loopback.
+constexpr int kMaxBigMegabytes = 16 * 1024;
 
 std::optional<int> ParseNumber(std::string_view text, int low, int high) {
     int value = 0;
@@ -25,6 +27,48 @@ bool IsRequestPath(std::string_view path) {
     return path.starts_with('/') && path.find('?') == std::string_view::npos;
 }
 
+// A fault whose argument is a whole number in a range.
+struct NumberedKind {
+    std::string_view name;
+    Fault::Kind kind;
+    int low;
+    int high;
+    int Fault::*field;
+    const char* needs;  // what the argument is, for the error
+};
+
+const NumberedKind kNumberedKinds[] = {
+    // Informational answers are no final answer; a client would wait for the real one.
+    {"status", Fault::Kind::Status, 200, 599, &Fault::status, "a code"},
+    {"delay", Fault::Kind::Delay, 0, kMaxDelayMs, &Fault::delayMs, "milliseconds"},
+    {"big", Fault::Kind::Big, 1, kMaxBigMegabytes, &Fault::megabytes, "mebibytes"},
+};
+
+std::optional<Fault> ParseNumbered(const NumberedKind& numbered, std::string_view argument, Fault fault,
+                                   std::string& error) {
+    const auto value = ParseNumber(argument, numbered.low, numbered.high);
+    if (!value) {
+        error = "a " + std::string(numbered.name) + " fault needs " + numbered.needs + " from " +
+                std::to_string(numbered.low) + " to " + std::to_string(numbered.high) + ": " +
+                fault.faultText;
+        return std::nullopt;
+    }
+    fault.kind = numbered.kind;
+    fault.*numbered.field = *value;
+    return fault;
+}
+
+std::optional<Fault> ParseRedirect(std::string_view location, Fault fault, std::string& error) {
+    // Only to this server: a test's redirect must not lead off the loopback.
+    if (!location.starts_with('/')) {
+        error = "a redirect fault needs a path on this server, starting with /: " + fault.faultText;
+        return std::nullopt;
+    }
+    fault.kind = Fault::Kind::Redirect;
+    fault.location = std::string(location);
+    return fault;
+}
+
 }  // namespace
 
 std::optional<Fault> Fault::Parse(std::string_view faultText, std::string& error) {
@@ -32,42 +76,25 @@ std::optional<Fault> Fault::Parse(std::string_view faultText, std::string& error
     fault.faultText = std::string(faultText);
     const std::size_t colon = faultText.find(':');
     const std::string_view kind = faultText.substr(0, colon);
-    const std::string_view argument = colon == std::string_view::npos ? "" : faultText.substr(colon + 1);
-    const bool hasArgument = colon != std::string_view::npos;
-    if (kind == "close" && !hasArgument) {
-        fault.kind = Kind::Close;
-        return fault;
-    }
-    if (kind == "hang" && !hasArgument) {
-        fault.kind = Kind::Hang;
-        return fault;
-    }
-    if (kind == "body" && hasArgument) {
-        fault.kind = Kind::Body;
-        fault.body = std::string(argument);
-        return fault;
-    }
-    if (kind == "status" && hasArgument) {
-        // Informational answers are no final answer; a client would wait for the real one.
-        if (const auto status = ParseNumber(argument, 200, 599)) {
-            fault.kind = Kind::Status;
-            fault.status = *status;
+    if (colon == std::string_view::npos) {
+        if (kind == "close" || kind == "hang") {
+            fault.kind = kind == "close" ? Kind::Close : Kind::Hang;
             return fault;
         }
-        error = "a status fault needs a code from 200 to 599: " + std::string(faultText);
-        return std::nullopt;
-    }
-    if (kind == "delay" && hasArgument) {
-        if (const auto delay = ParseNumber(argument, 0, kMaxDelayMs)) {
-            fault.kind = Kind::Delay;
-            fault.delayMs = *delay;
+    } else {
+        const std::string_view argument = faultText.substr(colon + 1);
+        if (kind == "body") {
+            fault.kind = Kind::Body;
+            fault.body = std::string(argument);
             return fault;
         }
-        error = "a delay fault needs milliseconds from 0 to " + std::to_string(kMaxDelayMs) + ": " +
-                std::string(faultText);
-        return std::nullopt;
+        if (kind == "redirect") return ParseRedirect(argument, std::move(fault), error);
+        for (const NumberedKind& numbered : kNumberedKinds) {
+            if (kind == numbered.name) return ParseNumbered(numbered, argument, std::move(fault), error);
+        }
     }
-    error = "unknown fault (status:CODE, delay:MS, body:TEXT, close or hang): " + std::string(faultText);
+    error = "unknown fault (status:CODE, delay:MS, body:TEXT, close, hang, big:MIB or redirect:TO): " +
+            std::string(faultText);
     return std::nullopt;
 }
 

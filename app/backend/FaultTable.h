@@ -9,6 +9,10 @@
 //   close        a status line and headers promising 1000 bytes, a few of them, then the
 //                connection is dropped: the client never gets a complete answer
 //   hang         no answer until the server stops, then 503
+//   big:MIB      200 with MIB mebibytes of filler ("x"), chunked and made as the client reads it,
+//                so that the backend's memory stays small whatever the size
+//   redirect:TO  302 to TO, a path on this server (a query may follow): a path pointed at
+//                itself is a redirect loop
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -19,15 +23,17 @@
 namespace backend {
 
 struct Fault {
-    enum class Kind { Status, Delay, Body, Close, Hang };
+    enum class Kind { Status, Delay, Body, Close, Hang, Big, Redirect };
 
     Kind kind = Kind::Status;
     int status = 0;         // Status: the status to answer with
     int delayMs = 0;        // Delay: how long to wait before the normal answer
     std::string body;       // Body: the text answered with 200
+    int megabytes = 0;      // Big: the body's size in MiB
+    std::string location;   // Redirect: where to
     std::string faultText;  // as written, for the request log
 
-    // "status:CODE", "delay:MS", "body:TEXT", "close" or "hang"; nothing (and `error`) otherwise.
+    // One of the faults above, as written there; nothing (and `error`) otherwise.
     static std::optional<Fault> Parse(std::string_view faultText, std::string& error);
 };
 

@@ -49,6 +49,17 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
+// The body's room for `needed` bytes: the limit halved as often as it still holds them. Left to
+// itself a string doubles from wherever it started, and its last step near the limit would hold
+// the old and the new copy at once, close to twice the limit, for a body then refused.
+std::size_t BodyCapacityFor(std::size_t needed, std::size_t maxBodyBytes) {
+    constexpr std::size_t kSmallest = 16 * 1024;
+    std::size_t capacity = maxBodyBytes;
+    while (capacity / 2 >= needed && capacity / 2 >= kSmallest)
+        capacity /= 2;
+    return capacity;
+}
+
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
@@ -56,6 +67,9 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
         transfer->bodyTooLarge = true;
         return 0;  // aborts the transfer before a hostile server can fill the memory
     }
+    const std::size_t needed = transfer->body.size() + bytes;
+    if (needed > transfer->body.capacity())
+        transfer->body.reserve(BodyCapacityFor(needed, transfer->maxBodyBytes));
     transfer->body.append(data, bytes);
     return bytes;
 }

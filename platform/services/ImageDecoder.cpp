@@ -18,9 +18,11 @@ using Result = std::variant<DecodedImage, std::string>;
 
 constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr unsigned char kJpegSignature[] = {0xff, 0xd8, 0xff};
-// libpng stops reading after the last pixel row, so this is how a download cut short just before the
-// end shows; bytes after it are tolerated as other readers do.
+// libpng stops reading after the last pixel row, so the chunk walk below is what notices a download
+// cut short just before the end; bytes after it are tolerated as other readers do.
 constexpr std::string_view kPngEnd("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+// The ancillary chunks that change the pixels of an RGBA decode; libpng needs no other.
+constexpr std::string_view kPngPixelChunks[] = {"tRNS", "gAMA", "cHRM", "sRGB", "sBIT"};
 
 // A legitimate progressive JPEG has around ten scans; a hostile one can make every scan walk the
 // whole coefficient buffer. 500 leaves a wide margin over any real encoder.
@@ -59,6 +61,43 @@ std::optional<std::string> AllocatePixels(DecodedImage& image, uint32_t width, u
 
 // --- PNG: the simplified API keeps its own setjmp inside libpng and reports through `message`.
 
+uint32_t BigEndian32(std::string_view bytes) {
+    const unsigned char* b = Bytes(bytes);
+    return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | uint32_t{b[3]};
+}
+
+// Critical chunks (IHDR, PLTE, IDAT, IEND and any unknown one) have an upper-case first letter.
+bool IsPixelChunk(std::string_view type) {
+    if (type[0] >= 'A' && type[0] <= 'Z') return true;
+    return std::find(std::begin(kPngPixelChunks), std::end(kPngPixelChunks), type) !=
+           std::end(kPngPixelChunks);
+}
+
+// The file as libpng gets it: every chunk up to IEND, checked to lie inside the file, keeping only
+// those that decide the pixels. libpng allocates a chunk's claimed length before reading it and
+// inflates compressed text and colour profiles to whatever they unpack to, so a file of a few bytes
+// could otherwise make it ask for gigabytes; within the file, no chunk is larger than the file.
+std::optional<std::string> PngPixelChunks(std::string_view bytes, std::string& out) {
+    constexpr size_t kFraming = 12;  // length, type and CRC
+    out.assign(bytes.substr(0, sizeof kPngSignature));
+    size_t pos = sizeof kPngSignature;
+    for (;;) {
+        if (bytes.size() - pos < kFraming) return std::string("PNG: the file ends before IEND");
+        const uint32_t length = BigEndian32(bytes.substr(pos, 4));
+        if (length > bytes.size() - pos - kFraming)
+            return std::string("PNG: a chunk runs past the end of the file");
+        const std::string_view chunk = bytes.substr(pos, kFraming + length);
+        const std::string_view type = chunk.substr(4, 4);
+        pos += chunk.size();
+        if (type == "IEND") {
+            if (chunk != kPngEnd) return std::string("PNG: the IEND chunk is damaged");
+            out.append(chunk);
+            return std::nullopt;
+        }
+        if (IsPixelChunk(type)) out.append(chunk);
+    }
+}
+
 class PngReader {
   public:
     PngReader() { image_.version = PNG_IMAGE_VERSION; }
@@ -66,7 +105,9 @@ class PngReader {
     PngReader(const PngReader&) = delete;
     PngReader& operator=(const PngReader&) = delete;
 
-    Result Decode(std::string_view bytes, const ImageLimits& limits) {
+    Result Decode(std::string_view file, const ImageLimits& limits) {
+        std::string bytes;
+        if (auto error = PngPixelChunks(file, bytes)) return *error;
         if (!png_image_begin_read_from_memory(&image_, bytes.data(), bytes.size())) return Failure();
         if (auto error = CheckLimits(image_.width, image_.height, limits)) return *error;
         image_.format = PNG_FORMAT_RGBA;
@@ -75,8 +116,6 @@ class PngReader {
         DecodedImage decoded;
         if (auto error = AllocatePixels(decoded, image_.width, image_.height)) return *error;
         if (!png_image_finish_read(&image_, nullptr, decoded.rgba.data(), 0, nullptr)) return Failure();
-        if (bytes.rfind(kPngEnd) == std::string_view::npos)
-            return std::string("PNG: the file ends before IEND");
         return decoded;
     }
 

@@ -56,6 +56,9 @@ void MarloAdsManager::OnDisable() {
 
 void MarloAdsManager::OnDestroy() {
     if (unityAdsListenedTo_ != nullptr) unityAdsListenedTo_->RemoveListener(*this);
+    for (const auto& [event, id] : crossPromoSubscriptions_)
+        event->Remove(id);
+    crossPromoSubscriptions_.clear();
 }
 
 void MarloAdsManager::Start() {
@@ -91,11 +94,14 @@ bool MarloAdsManager::ShouldProceedForAds() {
 }
 
 const MarloAdNetworkIDS& MarloAdsManager::Ids() {
-    return MutableIds();
+    // An absent ids record counts as every id empty; reading it must not make one up, as the
+    // configuration keeps what the server gave.
+    static const MarloAdNetworkIDS none;
+    return _marloAdNetworkIDS ? *_marloAdNetworkIDS : none;
 }
 
 MarloAdNetworkIDS& MarloAdsManager::MutableIds() {
-    // An absent ids record counts as every id empty.
+    // Only for writing back a test id, which exists only in a present record.
     if (!_marloAdNetworkIDS) _marloAdNetworkIDS = std::make_shared<MarloAdNetworkIDS>();
     return *_marloAdNetworkIDS;
 }

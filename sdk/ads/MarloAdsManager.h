@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -163,5 +165,8 @@ class MarloAdsManager : public engine::Component, private vendors::unityads::Lis
 
     static engine::Ref<MarloAdsManager> _instance;
     engine::Event<>::Id populatedSubscription_ = 0;
+    // The handlers this manager added to the cross promotion's process-wide events; they go with it.
+    using CrossPromoEvent = engine::Event<const std::string&>;
+    std::vector<std::pair<CrossPromoEvent*, CrossPromoEvent::Id>> crossPromoSubscriptions_;
     vendors::unityads::UnityAds* unityAdsListenedTo_ = nullptr;
 };

@@ -37,22 +37,22 @@ void MarloAdsManager::initializeAdmob() {
 
 void MarloAdsManager::intializeAdmobAppID() {
     if (!ShouldProceedForAds()) return;
-    auto& id = MutableIds()._admobAppID;
-    if (IsEmptyId(id)) {
+    if (IsEmptyId(Ids()._admobAppID)) {
         MarloLogsManager::DebugLog(*this, "Admob App Id empty");
         return;
     }
+    auto& id = MutableIds()._admobAppID;
     if (_TestMode) id = kTestAppId;
     vendors::GetAdMob().Initialize(*id);
 }
 
 void MarloAdsManager::intializeAdmobInterstitial() {
     if (!ShouldProceedForAds()) return;
-    auto& id = MutableIds()._admobInterstitialID;
-    if (IsEmptyId(id)) {
+    if (IsEmptyId(Ids()._admobInterstitialID)) {
         MarloLogsManager::DebugLog(*this, "AdmobInterstitial ID Empty");
         return;
     }
+    auto& id = MutableIds()._admobInterstitialID;
     if (_TestMode) id = kTestInterstitialId;
     AM_Interstitial = vendors::GetAdMob().CreateInterstitial(*id);
     RequestAdmobInterstitial();
@@ -84,11 +84,11 @@ engine::Routine MarloAdsManager::AdmobInterstitialLoadingCR() {
 
 void MarloAdsManager::RequestAdmobRewardedVideo() {
     if (!ShouldProceedForAds()) return;
-    auto& id = MutableIds()._admobRewardedID;
-    if (IsEmptyId(id)) {
+    if (IsEmptyId(Ids()._admobRewardedID)) {
         MarloLogsManager::DebugLog(*this, "Admob Rewarded ID Empty");
         return;
     }
+    auto& id = MutableIds()._admobRewardedID;
     if (_TestMode) id = kTestRewardedId;
     // A new ad each time; the one it replaces still reports to us if it is on show.
     AM_rewardedAd = vendors::GetAdMob().CreateRewardedAd(*id);

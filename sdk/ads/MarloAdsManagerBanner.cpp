@@ -76,11 +76,11 @@ void MarloAdsManager::intializeAdmobBanner() {
         MarloLogsManager::DebugLog(*this, "Admob Banner Ad not at No.1 in list");
         return;
     }
-    auto& id = MutableIds()._admobBannerID;
-    if (IsEmptyId(id)) {
+    if (IsEmptyId(Ids()._admobBannerID)) {
         MarloLogsManager::DebugLog(*this, "AdmobBanner Id empty");
         return;
     }
+    auto& id = MutableIds()._admobBannerID;
     if (_TestMode) id = kTestBannerId;
     bannerView =
         vendors::GetAdMob().CreateBanner(*id, MarloUtils::GetAdmobBannerSizeFromMarloBannerSize(banner._size),

@@ -276,9 +276,12 @@ void MarloAdsManager::onAppLovinEventReceived(const std::string& ev) {
 
 void MarloAdsManager::intializeMarloVrossPromotion() {
     if (!ShouldProceedForAds()) return;
-    CrossPromoInterstitial::_onAdLoaded.Add(Forward(&MarloAdsManager::CrossPromoInterstitial__onAdLoaded));
-    CrossPromoInterstitial::_onAdOpening.Add(Forward(&MarloAdsManager::CrossPromoInterstitial__onAdOpening));
-    CrossPromoInterstitial::_onAdClosed.Add(Forward(&MarloAdsManager::CrossPromoInterstitial__onAdClosed));
+    const auto subscribe = [this](CrossPromoEvent& event, auto handler) {
+        crossPromoSubscriptions_.emplace_back(&event, event.Add(Forward(handler)));
+    };
+    subscribe(CrossPromoInterstitial::_onAdLoaded, &MarloAdsManager::CrossPromoInterstitial__onAdLoaded);
+    subscribe(CrossPromoInterstitial::_onAdOpening, &MarloAdsManager::CrossPromoInterstitial__onAdOpening);
+    subscribe(CrossPromoInterstitial::_onAdClosed, &MarloAdsManager::CrossPromoInterstitial__onAdClosed);
 }
 
 bool MarloAdsManager::ShowMarloAdsInterstitial() {

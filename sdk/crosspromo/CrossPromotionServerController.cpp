@@ -74,6 +74,19 @@ engine::Routine CrossPromotionServerController::GetGroup() {
     }
 }
 
+std::optional<std::vector<std::string>> CrossPromotionServerController::CataloguePackages(
+    std::string_view body, const std::string& group, const std::string& ownPackage) {
+    const auto catalogue = sdk::ParseDocument(body);
+    if (!catalogue) return std::nullopt;
+    std::vector<std::string> packages;
+    const services::JsonValue apps = catalogue->Find(group).value_or(services::JsonValue());
+    for (const services::JsonValue& entry : apps.Items()) {
+        std::string package = entry.Text();
+        if (package != ownPackage) packages.push_back(std::move(package));
+    }
+    return packages;
+}
+
 engine::Routine CrossPromotionServerController::GetJSON() {
     const auto request = services::Http().Get(baseURL + packagesURL);
     co_await request;
@@ -81,38 +94,35 @@ engine::Routine CrossPromotionServerController::GetJSON() {
         services::LogInfo(request->Result().error);
         co_return;
     }
-    const auto catalogue = sdk::ParseDocument(request->Result().body);
-    if (!catalogue) {
+    auto packages = CataloguePackages(request->Result().body, group, services::App().packageId);
+    if (!packages) {
         services::LogInfo("Error in json response format");
         co_return;
     }
     // A group missing from the catalogue is an empty list: both downloads end at once.
-    const services::JsonValue apps = catalogue->Find(group).value_or(services::JsonValue());
-    StartCoroutine(LoadIcons(apps, group));
-    StartCoroutine(LoadInterstitials(apps, group));
+    StartCoroutine(LoadIcons(*packages, group));
+    StartCoroutine(LoadInterstitials(std::move(*packages), group));
 }
 
-engine::Routine CrossPromotionServerController::LoadIcons(services::JsonValue jsonNode,
+engine::Routine CrossPromotionServerController::LoadIcons(std::vector<std::string> packages,
                                                           std::string /*Group*/) {
     const PictureKind icons{iconsURL, iconsExtention, "icon Loading start For Package .... ",
                             "Load Cross Promo Icon Error: ", _onCrossPromoIconLoaded};
-    co_await LoadPictures(std::move(jsonNode), icons);
+    co_await LoadPictures(std::move(packages), icons);
 }
 
-engine::Routine CrossPromotionServerController::LoadInterstitials(services::JsonValue jsonNode,
+engine::Routine CrossPromotionServerController::LoadInterstitials(std::vector<std::string> packages,
                                                                   std::string /*Group*/) {
     const PictureKind pictures{InterStitialURL, InterStitialExtention,
                                "interstitial Loading start For Package .... ",
                                "LoadInterstitials: ", _onInterstitialLoaded};
-    co_await LoadPictures(std::move(jsonNode), pictures);
+    co_await LoadPictures(std::move(packages), pictures);
 }
 
-engine::Routine CrossPromotionServerController::LoadPictures(services::JsonValue jsonNode, PictureKind kind) {
+engine::Routine CrossPromotionServerController::LoadPictures(std::vector<std::string> packages,
+                                                             PictureKind kind) {
     std::vector<AppDetails> apps;
-    const std::string& ownPackage = services::App().packageId;
-    for (const services::JsonValue& entry : jsonNode.Items()) {
-        const std::string package = entry.Text();
-        if (package == ownPackage) continue;
+    for (const std::string& package : packages) {
         MarloLogsManager::DebugLog(*this, kind.startLine + package);
         const auto request = services::Http().Get(baseURL + kind.folder + package + kind.extension);
         co_await request;

@@ -2,12 +2,13 @@
 // Asks the cross-promotion server for this app's promotion group and on/off switch, downloads the
 // catalogue of the maker's other apps, then an icon and a full-screen picture of each, and hands
 // the two lists to the icon button and the full-screen promotion.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
-#include "platform/services/Json.h"
 #include "sdk/crosspromo/AppDetails.h"
 
 class CrossPromotionServerController : public engine::Component {
@@ -37,16 +38,23 @@ class CrossPromotionServerController : public engine::Component {
     static OnCrossPromoIconLoaded _onCrossPromoIconLoaded;
     static OnInterstitialLoaded _onInterstitialLoaded;
 
+    // The package identifiers the catalogue text lists under `group`, in its order, each element
+    // read as text, without the app's own; a group the catalogue lacks lists none. Nothing when
+    // the text does not parse. The text comes from the network: any bytes at all are allowed.
+    static std::optional<std::vector<std::string>> CataloguePackages(std::string_view body,
+                                                                     const std::string& group,
+                                                                     const std::string& ownPackage);
+
     void GetApps();
     engine::Routine GetGroup();
     engine::Routine GetJSON();
-    engine::Routine LoadIcons(services::JsonValue jsonNode, std::string Group);
-    engine::Routine LoadInterstitials(services::JsonValue jsonNode, std::string Group);
+    engine::Routine LoadIcons(std::vector<std::string> packages, std::string Group);
+    engine::Routine LoadInterstitials(std::vector<std::string> packages, std::string Group);
 
     void Awake() override;
     void OnEnable() override;
 
   private:
     struct PictureKind;
-    engine::Routine LoadPictures(services::JsonValue jsonNode, PictureKind kind);
+    engine::Routine LoadPictures(std::vector<std::string> packages, PictureKind kind);
 };

@@ -287,6 +287,62 @@ TEST_F(DevBackendTest, HangingAndDelayedRequestsDoNotHoldUpStop) {
     delayed.get();
 }
 
+TEST_F(DevBackendTest, BigFaultStreamsItsSizeInChunksAndStopsWhenTheClientHangsUp) {
+    std::string error;
+    ASSERT_TRUE(backend_.Faults().AddArgument("/AdsMediation/com.example.app.json=big:3", error));
+    ASSERT_TRUE(backend_.Faults().AddArgument("/CrossPromotion/MoreApps.json=big:16384", error));
+    const auto result = Get("/AdsMediation/com.example.app.json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->get_header_value("Transfer-Encoding"), "chunked");
+    EXPECT_FALSE(result->has_header("Content-Length"));
+    EXPECT_EQ(result->get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(result->body, std::string(3u << 20, 'x'));
+
+    // Sixteen gibibytes would take the test's time if the server went on after the client left.
+    std::size_t received = 0;
+    httplib::Client client("127.0.0.1", port_);
+    const auto abandoned =
+        client.Get("/CrossPromotion/MoreApps.json", [&received](const char*, std::size_t length) {
+            received += length;
+            return received < (1u << 20);
+        });
+    EXPECT_FALSE(abandoned);
+    EXPECT_GE(received, 1u << 20);
+    const auto next = Get("/MarloAnalytics/com.example.app.json");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->body, kAnalytics);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"/AdsMediation/com.example.app.json -> 200 (fault big:3)",
+                                               "/CrossPromotion/MoreApps.json -> 200 (fault big:16384)",
+                                               "/MarloAnalytics/com.example.app.json -> 200"}));
+}
+
+TEST_F(DevBackendTest, RedirectFaultAnswers302ToItsTargetOnThisServer) {
+    std::string error;
+    const std::string icon = "/CrossPromotion/Icons/com.example.promo.png";
+    ASSERT_TRUE(
+        backend_.Faults().AddArgument("/CrossPromotion/MoreApps.json=redirect:" + icon + "?v=2", error));
+    ASSERT_TRUE(backend_.Faults().AddArgument("/loop=redirect:/loop", error));
+    const auto moved = Get("/CrossPromotion/MoreApps.json");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->status, 302);
+    EXPECT_EQ(moved->get_header_value("Location"), icon + "?v=2");
+
+    httplib::Client following("127.0.0.1", port_);
+    following.set_follow_location(true);
+    const auto followed = following.Get("/CrossPromotion/MoreApps.json");
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(followed->status, 200);
+    EXPECT_EQ(followed->body, kIcon);
+
+    // A path pointed at itself never settles: every answer sends the client back.
+    const auto loop = Get("/loop");
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(loop->status, 302);
+    EXPECT_EQ(loop->get_header_value("Location"), "/loop");
+    EXPECT_EQ(Log().back(), "/loop -> 302 (fault redirect:/loop)");
+}
+
 TEST(DevBackendFaultTableTest, FaultTextsAreParsedOrRefused) {
     struct Case {
         std::string faultText;
@@ -311,8 +367,36 @@ TEST(DevBackendFaultTableTest, FaultTextsAreParsedOrRefused) {
         EXPECT_EQ(fault->delayMs, c.delayMs);
         EXPECT_EQ(fault->body, c.body);
     }
-    const std::string refused[] = {"status:100", "status:600", "status:", "status:50x", "status", "delay:-1",
-                                   "delay:1.5",  "close:now",  "hang:1",  "Close",      ""};
+    std::string error;
+    const auto big = Fault::Parse("big:16384", error);
+    ASSERT_TRUE(big) << error;
+    EXPECT_EQ(big->kind, Fault::Kind::Big);
+    EXPECT_EQ(big->megabytes, 16384);
+    const auto redirect = Fault::Parse("redirect:/a/b.json?c=d:e", error);
+    ASSERT_TRUE(redirect) << error;
+    EXPECT_EQ(redirect->kind, Fault::Kind::Redirect);
+    EXPECT_EQ(redirect->location, "/a/b.json?c=d:e");
+
+    const std::string refused[] = {"status:100",
+                                   "status:600",
+                                   "status:",
+                                   "status:50x",
+                                   "status",
+                                   "delay:-1",
+                                   "delay:1.5",
+                                   "close:now",
+                                   "hang:1",
+                                   "Close",
+                                   "big:0",
+                                   "big:16385",
+                                   "big:",
+                                   "big:1.5",
+                                   "big",
+                                   "redirect:",
+                                   "redirect",
+                                   "redirect:x",
+                                   "redirect:http://example.com/",
+                                   ""};
     for (const std::string& faultText : refused) {
         SCOPED_TRACE(faultText);
         std::string error;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -57,19 +58,24 @@ void SpawnedProcess::Signal(int signal) const {
 std::optional<ProcessResult> SpawnedProcess::WaitFor(std::chrono::milliseconds timeout) {
     if (reaped_) return result_;
     int status = 0;
+    rusage usage{};
     if (timeout == std::chrono::milliseconds::max()) {
-        waitpid(pid_, &status, 0);
+        wait4(pid_, &status, 0, &usage);
     } else {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (waitpid(pid_, &status, WNOHANG) == 0) {
+        while (wait4(pid_, &status, WNOHANG, &usage) == 0) {
             if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
     reaped_ = true;
     result_ = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(dir_.File("out")),
-               ReadAll(dir_.File("err"))};
+               ReadAll(dir_.File("err")), usage.ru_maxrss};
     return result_;
+}
+
+std::string SpawnedProcess::OutputSoFar() const {
+    return ReadAll(dir_.File("out"));
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -16,6 +16,7 @@ struct ProcessResult {
     int exitCode = -1;  // -1 when it did not exit normally
     std::string out;
     std::string err;
+    long peakRssKb = 0;  // the most resident memory it ever used, in KiB (getrusage's ru_maxrss)
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv);
@@ -32,6 +33,8 @@ class SpawnedProcess {
     void Signal(int signal) const;
     // The outcome once it has ended, or nothing if it still runs after `timeout`.
     std::optional<ProcessResult> WaitFor(std::chrono::milliseconds timeout);
+    // What it has printed on stdout so far, while it runs or after.
+    std::string OutputSoFar() const;
 
   private:
     TempDir dir_;

@@ -223,6 +223,18 @@ TEST(ImageDecoderTest, EveryPngColourTypeComesOutAsRgba) {
     }
 }
 
+// Text, compressed text, colour profiles and unknown ancillary chunks are never handed to libpng,
+// which would allocate and inflate them; the pixels come out as without them.
+TEST(ImageDecoderTest, ChunksThatDoNotDecideThePixelsAreSkipped) {
+    const std::string junk = "\x78\x9c\xff\xff\xff"s + std::string(64, '\xee');
+    const std::string ancillary = PngChunk("tEXt", "Comment\0hello"s) + PngChunk("zTXt", "Big\0\0"s + junk) +
+                                  PngChunk("iCCP", "icc\0\0"s + junk) + PngChunk("prVt", junk);
+    const std::string rows = "\x00\x10\x20\x30\x40\x50\x60\x70\x80"s;
+    const DecodedImage decoded = Decoded(Png(2, 1, 8, 6, rows, ancillary));
+    EXPECT_EQ(decoded.width, 2u);
+    EXPECT_EQ(decoded.rgba, (std::vector<uint8_t>{0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80}));
+}
+
 TEST(ImageDecoderTest, LimitsBoundEachDimensionAndTheArea) {
     const std::string files[] = {services::EncodePng(Picture(16, 8)),
                                  services::EncodeJpeg(Flat(16, 8, {1, 2, 3, 255}))};
@@ -271,6 +283,12 @@ TEST(ImageDecoderTest, HostileInputsAreErrors) {
     const std::string huge = Png(100000, 100000, 8, 6, std::string(5, '\0'));
     std::string badCrc = png;
     badCrc[badCrc.size() - 12 - 1] ^= 0x01;  // last byte of the IDAT CRC, just before IEND
+    std::string badEnd = png;
+    badEnd.back() ^= 0x01;  // the IEND CRC
+    // Found by the image fuzzer: a text chunk claiming 0x73000000 bytes in a file of a few dozen,
+    // which libpng allocated (1.9 GB) before it found the file too short.
+    const std::string claimsGigabytes = png.substr(0, 33) + PngChunk("sRGB", "\0"s) +
+                                        "\x73\0\0\0tEXt\x0dIDAT\x08\x99\x63\x60\x60NG\r\n\x1a\n"s;
     const std::string notAPicture = "not a PNG or JPEG picture";
     const std::string overLimit = "exceeds the limit of 8192x8192 (16777216 pixels)";
 
@@ -287,6 +305,9 @@ TEST(ImageDecoderTest, HostileInputsAreErrors) {
         {"PNG signature only", png.substr(0, 8), "PNG: "},
         {"PNG header claiming 100000x100000", huge, "picture of 100000x100000 " + overLimit},
         {"PNG with a corrupted IDAT CRC", badCrc, "PNG: "},
+        {"PNG with a corrupted IEND CRC", badEnd, "PNG: the IEND chunk is damaged"},
+        {"PNG chunk claiming 1.9 GB in a file of 70 bytes", claimsGigabytes,
+         "PNG: a chunk runs past the end of the file"},
         {"JPEG frame claiming 60000x60000", WithJpegSize(jpeg, 60000, 60000),
          "picture of 60000x60000 " + overLimit},
         {"JPEG frame claiming no rows", WithJpegSize(jpeg, 40, 0), "JPEG: "},

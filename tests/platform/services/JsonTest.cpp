@@ -80,6 +80,16 @@ TEST(JsonLimitsTest, RefusesTextOverTheSizeLimit) {
     EXPECT_FALSE(JsonValue::Parse("\"123456789\"", limits).has_value());
 }
 
+// A document of hundreds of megabytes is refused by its length alone, before anything reads it; one
+// just over the default limit stands for them, as the refusal does not depend on how far over it is.
+TEST(JsonLimitsTest, DefaultLimitRefusesAValidDocumentJustOverThirtyTwoMebibytes) {
+    const std::size_t limit = std::size_t{32} << 20;
+    EXPECT_EQ(JsonLimits{}.maxBytes, limit);
+    const std::string document = "[]" + std::string(limit - 1, ' ');
+    EXPECT_FALSE(JsonValue::Parse(document).has_value());
+    EXPECT_TRUE(JsonValue::Parse(std::string_view(document).substr(0, 64)).has_value());
+}
+
 TEST(JsonObjectTest, KeepsMembersInDocumentOrder) {
     JsonValue root = MustParse(R"({"zeta":1,"alpha":{"y":true,"x":null},"mid":"m"})");
     std::vector<std::string> keys;

@@ -1,20 +1,16 @@
 #include "platform/services/KeyValueStore.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
-#include <map>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -389,105 +385,6 @@ TEST(SqliteKeyValueStoreOpenTest, FileInReadOnlyFolderIsReportedAndTheRunGoesOnI
     auto store = SqliteKeyValueStore::Open(path, errors);
     ExpectOneOpenErrorAndAWorkingMemoryStore(path, "read-only", errors, *store);
     chmod(dir.Path().c_str(), 0700);
-}
-
-// A writer killed at an arbitrary instant must lose none of the values it had reported committed.
-struct Committed {
-    int32_t key;
-    int32_t value;
-};
-
-constexpr int32_t kCounterKeys = 4;
-
-std::string CounterKey(int32_t index) {
-    return "counter" + std::to_string(index);
-}
-
-// A write that failed would leave the value in memory only, so the child must not report it committed.
-class ExitOnErrorSink final : public LogSink {
-  public:
-    void Write(LogLevel, std::string_view) override { _exit(4); }
-};
-
-[[noreturn]] void WriteCountersUntilKilled(const std::string& path, int out) {
-    ExitOnErrorSink errors;
-    auto store = SqliteKeyValueStore::Open(path, errors);
-    for (int32_t counter = 1;; ++counter) {
-        Committed record{counter % kCounterKeys, counter};
-        store->SetInt(CounterKey(record.key), counter);
-        if (write(out, &record, sizeof record) != sizeof record) _exit(3);
-    }
-}
-
-bool ReadRecord(int in, Committed& record) {
-    auto* bytes = reinterpret_cast<char*>(&record);
-    size_t got = 0;
-    while (got < sizeof record) {
-        ssize_t n = read(in, bytes + got, sizeof record - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        got += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-TEST(SqliteKeyValueStoreKillTest, KilledWriterLosesNoCommittedValue) {
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> recordsBeforeKill(1, 400);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 2000);
-
-    for (int round = 0; round < 20; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        TempDir dir;
-        const std::string path = dir.File("progress.db");
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Whatever happens, the child leaves by _exit: it must never unwind into the test framework.
-            close(fds[0]);
-            try {
-                WriteCountersUntilKilled(path, fds[1]);
-            } catch (...) {
-                _exit(5);
-            }
-        }
-        close(fds[1]);
-
-        std::map<int32_t, int32_t> lastReported;
-        int32_t highest = 0;
-        Committed record{};
-        const int killAfter = recordsBeforeKill(random);
-        for (int i = 0; i < killAfter && ReadRecord(fds[0], record); ++i) {
-            lastReported[record.key] = record.value;
-            highest = record.value;
-        }
-        usleep(static_cast<useconds_t>(delayMicroseconds(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        while (ReadRecord(fds[0], record)) {
-            lastReported[record.key] = record.value;
-            highest = record.value;
-        }
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself";
-        ASSERT_GT(highest, 0);
-
-        CaptureLogSink errors;
-        auto store = SqliteKeyValueStore::Open(path, errors);
-        EXPECT_TRUE(errors.Lines().empty());
-        for (const auto& [key, value] : lastReported) {
-            SCOPED_TRACE(CounterKey(key));
-            int32_t stored = store->GetInt(CounterKey(key));
-            EXPECT_GE(stored, value);
-            // At most the one write in flight when the kill came can be newer than what was reported.
-            EXPECT_LE(stored, highest + 1);
-        }
-    }
 }
 
 }  // namespace

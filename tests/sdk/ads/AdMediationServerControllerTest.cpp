@@ -31,12 +31,24 @@ using namespace std::chrono_literals;
 constexpr const char* kEnabledLine = "MarloLogsManager: MarloAdsManager: Ads are enabled From Server Side";
 constexpr const char* kDisabledLine = "MarloLogsManager: MarloAdsManager: Ads are Disabled From Server Side";
 
-// An enabling document that names itself through its AdMob app id, so a test can tell which one landed.
-std::string EnablingDocument(const std::string& admobAppId) {
-    return R"({"AllEnabled": true, "TestMode": true, "AdIDs": {"AdmobAppID": ")" + admobAppId +
+// An enabling document that names itself through an id no network reads (so no start replaces it
+// with a test id), so a test can tell which one landed.
+std::string EnablingDocument(const std::string& name) {
+    return R"({"AllEnabled": true, "TestMode": true, "AdIDs": {"FBInterID": ")" + name +
            R"("}, "AdType": {"Interstitial": {"placeholder": {"GamePlayComplete": {"Network": ["Admob"]}}}}})";
 }
 const std::string kShipped = EnablingDocument("shipped-app");
+
+// What the networks' starts write on the populated event when the document gives none of their
+// ids; `bannerLine` is the AdMob banner's (no banner section: the banner is off).
+std::vector<Matcher<Line>> NetworkStartLines(const std::string& bannerLine = "Banner Ad Disbale") {
+    std::vector<Matcher<Line>> lines;
+    for (const char* text :
+         {"Admob App Id empty", bannerLine.c_str(), "AdmobInterstitial ID Empty", "Admob Rewarded ID Empty",
+          "Unity Ads ID Empty", "Iron Source App Id empty", "AppLovin SDK Key empty"})
+        lines.push_back(Info(std::string("MarloLogsManager: MarloAdsManager: ") + text));
+    return lines;
+}
 
 struct IdMember {
     std::string_view key;
@@ -104,7 +116,7 @@ struct DownloadCase {
     int status = 0;  // 0: no route, the server's own 404
     std::string body;
     std::vector<Matcher<Line>> lines;
-    std::optional<std::string> appliedAdmobAppId;  // nullopt: nothing applied, no ids record
+    std::optional<std::string> appliedName;  // nullopt: nothing applied, no ids record
     bool enabled = false;
     int events = 0;
 };
@@ -113,12 +125,14 @@ void PrintTo(const DownloadCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::vector<Matcher<Line>> ShippedLines() {
-    return {Info("MarloLogsManager: MarloAdsManager: jsonString: " + kShipped), Info(kEnabledLine)};
-}
 std::vector<Matcher<Line>> Concat(std::vector<Matcher<Line>> head, const std::vector<Matcher<Line>>& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
+}
+// The shipped document applied, then the networks started by its event.
+std::vector<Matcher<Line>> ShippedLines() {
+    return Concat({Info("MarloLogsManager: MarloAdsManager: jsonString: " + kShipped), Info(kEnabledLine)},
+                  NetworkStartLines());
 }
 const std::string kNotFoundLine =
     "MarloLogsManager: AdMediationServerController: Package Name: com.test.app.json not Found On Server";
@@ -159,21 +173,17 @@ const DownloadCase kDownloadCases[] = {
      std::nullopt,
      false,
      0},
-    {"GoodBody",
-     false,
-     200,
-     EnablingDocument("server-app"),
-     {Info("MarloLogsManager: GameObject: AllDataJson: " + EnablingDocument("server-app")),
-      Info(kEnabledLine)},
-     "server-app",
-     true,
-     1},
+    {"GoodBody", false, 200, EnablingDocument("server-app"),
+     Concat({Info("MarloLogsManager: GameObject: AllDataJson: " + EnablingDocument("server-app")),
+             Info(kEnabledLine)},
+            NetworkStartLines()),
+     "server-app", true, 1},
     {"GoodBodyDisablingAds",
      false,
      200,
-     R"({"AllEnabled": "false", "AdIDs": {"AdmobAppID": "server-app"}})",
+     R"({"AllEnabled": "false", "AdIDs": {"FBInterID": "server-app"}})",
      {Info(
-          R"(MarloLogsManager: GameObject: AllDataJson: {"AllEnabled": "false", "AdIDs": {"AdmobAppID": "server-app"}})"),
+          R"(MarloLogsManager: GameObject: AllDataJson: {"AllEnabled": "false", "AdIDs": {"FBInterID": "server-app"}})"),
       Info(kDisabledLine)},
      "",
      false,
@@ -199,9 +209,9 @@ TEST_P(DownloadOutcomeTest, LinesAndAppliedConfiguration) {
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->_AllEnabled, c.enabled);
     EXPECT_EQ(events.count(), c.events);
-    if (c.appliedAdmobAppId) {
+    if (c.appliedName) {
         ASSERT_NE(manager->_marloAdNetworkIDS, nullptr);
-        EXPECT_EQ(manager->_marloAdNetworkIDS->_admobAppID, c.appliedAdmobAppId);
+        EXPECT_EQ(manager->_marloAdNetworkIDS->_fbInterID, c.appliedName);
     } else {
         EXPECT_EQ(manager->_marloAdNetworkIDS, nullptr);
         EXPECT_EQ(manager->_marloAdType, nullptr);
@@ -270,13 +280,14 @@ TEST_F(ApplyTest, AllEnabledReadsTrueUnlessFalseEmptyOrMissing) {
         PopulatedEventCounter events;
 
         Apply("{" + c.allEnabled +
-              R"( "TestMode": true, "AdIDs": {"AdmobAppID": "a"},
+              R"( "TestMode": true, "AdIDs": {"FBInterID": "a"},
                  "AdType": {"BanerAd": {"Enabled": true, "Network": ["Admob"]}}})");
 
         if (c.enabled) {
-            EXPECT_THAT(logSink.Lines(), ElementsAre(Info(kEnabledLine)));
+            EXPECT_THAT(logSink.Lines(), ElementsAreArray(Concat({Info(kEnabledLine)},
+                                                                 NetworkStartLines("AdmobBanner Id empty"))));
             EXPECT_TRUE(manager._AllEnabled);
-            EXPECT_EQ(manager._marloAdNetworkIDS->_admobAppID, "a");
+            EXPECT_EQ(manager._marloAdNetworkIDS->_fbInterID, "a");
             EXPECT_TRUE(Banner()._isEnabled);
             EXPECT_EQ(events.count(), 1);
         } else {
@@ -340,9 +351,10 @@ TEST_F(ApplyTest, MissingAdIdsLogsAnErrorKeepsTheIdsAndAppliesTheRest) {
 
         EXPECT_THAT(
             logSink.Lines(),
-            ElementsAre(
-                Info(kEnabledLine),
-                Error("MarloLogsManager: AdMediationServerController: Error in json response format")));
+            ElementsAreArray(Concat(
+                {Info(kEnabledLine),
+                 Error("MarloLogsManager: AdMediationServerController: Error in json response format")},
+                NetworkStartLines())));
         EXPECT_EQ(manager._marloAdNetworkIDS, previous);
         EXPECT_TRUE(manager._AllEnabled);
         EXPECT_EQ(Interstitials(), std::vector<std::string>{"HomeBtn[ADMOB]"});
@@ -485,11 +497,10 @@ TEST_F(ApplyTest, TheShippedResourceIsReadAndAMissingOneIsTakenAsEmpty) {
     WriteShipped(kShipped);
     PopulatedEventCounter events;
     manager.ReadJsonAdsDataFromFile();
-    EXPECT_THAT(TakeLines(), ElementsAre(Info("MarloLogsManager: MarloAdsManager: jsonString: " + kShipped),
-                                         Info(kEnabledLine)));
+    EXPECT_THAT(TakeLines(), ElementsAreArray(ShippedLines()));
     EXPECT_TRUE(manager._AllEnabled);
     EXPECT_TRUE(manager._TestMode);
-    EXPECT_EQ(manager._marloAdNetworkIDS->_admobAppID, "shipped-app");
+    EXPECT_EQ(manager._marloAdNetworkIDS->_fbInterID, "shipped-app");
     EXPECT_EQ(Interstitials(), std::vector<std::string>{"GamePlayComplete[ADMOB]"});
     EXPECT_EQ(events.count(), 1);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -219,6 +220,9 @@ struct GroupCase {
     std::string body;
     bool accepted;
 };
+void PrintTo(const GroupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GroupAnswerTest : public CrossPromotionServerControllerTest,
                         public testing::WithParamInterface<GroupCase> {};
@@ -270,6 +274,9 @@ struct EnableCase {
     std::string body;
     bool enabled;
 };
+void PrintTo(const EnableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EnableAnswerTest : public CrossPromotionServerControllerTest,
                          public testing::WithParamInterface<EnableCase> {};
@@ -331,15 +338,31 @@ INSTANTIATE_TEST_SUITE_P(CrossPromotion, GroupErrorStatusTest, testing::Bool(),
                              return info.param ? "ServedWith404" : "NotServed";
                          });
 
-TEST_F(CrossPromotionServerControllerTest, RefusedGroupRequestStopsWithTheConnectionError) {
-    settings.Set("crosspromo.base_url", testing_support::LoopbackServer::RefusingUrl("/CrossPromotion/"));
+TEST_F(CrossPromotionServerControllerTest, GroupRequestWithoutAnswerStopsWithTheClientsErrorText) {
+    struct Case {
+        std::string name;
+        std::string baseUrl;
+        std::string errorStart;
+    };
+    const Case cases[] = {
+        {"Refused", testing_support::LoopbackServer::RefusingUrl("/CrossPromotion/"),
+         "Couldn't connect to server"},
+        // A server address that is no address at all (a broken setting) fails the same way.
+        {"NotAnAddress", "http://not an address/CrossPromotion/", "URL using bad/illegal format"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.Set("crosspromo.base_url", c.baseUrl);
+        logSink.Clear();
 
-    Fetch(/*debugLog=*/false);
+        Fetch(/*debugLog=*/false);
 
-    const std::vector<Line> lines = logSink.Lines();
-    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
-    EXPECT_EQ(lines[0].level, services::LogLevel::Info);
-    EXPECT_THAT(lines[0].text, StartsWith("Couldn't connect to server"));
+        const std::vector<Line> lines = logSink.Lines();
+        ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+        EXPECT_EQ(lines[0].level, services::LogLevel::Info);
+        EXPECT_THAT(lines[0].text, StartsWith(c.errorStart));
+    }
+    EXPECT_THAT(server.Targets(), IsEmpty());
     EXPECT_THAT(iconLists, IsEmpty());
     EXPECT_THAT(pictureLists, IsEmpty());
 }
@@ -353,6 +376,9 @@ struct CatalogueCase {
     std::string body;
     std::vector<std::string> lines;  // exact; a line ending in "*" is a prefix
 };
+void PrintTo(const CatalogueCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CatalogueFailureTest : public CrossPromotionServerControllerTest,
                              public testing::WithParamInterface<CatalogueCase> {};
@@ -567,6 +593,9 @@ struct BadFileCase {
     bool icon;          // which of the two files of "com.b" is bad
     std::string bytes;  // served with 200; empty: not served at all (404)
 };
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string TruncatedPng() {
     const std::string png = services::EncodePng(IconOf(1));
