@@ -74,7 +74,7 @@ for target in "${targets[@]}"; do
   # New inputs go to the first folder (the build's), never to the seeds under fuzz/.
   "$build/fuzz/$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" -rss_limit_mb=2048 \
     -timeout=10 -dict="fuzz/dict/${dict[$target]}" -artifact_prefix="$build/crashes/$target-" \
-    -print_final_stats=0 "$corpus" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+    "$corpus" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
   done_line=$(grep -E '^Done [0-9]+ runs in [0-9]+ second' "$log" | tail -n 1 || true)
   if [ "$status" -ne 0 ]; then
     echo "fuzz: $target FAILED (exit $status); its log is $log" >&2

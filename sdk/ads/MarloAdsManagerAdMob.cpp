@@ -1,11 +1,10 @@
 // The AdMob adapter of the ads manager: the SDK's start, its interstitial behind the loading
 // overlay, its rewarded ad and that ad's events.
-#include <charconv>
-
 #include "platform/engine/Engine.h"
 #include "platform/vendors/Vendors.h"
 #include "sdk/ads/MarloAdsManager.h"
 #include "sdk/analytics/MarloAnalyticsManager.h"
+#include "sdk/support/ConfigReading.h"
 #include "sdk/support/MarloLogsManager.h"
 
 namespace {
@@ -16,13 +15,6 @@ constexpr const char* kTestRewardedId = "ca-app-pub-3940256099942544/5224354917"
 
 void LogAnalyticsEvent(const char* name) {
     if (MarloAnalyticsManager* analytics = MarloAnalyticsManager::Instance()) analytics->LogEvent(name);
-}
-
-// A number as the platform prints it by default: the shortest text that reads back the same.
-std::string DefaultNumberText(double value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc() ? std::string(text, end) : std::string();
 }
 
 }  // namespace
@@ -131,7 +123,7 @@ void MarloAdsManager::HandleRewardedAdFailedToShow(const std::string& message) {
 
 void MarloAdsManager::HandleUserEarnedReward(const vendors::admob::Reward& reward) {
     MarloLogsManager::DebugLog(*this, "HandleRewardedAdRewarded event received for " +
-                                          DefaultNumberText(reward.Amount) + " " + reward.Type);
+                                          sdk::DefaultNumberText(reward.Amount) + " " + reward.Type);
     DeliverReward();
 }
 

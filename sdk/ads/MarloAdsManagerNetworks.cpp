@@ -7,6 +7,7 @@
 #include "sdk/ads/MarloAdsManager.h"
 #include "sdk/analytics/MarloAnalyticsManager.h"
 #include "sdk/crosspromo/CrossPromoInterstitial.h"
+#include "sdk/support/ConfigReading.h"
 #include "sdk/support/MarloLogsManager.h"
 
 namespace {
@@ -266,8 +267,8 @@ void MarloAdsManager::onAppLovinEventReceived(const std::string& ev) {
                                         "onAppLovinEventReceived: reward without amount and currency: " + ev);
         return;
     }
-    MarloLogsManager::DebugLog(
-        *this, "onAppLovinEventReceived" + ev + " currency: " + fields[2] + " Amount: " + fields[1]);
+    MarloLogsManager::DebugLog(*this, "onAppLovinEventReceived" + ev + " currency: " + fields[2] +
+                                          " Amount: " + sdk::DefaultNumberText(*amount));
     DeliverReward();
 }
 

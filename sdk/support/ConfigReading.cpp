@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace sdk {
 
@@ -18,6 +19,12 @@ std::string NormalizedText(const services::JsonValue& value) {
     text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
+}
+
+std::string DefaultNumberText(double value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string();
 }
 
 }  // namespace sdk

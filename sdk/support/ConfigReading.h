@@ -15,4 +15,8 @@ std::optional<services::JsonValue> ParseDocument(std::string_view text);
 // ("true", " TRUE ", true) are compared.
 std::string NormalizedText(const services::JsonValue& value);
 
+// A number as the platform prints it by default: the shortest text that reads back the same
+// (10, 2.5, 1e+21).
+std::string DefaultNumberText(double value);
+
 }  // namespace sdk

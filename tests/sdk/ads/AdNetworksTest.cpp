@@ -337,6 +337,11 @@ const AppLovinTextCase kAppLovinTexts[] = {
      {Ads("1"), Ads("2"),
       Ads("onAppLovinEventReceivedREWARDAPPROVEDINFO|2.5|gems|extra currency: gems Amount: 2.5")},
      true},
+    // The amount is printed as the number read, not as the text came.
+    {"REWARDAPPROVEDINFO|10.50|coins",
+     {Ads("1"), Ads("2"),
+      Ads("onAppLovinEventReceivedREWARDAPPROVEDINFO|10.50|coins currency: coins Amount: 10.5")},
+     true},
     {"REWARDAPPROVEDINFO", {Ads("1"), Ads("2"), AdsError(WithoutAmount("REWARDAPPROVEDINFO"))}, false},
     {"REWARDAPPROVEDINFO|10", {Ads("1"), Ads("2"), AdsError(WithoutAmount("REWARDAPPROVEDINFO|10"))}, false},
     {"REWARDAPPROVEDINFO|ten|coins",
