@@ -16,6 +16,8 @@ struct Fixture {
         engine.Step(0.0);
         // Added after the first frame's start pass, so the manager never starts a download.
         manager = &engine.Find("AdsManager")->AddComponent<MarloAdsManager>();
+        // Disabled, it is not subscribed to the populated event: only parsing and applying count.
+        manager->SetEnabled(false);
     }
     services::CaptureLogSink log;
     services::Settings settings;
