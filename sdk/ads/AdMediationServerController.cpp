@@ -5,6 +5,7 @@
 #include "sdk/ads/MarloAdsManager.h"
 #include "sdk/ads/MarloConstants.h"
 #include "sdk/ads/MarloUtils.h"
+#include "sdk/support/ConfigDownload.h"
 #include "sdk/support/ConfigReading.h"
 #include "sdk/support/MarloLogsManager.h"
 
@@ -116,22 +117,11 @@ engine::Routine AdMediationServerController::Download(engine::Ref<MarloAdsManage
     co_await request;
     // The routine ends with its manager, so the manager is still there.
     MarloAdsManager& manager = *marloAdsManager;
-    const services::HttpResult& result = request->Result();
-    if (result.IsHttpError()) {
-        MarloLogsManager::DebugLogError(manager.gameObject(), result.error);
-        MarloLogsManager::DebugLogError(*this, "Package Name: " + packagesURL + " not Found On Server");
-        manager.ReadJsonAdsDataFromFile();
-    } else if (result.IsConnectionError()) {
-        MarloLogsManager::DebugLogError(*this, result.error);
-        manager.ReadJsonAdsDataFromFile();
-    } else {
-        MarloLogsManager::DebugLog(manager.gameObject(), "AllDataJson: " + result.body);
-        if (const auto document = sdk::ParseDocument(result.body)) {
-            populateMarloAdsParamsFromResponse(*document, manager);
-        } else {
-            MarloLogsManager::DebugLogError(manager.gameObject(), "Error in json response format");
-        }
-    }
+    sdk::HandleConfigOutcome(request->Result(), {*this, manager.gameObject(), packagesURL, "AllDataJson: ",
+                                                 [&manager] { manager.ReadJsonAdsDataFromFile(); },
+                                                 [this, &manager](const JsonValue& document) {
+                                                     populateMarloAdsParamsFromResponse(document, manager);
+                                                 }});
 }
 
 void AdMediationServerController::populateMarloAdsParamsFromFile(std::string_view jsonAdsDataString,

@@ -6,6 +6,7 @@
 #include "platform/services/Services.h"
 #include "sdk/analytics/MarloAnalyticConstants.h"
 #include "sdk/analytics/MarloAnalyticsManager.h"
+#include "sdk/support/ConfigDownload.h"
 #include "sdk/support/ConfigReading.h"
 #include "sdk/support/MarloLogsManager.h"
 
@@ -46,22 +47,11 @@ engine::Routine MarloAnalyticsServerController::DownloadAllJsonData(
     co_await analyticsManager->WaitForRequest(www);
     // The routine ends with its manager, so the manager is still there.
     MarloAnalyticsManager& manager = *analyticsManager;
-    const services::HttpResult& result = www->Result();
-    if (result.IsHttpError()) {
-        MarloLogsManager::DebugLogError(manager.gameObject(), result.error);
-        MarloLogsManager::DebugLogError(*this, "Package Name: " + packagesURL + " not Found On Server");
-        manager.ReadJsonAdsDataFromFile();
-    } else if (result.IsConnectionError()) {
-        MarloLogsManager::DebugLogError(*this, result.error);
-        manager.ReadJsonAdsDataFromFile();
-    } else {
-        MarloLogsManager::DebugLog(manager.gameObject(), "AllJsonData: " + result.body);
-        if (const auto document = sdk::ParseDocument(result.body)) {
-            populateMarloAnalyticsParamsFromResponse(*document, manager);
-        } else {
-            MarloLogsManager::DebugLogError(manager.gameObject(), "Error in json response format");
-        }
-    }
+    sdk::HandleConfigOutcome(www->Result(), {*this, manager.gameObject(), packagesURL, "AllJsonData: ",
+                                             [&manager] { manager.ReadJsonAdsDataFromFile(); },
+                                             [this, &manager](const JsonValue& document) {
+                                                 populateMarloAnalyticsParamsFromResponse(document, manager);
+                                             }});
 }
 
 void MarloAnalyticsServerController::populateMarloAnalyticsParamsFromFile(
