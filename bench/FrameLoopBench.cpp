@@ -12,7 +12,7 @@ constexpr int kComponentsPerObject = 10;
 class Spinner : public engine::Component {
     POUNCE_COMPONENT(Spinner)
 
-public:
+  public:
     void Update() override { angle += 90.0f * static_cast<float>(engine::Time().deltaTime); }
     // Schedules itself again, so it comes due in every frame.
     void Tick() {
@@ -30,7 +30,8 @@ public:
 };
 
 const engine::ComponentType& Spinner::StaticType() {
-    static const auto type = engine::TypeBuilder<Spinner>("Spinner").Operation("Tick", &Spinner::Tick).Build();
+    static const auto type =
+        engine::TypeBuilder<Spinner>("Spinner").Operation("Tick", &Spinner::Tick).Build();
     return type;
 }
 
@@ -38,7 +39,8 @@ void BuildScene(engine::Engine& engine, int dueEveryFrame) {
     engine.SetBuildList({{"Bench", [](engine::Engine& e) {
                               for (int i = 0; i < kComponents / kComponentsPerObject; ++i) {
                                   auto& object = e.CreateGameObject("Object " + std::to_string(i));
-                                  for (int c = 0; c < kComponentsPerObject; ++c) object.AddComponent<Spinner>();
+                                  for (int c = 0; c < kComponentsPerObject; ++c)
+                                      object.AddComponent<Spinner>();
                               }
                           }}});
     engine.LoadScene(0);
@@ -52,14 +54,16 @@ void BuildScene(engine::Engine& engine, int dueEveryFrame) {
 }
 
 void PerComponent(benchmark::State& state) {
-    state.counters["per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameWith10kComponents(benchmark::State& state) {
     engine::Engine engine;
     BuildScene(engine, 0);
-    for (auto _ : state) engine.Step(1.0 / 60.0);
+    for (auto _ : state)
+        engine.Step(1.0 / 60.0);
     PerComponent(state);
 }
 BENCHMARK(BM_FrameWith10kComponents)->Unit(benchmark::kMicrosecond);
@@ -67,7 +71,8 @@ BENCHMARK(BM_FrameWith10kComponents)->Unit(benchmark::kMicrosecond);
 void BM_FrameWith1000TimersAndRoutinesDue(benchmark::State& state) {
     engine::Engine engine;
     BuildScene(engine, 1000);
-    for (auto _ : state) engine.Step(1.0 / 60.0);
+    for (auto _ : state)
+        engine.Step(1.0 / 60.0);
     PerComponent(state);
 }
 BENCHMARK(BM_FrameWith1000TimersAndRoutinesDue)->Unit(benchmark::kMicrosecond);

@@ -11,7 +11,7 @@ namespace media {
 class Animation : public engine::Component {
     POUNCE_COMPONENT(Animation)
 
-public:
+  public:
     std::vector<std::string> clips;  // the clip names, authored
 
     // Starts the clip from its beginning; false when the object has no clip of that name.
@@ -19,7 +19,7 @@ public:
     const std::string& playing() const { return playing_; }
     int playCount() const { return playCount_; }
 
-private:
+  private:
     std::string playing_;
     int playCount_ = 0;
 };

@@ -12,7 +12,7 @@ namespace services {
 bool IsOpenableUrl(std::string_view url);
 
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
     // Opens the link; false when it is refused or could not be handed over. Refusals and
     // failures are reported on the error log.
@@ -21,17 +21,17 @@ public:
 
 // The desktop's opener: xdg-open started with an argument vector, never through a shell.
 class SystemUrlOpener final : public UrlOpener {
-public:
+  public:
     bool Open(std::string_view url) override;
 };
 
 // Headless: records each link and logs "UrlOpener: opened <url>" on the information channel.
 class RecordingUrlOpener final : public UrlOpener {
-public:
+  public:
     bool Open(std::string_view url) override;
     const std::vector<std::string>& Opened() const { return opened_; }
 
-private:
+  private:
     std::vector<std::string> opened_;
 };
 

@@ -10,7 +10,7 @@ namespace ui {
 class Image : public engine::Component {
     POUNCE_COMPONENT(Image)
 
-public:
+  public:
     std::shared_ptr<const Sprite> sprite;
 };
 

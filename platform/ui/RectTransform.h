@@ -9,7 +9,7 @@ namespace ui {
 class RectTransform : public engine::Component {
     POUNCE_COMPONENT(RectTransform)
 
-public:
+  public:
     engine::Vec2 anchoredPosition{0.0f};
     engine::Vec2 sizeDelta{100.0f, 100.0f};
 };

@@ -16,7 +16,7 @@ struct Rect {
 };
 
 class Sprite {
-public:
+  public:
     static std::shared_ptr<const Sprite> Create(std::shared_ptr<const Texture2D> texture, Rect rect,
                                                 engine::Vec2 pivot);
     const std::shared_ptr<const Texture2D>& texture() const { return texture_; }
@@ -26,7 +26,7 @@ public:
     Sprite(std::shared_ptr<const Texture2D> texture, Rect rect, engine::Vec2 pivot)
         : texture_(std::move(texture)), rect_(rect), pivot_(pivot) {}
 
-private:
+  private:
     std::shared_ptr<const Texture2D> texture_;
     Rect rect_;
     engine::Vec2 pivot_;

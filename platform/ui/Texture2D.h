@@ -8,7 +8,7 @@
 namespace ui {
 
 class Texture2D {
-public:
+  public:
     Texture2D(uint32_t width, uint32_t height);  // opaque white
     uint32_t width() const { return width_; }
     uint32_t height() const { return height_; }
@@ -19,7 +19,7 @@ public:
     // result is false.
     bool LoadImage(std::string_view bytes, std::string* error = nullptr);
 
-private:
+  private:
     uint32_t width_;
     uint32_t height_;
     std::vector<uint8_t> pixels_;

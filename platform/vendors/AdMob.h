@@ -19,7 +19,7 @@ struct Reward {
 };
 
 class InterstitialAd {
-public:
+  public:
     virtual ~InterstitialAd() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual bool IsLoaded() const = 0;  // true only when Show will display an ad
@@ -27,7 +27,7 @@ public:
 };
 
 class RewardedAd {
-public:
+  public:
     virtual ~RewardedAd() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual bool IsLoaded() const = 0;
@@ -42,7 +42,7 @@ public:
 };
 
 class BannerView {
-public:
+  public:
     virtual ~BannerView() = default;
     virtual void LoadAd(const AdRequest& request) = 0;  // a loaded banner shows without a further call
     virtual void Show() = 0;
@@ -51,7 +51,7 @@ public:
 };
 
 class MobileAds {
-public:
+  public:
     virtual ~MobileAds() = default;
     virtual void Initialize(const std::string& appId) = 0;
     virtual std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) = 0;

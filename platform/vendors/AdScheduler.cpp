@@ -20,7 +20,8 @@ void AdScheduler::Pump(double now) {
     std::sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
         return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
     });
-    for (Entry& entry : due) entry.action();
+    for (Entry& entry : due)
+        entry.action();
 }
 
 }  // namespace vendors

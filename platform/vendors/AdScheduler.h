@@ -9,14 +9,14 @@
 namespace vendors {
 
 class AdScheduler {
-public:
+  public:
     // Runs `action` once `delaySeconds` of frame clock have passed (at the next pump at the earliest).
     void After(double delaySeconds, std::function<void()> action);
     // Runs everything that is due at `now` (the frame clock), in the order it was scheduled.
     void Pump(double now);
     std::size_t Pending() const { return pending_.size(); }
 
-private:
+  private:
     struct Entry {
         double due;
         uint64_t sequence;

@@ -12,24 +12,24 @@ struct Context {
 };
 
 class Activity {
-public:
+  public:
     explicit Activity(std::string packageName) : context_{std::move(packageName)} {}
     const Context& getApplicationContext() const { return context_; }
 
-private:
+  private:
     Context context_;
 };
 
 // The alert boxes on screen: in a window they are drawn over the game with an OK button; headless
 // each is logged ("NativeAlert: <message>") and recorded.
 class AlertBoxes {
-public:
+  public:
     void Show(const std::string& message);
     void DismissTop();
-    const std::vector<std::string>& open() const { return open_; }      // bottom to top
-    const std::vector<std::string>& shown() const { return shown_; }    // every message, in order
+    const std::vector<std::string>& open() const { return open_; }    // bottom to top
+    const std::vector<std::string>& shown() const { return shown_; }  // every message, in order
 
-private:
+  private:
     std::vector<std::string> open_;
     std::vector<std::string> shown_;
 };
@@ -40,7 +40,7 @@ namespace vendors::marlo {
 
 // The maker's plugin object; each call makes a fresh one.
 class MarloNativePopup {
-public:
+  public:
     MarloNativePopup();
     void showAlertBox(const android::Context& context, const std::string& message);
 };

@@ -16,7 +16,7 @@ inline constexpr float TOP = -40000.0f;
 inline constexpr float BOTTOM = -50000.0f;
 
 class AppLovin {
-public:
+  public:
     virtual ~AppLovin() = default;
     virtual void SetSdkKey(const std::string& sdkKey) = 0;
     virtual void InitializeSdk() = 0;

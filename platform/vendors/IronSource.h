@@ -15,7 +15,7 @@ struct Error {
 };
 
 class IronSource {
-public:
+  public:
     virtual ~IronSource() = default;
     virtual void Init(const std::string& appKey) = 0;
     virtual void LoadInterstitial() = 0;

@@ -2,7 +2,8 @@
 
 namespace vendors {
 
-NetworkBehaviour NetworkBehaviour::FromSettings(const services::Settings& settings, const std::string& network) {
+NetworkBehaviour NetworkBehaviour::FromSettings(const services::Settings& settings,
+                                                const std::string& network) {
     NetworkBehaviour behaviour;
     const std::string prefix = "vendors." + network + ".";
     const std::string load = settings.GetString(prefix + "load", "ok");
@@ -10,9 +11,7 @@ NetworkBehaviour NetworkBehaviour::FromSettings(const services::Settings& settin
     behaviour.loadSeconds = settings.GetDouble(prefix + "load_seconds", behaviour.loadSeconds);
     behaviour.failMessage = settings.GetString(prefix + "fail_message", behaviour.failMessage);
     const std::string show = settings.GetString(prefix + "show", "reward");
-    behaviour.ending = show == "skip"    ? Ending::Skip
-                       : show == "close" ? Ending::Close
-                                         : Ending::Reward;
+    behaviour.ending = show == "skip" ? Ending::Skip : show == "close" ? Ending::Close : Ending::Reward;
     behaviour.adSeconds = settings.GetDouble(prefix + "ad_seconds", behaviour.adSeconds);
     return behaviour;
 }

@@ -32,9 +32,9 @@ struct AdDisplay {
         std::string kind;  // "interstitial", "rewarded", "banner"
         bool operator==(const Shown&) const = default;
     };
-    std::vector<Shown> shown;             // every full-screen ad, in order
+    std::vector<Shown> shown;  // every full-screen ad, in order
     bool fullScreenUp = false;
-    std::string bannerNetwork;            // the network whose banner is on screen, empty when none
+    std::string bannerNetwork;  // the network whose banner is on screen, empty when none
     bool bannerVisible = false;
     float bannerX = 0.0f, bannerY = 0.0f;  // where the network put it (network units)
     int bannerWidth = 0;

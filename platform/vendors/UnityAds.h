@@ -9,7 +9,7 @@ enum class ShowResult { Failed, Skipped, Finished };
 const char* ToString(ShowResult result);  // "Failed", "Skipped", "Finished"
 
 class Listener {
-public:
+  public:
     virtual ~Listener() = default;
     virtual void OnUnityAdsReady(const std::string& placementId) = 0;
     virtual void OnUnityAdsDidError(const std::string& message) = 0;
@@ -18,7 +18,7 @@ public:
 };
 
 class UnityAds {
-public:
+  public:
     virtual ~UnityAds() = default;
     virtual void Initialize(const std::string& gameId, bool testMode) = 0;
     virtual void AddListener(Listener& listener) = 0;

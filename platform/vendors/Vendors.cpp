@@ -34,13 +34,23 @@ EngineAnalytics& GetEngineAnalytics() {
     return Require(installed ? installed->engineAnalytics : nullptr, "the engine's analytics");
 }
 
-admob::MobileAds& GetAdMob() { return Require(installed ? installed->admob : nullptr, "AdMob"); }
-unityads::UnityAds& GetUnityAds() { return Require(installed ? installed->unityAds : nullptr, "Unity Ads"); }
-ironsource::IronSource& GetIronSource() { return Require(installed ? installed->ironSource : nullptr, "IronSource"); }
-applovin::AppLovin& GetAppLovin() { return Require(installed ? installed->appLovin : nullptr, "AppLovin"); }
+admob::MobileAds& GetAdMob() {
+    return Require(installed ? installed->admob : nullptr, "AdMob");
+}
+unityads::UnityAds& GetUnityAds() {
+    return Require(installed ? installed->unityAds : nullptr, "Unity Ads");
+}
+ironsource::IronSource& GetIronSource() {
+    return Require(installed ? installed->ironSource : nullptr, "IronSource");
+}
+applovin::AppLovin& GetAppLovin() {
+    return Require(installed ? installed->appLovin : nullptr, "AppLovin");
+}
 android::AlertBoxes& GetAlertBoxes() {
     return Require(installed ? installed->alertBoxes : nullptr, "the alert boxes");
 }
-android::Activity* CurrentActivity() { return installed ? installed->activity : nullptr; }
+android::Activity* CurrentActivity() {
+    return installed ? installed->activity : nullptr;
+}
 
 }  // namespace vendors
