@@ -3,9 +3,9 @@
 // so a paused game still reaches its next action).
 //
 //   # comments and blank lines are skipped
-//   1.5  press  Canvas/Menu/Play                    press the button on the object at that path
-//   2    call   AdsManager MarloAdsManager Reload   a named operation of a component
-//   2    call   Scripts LevelController Unlock 3    ... with one integer argument
+//   1.5  press  CrossPromoCanvas/CrossPromoPanel/IconButton   the button on the object at that path
+//   2    call   AdsManager MarloAdsManager showBanner         a named operation of a component
+//   2    call   SdkDemo MarloSdkDemo ShowInterstitial 3       ... with one integer argument
 //   3    pause                                      the app goes to the background
 //   4    resume                                     and comes back
 //   9    quit                                       the app quits
