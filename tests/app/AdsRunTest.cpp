@@ -4,80 +4,32 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <csignal>
 #include <fstream>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/services/Json.h"
+#include "support/BackendProcess.h"
+#include "support/Files.h"
+#include "support/HeadlessRun.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using testing_support::BackendProcess;
+using testing_support::ExpectInOrder;
 using testing_support::ProcessResult;
-using testing_support::SpawnedProcess;
+using testing_support::ReadFile;
 using testing_support::TempDir;
-using namespace std::chrono_literals;
 
 const std::string kAds = "MarloLogsManager: MarloAdsManager: ";
 const std::string kAnalytics = "MarloLogsManager: MarloAnalyticsManager: MarloAnalytics EVENT: ";
 const std::string kRewardedLine =
     "MarloSdkDemo: rewarded incentivized_result_complete Marlo_rewardedReceiveReward";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The dev backend on a free port, serving the repository's backend folder; stopped at scope end.
-class Backend {
-  public:
-    Backend() : process_({POUNCE_BACKEND_BINARY, "--port", "0"}) {
-        const std::regex address(R"(^pounce-backend: listening on (http://127\.0\.0\.1:\d+/)\n)");
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        std::smatch match;
-        std::string out;
-        while (!std::regex_search(out = process_.OutputSoFar(), match, address)) {
-            if (std::chrono::steady_clock::now() > deadline || process_.WaitFor(0ms)) {
-                ADD_FAILURE() << "the backend did not announce its address: " << out;
-                return;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        url_ = match[1];
-    }
-    ~Backend() {
-        process_.Signal(SIGTERM);
-        process_.WaitFor(10s);
-    }
-    const std::string& Url() const { return url_; }  // empty when it did not start
-
-  private:
-    SpawnedProcess process_;
-    std::string url_;
-};
-
-// Each piece appears in `text`, each after the end of the one before; other lines may come between.
-void ExpectInOrder(const std::string& text, const std::vector<std::string>& pieces) {
-    std::size_t from = 0;
-    for (const std::string& piece : pieces) {
-        const std::size_t at = text.find(piece, from);
-        if (at == std::string::npos) {
-            ADD_FAILURE() << "missing (or out of order): " << piece << "\nin:\n" << text;
-            return;
-        }
-        from = at + piece.size();
-    }
-}
 
 // An ad show Flurry was told about, with the game time it was told at.
 struct AdEvent {
@@ -183,20 +135,13 @@ class AdsRunTest : public testing::Test, public testing::WithParamInterface<RunC
         std::ofstream(dir_.File("script.txt")) << c.script;
         std::ostringstream seconds;
         seconds << c.seconds;
-        std::vector<std::string> argv = {
-            POUNCE_BINARY, "--headless",
-            "--seconds",   seconds.str(),
-            "--script",    dir_.File("script.txt"),
-            "--set",       "store.path=" + dir_.File("progress.db"),
-            "--set",       "analytics.events_file=" + EventsFile(),
-            "--set",       "ads.base_url=" + backendUrl + "AdsMediation/",
-            "--set",       "analytics.base_url=" + backendUrl + "MarloAnalytics/",
-            "--set",       "crosspromo.base_url=" + backendUrl + "CrossPromotion/"};
-        for (const std::string& override : c.overrides) {
-            argv.push_back("--set");
-            argv.push_back(override);
-        }
-        return testing_support::RunProcess(argv);
+        testing_support::HeadlessRun run{.seconds = seconds.str(),
+                                         .storePath = dir_.File("progress.db"),
+                                         .backendUrl = backendUrl,
+                                         .settings = {"analytics.events_file=" + EventsFile()},
+                                         .scriptPath = dir_.File("script.txt")};
+        run.settings.insert(run.settings.end(), c.overrides.begin(), c.overrides.end());
+        return testing_support::RunProcess(run.Argv());
     }
 
     std::string EventsFile() const { return dir_.File("events.jsonl"); }
@@ -223,10 +168,11 @@ class AdsRunTest : public testing::Test, public testing::WithParamInterface<RunC
 
 TEST_P(AdsRunTest, LinesAndAdEventsOfTheRun) {
     const RunCase& c = GetParam();
-    Backend backend;
-    ASSERT_FALSE(backend.Url().empty());
+    BackendProcess backend({POUNCE_BACKEND_BINARY, "--port", "0"});
+    const auto url = backend.BaseUrl();
+    ASSERT_TRUE(url) << "the dev backend did not start: " << backend.Stop().err;
 
-    const ProcessResult result = Run(backend.Url(), c);
+    const ProcessResult result = Run(*url, c);
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(result.err, testing::Not(testing::HasSubstr("script line"))) << result.err;

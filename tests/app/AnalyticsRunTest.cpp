@@ -7,36 +7,31 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/services/Json.h"
+#include "support/Files.h"
+#include "support/HeadlessRun.h"
 #include "support/LoopbackServer.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using testing_support::ExpectInOrder;
 using testing_support::LoopbackServer;
 using testing_support::ProcessResult;
+using testing_support::ReadFile;
 using testing_support::TempDir;
 using namespace std::chrono_literals;
 
 const std::string kDocumentPath = "/MarloAnalytics/com.marlogames.pounce.json";
 const std::string kLaunch = "GameLaunch-com.marlogames.pounce";
 const std::string kManager = "MarloLogsManager: MarloAnalyticsManager: ";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Event {
     std::string service;
@@ -70,20 +65,6 @@ std::vector<std::string> NamesOf(const std::vector<Event>& events, const std::st
     return names;
 }
 
-// Each piece appears in `text`, each after the end of the one before; lines of other parts of the
-// game may come in between.
-void ExpectInOrder(const std::string& text, const std::vector<std::string>& pieces) {
-    std::size_t from = 0;
-    for (const std::string& piece : pieces) {
-        const std::size_t at = text.find(piece, from);
-        if (at == std::string::npos) {
-            ADD_FAILURE() << "missing (or out of order): " << piece << "\nin:\n" << text;
-            return;
-        }
-        from = at + piece.size();
-    }
-}
-
 // What one service was told: the launch once, after the service's start when it was started,
 // and the quit last.
 void ExpectLaunchAndQuit(const std::vector<Event>& events, const std::string& service, bool started) {
@@ -108,12 +89,13 @@ void ExpectLaunchAndQuit(const std::vector<Event>& events, const std::string& se
 class AnalyticsRunTest : public testing::Test {
   protected:
     std::vector<std::string> Argv(const std::string& analyticsBase, const std::string& seconds) const {
-        return {POUNCE_BINARY, "--headless",
-                "--seconds",   seconds,
-                "--set",       "store.path=" + dir_.File("progress.db"),
-                "--set",       "analytics.events_file=" + EventsFile(),
-                "--set",       "ads.base_url=" + LoopbackServer::RefusingUrl("/AdsMediation/"),
-                "--set",       "analytics.base_url=" + analyticsBase};
+        const testing_support::HeadlessRun run{
+            .seconds = seconds,
+            .storePath = dir_.File("progress.db"),
+            .settings = {"analytics.events_file=" + EventsFile(),
+                         "ads.base_url=" + LoopbackServer::RefusingUrl("/AdsMediation/"),
+                         "analytics.base_url=" + analyticsBase}};
+        return run.Argv();
     }
     std::string EventsFile() const { return dir_.File("events.jsonl"); }
 

@@ -4,17 +4,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/services/Json.h"
+#include "support/BackendProcess.h"
+#include "support/Files.h"
+#include "support/HeadlessRun.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -22,10 +21,10 @@ namespace {
 
 using testing::ElementsAreArray;
 using testing::IsEmpty;
+using testing_support::BackendProcess;
 using testing_support::ProcessResult;
-using testing_support::SpawnedProcess;
+using testing_support::ReadFile;
 using testing_support::TempDir;
-using namespace std::chrono_literals;
 
 const std::string kPackage = "com.marlogames.pounce";
 const std::string kStore = "https://play.google.com/store/apps/details?id=";
@@ -34,13 +33,6 @@ const std::string kIcon = kPanel + "/IconButton";
 const std::string kInterstitial = "CrossPromoInterstitialCanvas";
 const std::string kInstall = kInterstitial + "/InterstitialPanel/InstallButton";
 const std::string kClose = kInterstitial + "/InterstitialPanel/CloseButton";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The apps the shipped backend promotes to this game, in catalogue order, without the game itself.
 std::vector<std::string> PromotedApps() {
@@ -55,39 +47,6 @@ std::vector<std::string> PromotedApps() {
         if (entry.Text() != kPackage) apps.push_back(entry.Text());
     return apps;
 }
-
-// The dev backend on a free port, stopped at scope end.
-class Backend {
-  public:
-    explicit Backend(std::vector<std::string> arguments = {}) : process_(Argv(std::move(arguments))) {
-        const std::regex address(R"(^pounce-backend: listening on (http://127\.0\.0\.1:\d+/)\n)");
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        std::smatch match;
-        std::string out;
-        while (!std::regex_search(out = process_.OutputSoFar(), match, address)) {
-            if (std::chrono::steady_clock::now() > deadline || process_.WaitFor(0ms)) {
-                ADD_FAILURE() << "the backend did not announce its address: " << out;
-                return;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        url_ = match[1];
-    }
-    ~Backend() {
-        process_.Signal(SIGTERM);
-        process_.WaitFor(10s);
-    }
-    // "http://127.0.0.1:<port>/", or empty when it did not start.
-    const std::string& Url() const { return url_; }
-
-  private:
-    static std::vector<std::string> Argv(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {POUNCE_BACKEND_BINARY, "--port", "0"});
-        return arguments;
-    }
-    SpawnedProcess process_;
-    std::string url_;
-};
 
 // One line of a script, as the headless runner reads it.
 std::string At(double time, const std::string& action) {
@@ -108,13 +67,13 @@ class CrossPromoRunTest : public testing::Test {
         std::ofstream(dir_.File("script.txt")) << script;
         std::ostringstream duration;
         duration << seconds;
-        return testing_support::RunProcess({POUNCE_BINARY, "--headless", "--seconds", duration.str(),
-                                            "--script", dir_.File("script.txt"), "--set",
-                                            "store.path=" + dir_.File("progress.db"), "--set",
-                                            "analytics.events_file=" + dir_.File("events.jsonl"), "--set",
-                                            "ads.base_url=" + backendUrl + "AdsMediation/", "--set",
-                                            "analytics.base_url=" + backendUrl + "MarloAnalytics/", "--set",
-                                            "crosspromo.base_url=" + backendUrl + "CrossPromotion/"});
+        const testing_support::HeadlessRun run{
+            .seconds = duration.str(),
+            .storePath = dir_.File("progress.db"),
+            .backendUrl = backendUrl,
+            .settings = {"analytics.events_file=" + dir_.File("events.jsonl")},
+            .scriptPath = dir_.File("script.txt")};
+        return testing_support::RunProcess(run.Argv());
     }
 
     // The promotion events the simulated Flurry was told, in order.
@@ -147,8 +106,9 @@ TEST_F(CrossPromoRunTest, IconRotatesAndTheInterstitialRunsFromShownToExhausted)
     const std::vector<std::string> apps = PromotedApps();
     ASSERT_GE(apps.size(), 2u) << "the shipped backend promotes too few apps to this game";
     const std::size_t count = apps.size();
-    Backend backend;
-    ASSERT_FALSE(backend.Url().empty());
+    BackendProcess backend({POUNCE_BACKEND_BINARY, "--port", "0"});
+    const auto url = backend.BaseUrl();
+    ASSERT_TRUE(url) << "the dev backend did not start: " << backend.Stop().err;
 
     // The catalogue arrives within the first second (the headless clock waits for transfers);
     // the icon is then pressed once in each 5-second turn, one turn past the end of the list.
@@ -178,7 +138,7 @@ TEST_F(CrossPromoRunTest, IconRotatesAndTheInterstitialRunsFromShownToExhausted)
     script += Press(hideAt, kPanel + "/HideButton");
     script += Press(hideAt + 0.5, kIcon);  // hidden: fails
 
-    const ProcessResult result = Run(backend.Url(), script, hideAt + 1.0);
+    const ProcessResult result = Run(*url, script, hideAt + 1.0);
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(PromotionEvents("cp_icon_clk_"), ElementsAreArray(iconClicks));
@@ -207,13 +167,15 @@ TEST_F(CrossPromoRunTest, IconRotatesAndTheInterstitialRunsFromShownToExhausted)
 }
 
 TEST_F(CrossPromoRunTest, SwitchedOffOnTheServerNothingOfThePromotionAppears) {
-    Backend backend({"--fault", "/CrossPromotion/EnableController.php=body:0"});
-    ASSERT_FALSE(backend.Url().empty());
+    BackendProcess backend(
+        {POUNCE_BACKEND_BINARY, "--port", "0", "--fault", "/CrossPromotion/EnableController.php=body:0"});
+    const auto url = backend.BaseUrl();
+    ASSERT_TRUE(url) << "the dev backend did not start: " << backend.Stop().err;
     const std::string script = Press(1.0, kIcon) + CallInterstitial(1.5, "showInterstitial") +
                                Press(1.6, kInterstitial + "/InterstitialPanel/CloseButton") +
                                Press(6.5, kIcon);
 
-    const ProcessResult result = Run(backend.Url(), script, 7.0);
+    const ProcessResult result = Run(*url, script, 7.0);
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(LinesStartingWith(result.out, "Cross Promotion Is Disabled From Server Side"),

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "app/backend/DevBackend.h"
+#include "InProcessBackend.h"
 #include "platform/services/ImageDecoder.h"
 #include "platform/services/Json.h"
 
@@ -16,13 +16,8 @@ const std::string kPackage = "com.marlogames.pounce";
 
 class DevBackendContentTest : public testing::Test {
   protected:
-    DevBackendContentTest() : backend_(std::string(POUNCE_CONTENT_DIR) + "/backend") {
-        port_ = backend_.Start();
-    }
-    ~DevBackendContentTest() override { backend_.Stop(); }
-
     std::string Body(const std::string& target) {
-        httplib::Client client("127.0.0.1", port_);
+        httplib::Client client("127.0.0.1", backend_.Port());
         const auto result = client.Get(target.c_str());
         if (!result || result->status != 200) {
             ADD_FAILURE() << target << " was not served";
@@ -39,8 +34,7 @@ class DevBackendContentTest : public testing::Test {
         return std::get<services::DecodedImage>(decoded);
     }
 
-    backend::DevBackend backend_;
-    int port_ = 0;
+    apptest::InProcessBackend backend_;
 };
 
 TEST_F(DevBackendContentTest, TheGameIsConfiguredOnEveryServer) {

@@ -7,35 +7,29 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/backend/DevBackend.h"
+#include "InProcessBackend.h"
 #include "platform/services/ImageDecoder.h"
+#include "support/AddressSanitizer.h"
+#include "support/Files.h"
+#include "support/HeadlessRun.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define POUNCE_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define POUNCE_TEST_ASAN 1
-#endif
-#endif
 
 namespace {
 
 namespace fs = std::filesystem;
-using backend::DevBackend;
+using apptest::InProcessBackend;
 using testing_support::ProcessResult;
+using testing_support::ReadFile;
 using testing_support::SpawnedProcess;
 using testing_support::TempDir;
+using testing_support::WriteFile;
 using namespace std::chrono_literals;
 
 const std::string kPackage = "com.marlogames.pounce";
@@ -47,21 +41,9 @@ const std::string kPicturesLoaded =
     "MarloLogsManager: CrossPromoInterstitial: CrossPromotionServerController__onInterstitialLoaded()\n";
 const std::string kRunEnded =
     "MarloLogsManager: MarloAnalyticsManager: MarloAnalytics EVENT: OnApplicationQuit\n";
-const fs::path kShippedBackend = fs::path(POUNCE_CONTENT_DIR) / "backend";
+const fs::path kShippedBackend = apptest::ShippedBackendFolder();
 // Far beyond what any run here needs: a run still going by then is stuck.
 constexpr auto kRunBound = 12s;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string Shipped(const std::string& name) {
     return ReadFile(fs::path(POUNCE_CONTENT_DIR) / "resources" / name);
@@ -121,55 +103,35 @@ class HttpFaultsRunTest : public testing::Test {
     // The backend in this process over `root`, each fault "PATH=FAULT".
     void StartBackend(const std::vector<std::string>& faults, const fs::path& root = kShippedBackend) {
         backend_.reset();
-        {
-            std::lock_guard lock(logMutex_);
-            log_.clear();
-        }
-        backend_ = std::make_unique<DevBackend>(root, [this](const std::string& line) {
-            std::lock_guard lock(logMutex_);
-            log_.push_back(line);
-        });
+        backend_ = std::make_unique<InProcessBackend>(root);
         for (const std::string& fault : faults) {
             std::string error;
             ASSERT_TRUE(backend_->Faults().AddArgument(fault, error)) << error;
         }
-        port_ = backend_->Start();
     }
 
     GameRun RunGame(const std::string& seconds, const std::vector<std::string>& settings = {}) {
-        const std::string base = "http://127.0.0.1:" + std::to_string(port_);
-        std::vector<std::string> argv = {POUNCE_BINARY, "--headless",
-                                         "--seconds",   seconds,
-                                         "--set",       "store.path=" + dir_.File("progress.db"),
-                                         "--set",       "ads.base_url=" + base + "/AdsMediation/",
-                                         "--set",       "analytics.base_url=" + base + "/MarloAnalytics/",
-                                         "--set",       "crosspromo.base_url=" + base + "/CrossPromotion/"};
-        for (const std::string& setting : settings)
-            argv.insert(argv.end(), {"--set", setting});
+        const testing_support::HeadlessRun run{.seconds = seconds,
+                                               .storePath = dir_.File("progress.db"),
+                                               .backendUrl = backend_->BaseUrl(),
+                                               .settings = settings};
         const auto start = std::chrono::steady_clock::now();
-        SpawnedProcess game(argv);
+        SpawnedProcess game(run.Argv());
         const auto result = game.WaitFor(kRunBound);
         return {result.value_or(ProcessResult{}), result.has_value(),
                 std::chrono::steady_clock::now() - start};
     }
 
-    // The requests the backend has answered, "<path> -> <status>...".
-    std::vector<std::string> BackendLog() {
-        std::lock_guard lock(logMutex_);
-        return log_;
-    }
+    // How often the backend has answered `path`.
     std::size_t Requests(const std::string& path) {
         std::size_t count = 0;
-        for (const std::string& line : BackendLog())
+        for (const std::string& line : backend_->Log())
             count += line.starts_with(path + " -> ");
         return count;
     }
 
     TempDir dir_;
-    std::mutex logMutex_;
-    std::vector<std::string> log_;
-    std::unique_ptr<DevBackend> backend_;  // last, so that it stops first
-    int port_ = 0;
+    std::unique_ptr<InProcessBackend> backend_;  // last, so that it stops first
 };
 
 // ---------------------------------------------------------------------------------------------

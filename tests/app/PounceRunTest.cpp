@@ -4,9 +4,9 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "support/Files.h"
 #include "support/LoopbackServer.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -15,17 +15,11 @@ namespace {
 
 using testing_support::LoopbackServer;
 using testing_support::ProcessResult;
+using testing_support::ReadFile;
 using testing_support::RunProcess;
 using testing_support::TempDir;
 
 const std::string kDocumentPath = "/AdsMediation/com.marlogames.pounce.json";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class PounceRunTest : public testing::Test {
   protected:

@@ -65,7 +65,7 @@ TEST(ScriptParseTest, BadLinesAreRefusedWithTheirNumber) {
 class Panel : public engine::Component, public engine::Pressable {
     POUNCE_COMPONENT(Panel)
 
-public:
+  public:
     void Press() override { events.push_back("press@" + std::to_string(engine::Time().unscaledTime)); }
     void Add(int n) { total += n; }
     void Reset() { total = 0; }
@@ -77,13 +77,15 @@ public:
 };
 
 const engine::ComponentType& Panel::StaticType() {
-    static const auto type =
-        engine::TypeBuilder<Panel>("Panel").Operation("Add", &Panel::Add).Operation("Reset", &Panel::Reset).Build();
+    static const auto type = engine::TypeBuilder<Panel>("Panel")
+                                 .Operation("Add", &Panel::Add)
+                                 .Operation("Reset", &Panel::Reset)
+                                 .Build();
     return type;
 }
 
 class ScriptRunTest : public testing::Test {
-protected:
+  protected:
     ScriptRunTest() : scope_(set_) {
         Panel::events.clear();
         Panel::total = 0;
@@ -110,13 +112,13 @@ protected:
 };
 
 TEST_F(ScriptRunTest, ActionsRunAtTheirTimesAndTheRunEndsWithQuit) {
-    const auto outcome = Run(
-        "1 press Canvas\n"
-        "1 call Canvas Panel Add 4\n"
-        "1.5 call Canvas Panel Add 3\n"
-        "2 pause\n"
-        "2.25 resume\n",
-        3.0);
+    const auto outcome =
+        Run("1 press Canvas\n"
+            "1 call Canvas Panel Add 4\n"
+            "1.5 call Canvas Panel Add 3\n"
+            "2 pause\n"
+            "2.25 resume\n",
+            3.0);
     EXPECT_EQ(outcome, pounce::HeadlessRunner::Outcome::Finished);
     EXPECT_EQ(Panel::total, 7);
     EXPECT_EQ(Panel::events, (std::vector<std::string>{"press@1.000000", "pause", "resume", "quit"}));

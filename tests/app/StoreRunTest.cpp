@@ -8,32 +8,23 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 
-#include "app/backend/DevBackend.h"
+#include "InProcessBackend.h"
+#include "support/Files.h"
+#include "support/HeadlessRun.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using testing_support::ProcessResult;
+using testing_support::ReadFile;
 using testing_support::RunProcess;
 using testing_support::TempDir;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing_support::WriteFile;
 
 std::string Garbage(size_t size) {
     std::mt19937 random(11);
@@ -82,19 +73,10 @@ class ReadOnlyFile {
 
 class StoreRunTest : public testing::Test {
   protected:
-    StoreRunTest() : backend_(std::string(POUNCE_CONTENT_DIR) + "/backend") {
-        const std::string base = "http://127.0.0.1:" + std::to_string(backend_.Start());
-        servers_ = {"--set", "ads.base_url=" + base + "/AdsMediation/",
-                    "--set", "analytics.base_url=" + base + "/MarloAnalytics/",
-                    "--set", "crosspromo.base_url=" + base + "/CrossPromotion/"};
-    }
-    ~StoreRunTest() override { backend_.Stop(); }
-
     ProcessResult Run(const std::string& storePath) {
-        std::vector<std::string> argv = {POUNCE_BINARY, "--headless", "--seconds",
-                                         "2",           "--set",      "store.path=" + storePath};
-        argv.insert(argv.end(), servers_.begin(), servers_.end());
-        return RunProcess(argv);
+        const testing_support::HeadlessRun run{
+            .seconds = "2", .storePath = storePath, .backendUrl = backend_.BaseUrl()};
+        return RunProcess(run.Argv());
     }
 
     // The run with a store the game creates itself.
@@ -130,8 +112,7 @@ class StoreRunTest : public testing::Test {
     }
 
     TempDir dir_;
-    backend::DevBackend backend_;
-    std::vector<std::string> servers_;
+    apptest::InProcessBackend backend_;
 };
 
 TEST_F(StoreRunTest, AnUnusableStorePathIsReportedAndTheRunGoesOnAsUsual) {

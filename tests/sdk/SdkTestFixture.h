@@ -191,15 +191,22 @@ class SdkTest : public testing::Test {
         using namespace std::chrono_literals;
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         engine.Step(kFrame);
+        if (StepWhileInFlight(deadline)) engine.Step(kFrame);
+    }
+
+    // Runs frames, waiting for background transfers between them, while any is in flight; false,
+    // failing the test, when one is still in flight at `deadline`.
+    bool StepWhileInFlight(std::chrono::steady_clock::time_point deadline) {
+        using namespace std::chrono_literals;
         while (http.InFlight() > 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "a transfer did not end";
-                return;
+                return false;
             }
             http.WaitForCompletion(100ms);
             engine.Step(kFrame);
         }
-        engine.Step(kFrame);
+        return true;
     }
 
     // A manager (with the logger, switch on) made outside any scene load: it is awake and enabled,

@@ -6,22 +6,15 @@
 #include <sys/wait.h>
 
 #include <csignal>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "support/Files.h"
+
 extern char** environ;
 
 namespace testing_support {
-namespace {
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-}  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv) {
     SpawnedProcess process(argv);
@@ -69,13 +62,13 @@ std::optional<ProcessResult> SpawnedProcess::WaitFor(std::chrono::milliseconds t
         }
     }
     reaped_ = true;
-    result_ = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(dir_.File("out")),
-               ReadAll(dir_.File("err")), usage.ru_maxrss};
+    result_ = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir_.File("out")),
+               ReadFile(dir_.File("err")), usage.ru_maxrss};
     return result_;
 }
 
 std::string SpawnedProcess::OutputSoFar() const {
-    return ReadAll(dir_.File("out"));
+    return ReadFile(dir_.File("out"));
 }
 
 std::vector<std::string> Lines(const std::string& text) {

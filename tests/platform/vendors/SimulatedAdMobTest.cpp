@@ -8,15 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vendors/AdScheduler.h"
-#include "platform/vendors/SimulatedNetwork.h"
-
-namespace vendors {
-// File-local, so that other test files may print it their own way.
-[[maybe_unused]] static void PrintTo(const AdDisplay::Shown& shown, std::ostream* os) {
-    *os << shown.network << ":" << shown.kind;
-}
-}  // namespace vendors
+#include "SimulatedAdTest.h"
 
 namespace {
 
@@ -27,38 +19,17 @@ using vendors::NetworkBehaviour;
 using vendors::admob::AdPosition;
 using vendors::admob::AdRequest;
 using vendors::admob::AdSize;
-
-// One event as the game heard it, with the frame-clock time it came at.
-struct Heard {
-    std::string what;
-    double at;
-    bool operator==(const Heard&) const = default;
-};
-void PrintTo(const Heard& heard, std::ostream* os) {
-    *os << '"' << heard.what << "\"@" << heard.at;
-}
+using vendorstest::Heard;
 
 // Times are quarters of a second so that pumping in quarter steps lands on them exactly; the load
 // and the ad last an odd number of steps so an early or late event shows.
-class SimulatedAdMobTest : public testing::Test {
+class SimulatedAdMobTest : public vendorstest::SimulatedAdTest {
   protected:
     // A fresh network on a fresh clock and screen.
     void Make(NetworkBehaviour behaviour) {
         admob.reset();
-        scheduler = {};
-        display = {};
-        heard.clear();
-        now = 0.0;
-        behaviour.loadSeconds = 0.75;
-        behaviour.adSeconds = 1.5;
+        behaviour = Fresh(behaviour, 0.75, 1.5);
         admob = std::make_unique<vendors::SimulatedAdMob>(scheduler, behaviour, display);
-    }
-
-    void RunTo(double end) {
-        while (now + 0.25 <= end + 1e-9) {
-            now += 0.25;
-            scheduler.Pump(now);
-        }
     }
 
     std::shared_ptr<vendors::admob::RewardedAd> ListenedRewarded() {
@@ -74,13 +45,7 @@ class SimulatedAdMobTest : public testing::Test {
         return ad;
     }
 
-    void Hear(const std::string& what) { heard.push_back({what, now}); }
-
-    vendors::AdScheduler scheduler;
-    AdDisplay display;
     std::unique_ptr<vendors::SimulatedAdMob> admob;
-    std::vector<Heard> heard;
-    double now = 0.0;
 };
 
 NetworkBehaviour Failing(std::string message) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SimulatedAdTest.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 
@@ -23,13 +24,10 @@ using Delivery = SimulatedAppLovin::Delivery;
 constexpr double kLoad = 0.5;
 constexpr double kAd = 2.0;
 
-class SimulatedAppLovinTest : public testing::Test {
+class SimulatedAppLovinTest : public vendorstest::SimulatedAdTest {
   protected:
     void Make(NetworkBehaviour behaviour, SimulatedAppLovin::Deliver deliver = {}) {
-        behaviour.loadSeconds = kLoad;
-        behaviour.adSeconds = kAd;
-        scheduler = vendors::AdScheduler{};
-        display = {};
+        behaviour = Fresh(behaviour, kLoad, kAd);
         received.clear();
         if (!deliver) {
             deliver = [this](const std::string& object, const std::string& text) {
@@ -54,10 +52,7 @@ class SimulatedAppLovinTest : public testing::Test {
         }
         return texts;
     }
-    void At(double now) { scheduler.Pump(now); }
 
-    vendors::AdScheduler scheduler;
-    AdDisplay display;
     std::unique_ptr<SimulatedAppLovin> sdk;
     std::vector<Delivery> received;
 };

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "SimulatedAdTest.h"
+
 namespace {
 
 using testing::ElementsAre;
@@ -24,14 +26,10 @@ constexpr double kLoad = 0.5;
 constexpr double kAd = 2.0;
 
 // Every event the SDK raises, as one line each, in order.
-class SimulatedIronSourceTest : public testing::Test {
+class SimulatedIronSourceTest : public vendorstest::SimulatedAdTest {
   protected:
     void Make(NetworkBehaviour behaviour) {
-        behaviour.loadSeconds = kLoad;
-        behaviour.adSeconds = kAd;
-        // Each case starts from a fresh clock and screen.
-        scheduler = vendors::AdScheduler{};
-        display = {};
+        behaviour = Fresh(behaviour, kLoad, kAd);
         events.clear();
         sdk = std::make_unique<SimulatedIronSource>(scheduler, behaviour, display);
         const auto error = [this](const char* name) {
@@ -53,10 +51,7 @@ class SimulatedIronSourceTest : public testing::Test {
         Make(behaviour);
         sdk->Init("app-key");
     }
-    void At(double now) { scheduler.Pump(now); }
 
-    vendors::AdScheduler scheduler;
-    AdDisplay display;
     std::unique_ptr<SimulatedIronSource> sdk;
     std::vector<std::string> events;
 };

@@ -9,15 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vendors/AdScheduler.h"
-#include "platform/vendors/SimulatedNetwork.h"
-
-namespace vendors {
-// File-local, so that other test files may print it their own way.
-[[maybe_unused]] static void PrintTo(const AdDisplay::Shown& shown, std::ostream* os) {
-    *os << shown.network << ":" << shown.kind;
-}
-}  // namespace vendors
+#include "SimulatedAdTest.h"
 
 namespace {
 
@@ -26,15 +18,7 @@ using testing::IsEmpty;
 using vendors::AdDisplay;
 using vendors::NetworkBehaviour;
 using vendors::unityads::ShowResult;
-
-struct Heard {
-    std::string what;
-    double at;
-    bool operator==(const Heard&) const = default;
-};
-void PrintTo(const Heard& heard, std::ostream* os) {
-    *os << '"' << heard.what << "\"@" << heard.at;
-}
+using vendorstest::Heard;
 
 // Writes every event down with the time it came at; `onEvent` lets a case act from inside one.
 class RecordingListener final : public vendors::unityads::Listener {
@@ -63,35 +47,19 @@ class RecordingListener final : public vendors::unityads::Listener {
 };
 
 // Quarter-second steps land exactly on the odd-length load (0.75 s) and ad (1.5 s).
-class SimulatedUnityAdsTest : public testing::Test {
+class SimulatedUnityAdsTest : public vendorstest::SimulatedAdTest {
   protected:
     SimulatedUnityAdsTest() { Make(NetworkBehaviour{}); }
 
     // A fresh, initialised network with the listener registered, on a fresh clock and screen.
     void Make(NetworkBehaviour behaviour) {
         unity.reset();
-        scheduler = {};
-        display = {};
-        heard.clear();
-        now = 0.0;
-        behaviour.loadSeconds = 0.75;
-        behaviour.adSeconds = 1.5;
+        behaviour = Fresh(behaviour, 0.75, 1.5);
         unity = std::make_unique<vendors::SimulatedUnityAds>(scheduler, behaviour, display);
         unity->Initialize("1234567", false);
         unity->AddListener(listener);
     }
 
-    void RunTo(double end) {
-        while (now + 0.25 <= end + 1e-9) {
-            now += 0.25;
-            scheduler.Pump(now);
-        }
-    }
-
-    vendors::AdScheduler scheduler;
-    AdDisplay display;
-    std::vector<Heard> heard;
-    double now = 0.0;
     RecordingListener listener{"", now, heard};
     std::unique_ptr<vendors::SimulatedUnityAds> unity;
 };

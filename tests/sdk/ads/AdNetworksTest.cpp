@@ -15,22 +15,17 @@ namespace {
 
 using adstest::Ads;
 using adstest::AdsError;
+using adstest::Interstitial;
+using adstest::kInterstitialFound;
 using adstest::kRewardedAlert;
+using adstest::kRewardedFound;
+using adstest::Rewarded;
 using adstest::Section;
 using sdktest::Line;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
 using Ending = vendors::NetworkBehaviour::Ending;
-
-Line Interstitial(const std::string& text) {
-    return Ads("ShowInterstitial(): " + text);
-}
-Line Rewarded(const std::string& text) {
-    return Ads("ShowRewardedVideo(): " + text);
-}
-const Line kInterstitialFound = Interstitial("PlaceholderName GamePlayComplete Found");
-const Line kRewardedFound = Rewarded("PlaceholderName MainMenuRewarded Found");
 
 // A configuration whose interstitial and rewarded placements both have `networks`.
 std::string Both(const std::string& networks) {

@@ -28,6 +28,15 @@ inline Line AdsError(const std::string& text) {
 }
 inline const Line kRewardedAlert =
     sdktest::Info("NativeAlert: Rewarded video not available, Try again later.");
+// A line of the placement walk of a show.
+inline Line Interstitial(const std::string& text) {
+    return Ads("ShowInterstitial(): " + text);
+}
+inline Line Rewarded(const std::string& text) {
+    return Ads("ShowRewardedVideo(): " + text);
+}
+inline const Line kInterstitialFound = Interstitial("PlaceholderName GamePlayComplete Found");
+inline const Line kRewardedFound = Rewarded("PlaceholderName MainMenuRewarded Found");
 
 inline const char* const kAdIds = R"("AdIDs": {
     "AdmobAppID": "admob-app", "AdmobBannerID": "admob-banner", "AdmobInterstitialID": "admob-inter",

@@ -19,7 +19,11 @@
 namespace {
 
 using adstest::Ads;
+using adstest::Interstitial;
+using adstest::kInterstitialFound;
 using adstest::kRewardedAlert;
+using adstest::kRewardedFound;
+using adstest::Rewarded;
 using adstest::Section;
 using sdktest::Line;
 using testing::ElementsAre;
@@ -200,15 +204,7 @@ void PrintTo(const WalkCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-Line Interstitial(const std::string& text) {
-    return Ads("ShowInterstitial(): " + text);
-}
-Line Rewarded(const std::string& text) {
-    return Ads("ShowRewardedVideo(): " + text);
-}
 const std::string kNotConfigured = " Not Found Write in Json Server File or in Code";
-const Line kInterstitialFound = Interstitial("PlaceholderName GamePlayComplete Found");
-const Line kRewardedFound = Rewarded("PlaceholderName MainMenuRewarded Found");
 
 const WalkCase kWalkCases[] = {
     {"FacebookIsPassedOverSilently",

@@ -3,18 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/media/Animation.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Sprite.h"
-#include "platform/ui/Texture2D.h"
-#include "sdk/SdkTestFixture.h"
 #include "sdk/crosspromo/AppDetails.h"
+#include "sdk/crosspromo/CrossPromoTestFixture.h"
 #include "sdk/crosspromo/CrossPromotionServerController.h"
 
 namespace {
@@ -69,23 +65,13 @@ const Placement kPlacements[] = {
 };
 
 std::vector<AppDetails> Apps(const std::vector<std::string>& packages) {
-    std::vector<AppDetails> apps;
-    for (const std::string& package : packages) {
-        auto texture = std::make_shared<ui::Texture2D>(2, 2);
-        apps.push_back({"https://store.test/?id=" + package, package,
-                        ui::Sprite::Create(texture, {0.0f, 0.0f, 2.0f, 2.0f}, {0.5f, 0.5f})});
-    }
-    return apps;
+    return crosspromotest::Apps(packages, 2, 2);
 }
 
-class CrossPromoClientControllerTest : public sdktest::SdkTest {
+class CrossPromoClientControllerTest : public crosspromotest::CrossPromoSceneTest {
   protected:
     void SetUp() override {
-        // The analytics manager brings the logger (switch on) and receives the clicks.
-        MakeAnalyticsManager();
-        UseSceneText(kScene);
-        engine.LoadScene(0);
-        engine.Step(kFrame);  // the scene loads and its components start
+        LoadScene(kScene);
         ASSERT_NE(CrossPromoClientController::Instance(), nullptr);
     }
 
@@ -123,25 +109,12 @@ class CrossPromoClientControllerTest : public sdktest::SdkTest {
         while (engine.clock().unscaledTime < end)
             engine.Step(kFrame);
     }
-    // Presses a button as a tap would: only an active one can be found to be pressed.
-    bool Press(const std::string& path) {
-        engine::GameObject* object = engine.Find(path);
-        if (object == nullptr) return false;
-        object->GetComponent<ui::Button>()->Press();
-        return true;
-    }
 
     void ExpectOnShow(const AppDetails& app) {
         SCOPED_TRACE(app.packageName);
         EXPECT_EQ(ButtonImage().sprite, app.icon);
         EXPECT_EQ(Controller().currentPackage, app.packageName);
         EXPECT_EQ(Controller().currentURL, app.url);
-    }
-    std::vector<std::string> ClickEvents(const std::string& service) const {
-        std::vector<std::string> clicks;
-        for (const std::string& event : analyticsRecorder.EventsOf(service))
-            if (event.starts_with("cp_")) clicks.push_back(event);
-        return clicks;
     }
     int LoadedLines() const {
         int count = 0;
@@ -169,7 +142,7 @@ TEST_F(CrossPromoClientControllerTest, BeforeAnyListThePanelStaysHiddenAndItsIma
     EXPECT_FALSE(ButtonImage().enabled());
     EXPECT_FALSE(Badge().enabled());
     EXPECT_FALSE(Press(kButtonPath)) << "the icon button can be tapped";
-    EXPECT_THAT(ClickEvents("Flurry"), IsEmpty());
+    EXPECT_THAT(PromotionEvents("Flurry"), IsEmpty());
     EXPECT_THAT(urlOpener.Opened(), IsEmpty());
     EXPECT_EQ(LoadedLines(), 0);
 }
@@ -356,8 +329,8 @@ TEST_F(CrossPromoClientControllerTest, APressReportsAndOpensTheAppOnShow) {
     RunUntil(6.5);
     ASSERT_TRUE(Press(kButtonPath));
 
-    EXPECT_THAT(ClickEvents("Flurry"), ElementsAre("cp_icon_clk_com.a", "cp_icon_clk_com.b"));
-    EXPECT_THAT(ClickEvents("EngineAnalytics"), ElementsAre("cp_icon_clk_com.a", "cp_icon_clk_com.b"));
+    EXPECT_THAT(PromotionEvents("Flurry"), ElementsAre("cp_icon_clk_com.a", "cp_icon_clk_com.b"));
+    EXPECT_THAT(PromotionEvents("EngineAnalytics"), ElementsAre("cp_icon_clk_com.a", "cp_icon_clk_com.b"));
     EXPECT_THAT(urlOpener.Opened(), ElementsAre(apps[0].url, apps[1].url));
 }
 

@@ -3,18 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Sprite.h"
-#include "platform/ui/Texture2D.h"
-#include "sdk/SdkTestFixture.h"
 #include "sdk/crosspromo/AppDetails.h"
+#include "sdk/crosspromo/CrossPromoTestFixture.h"
 #include "sdk/crosspromo/CrossPromotionServerController.h"
 
 namespace {
@@ -49,24 +45,15 @@ const char* const kScene = R"({"objects": [
             {"object": "CrossPromoInterstitialCanvas", "component": "CrossPromoInterstitial",
              "operation": "hideInterstitial"}]}}]}]}]}]})";
 
+// Portrait pictures, as the full-screen promotion shows them.
 std::vector<AppDetails> Apps(const std::vector<std::string>& packages) {
-    std::vector<AppDetails> apps;
-    for (const std::string& package : packages) {
-        auto texture = std::make_shared<ui::Texture2D>(4, 8);
-        apps.push_back({"https://store.test/?id=" + package, package,
-                        ui::Sprite::Create(texture, {0.0f, 0.0f, 4.0f, 8.0f}, {0.5f, 0.5f})});
-    }
-    return apps;
+    return crosspromotest::Apps(packages, 4, 8);
 }
 
-class CrossPromoInterstitialTest : public sdktest::SdkTest {
+class CrossPromoInterstitialTest : public crosspromotest::CrossPromoSceneTest {
   protected:
     void SetUp() override {
-        // The analytics manager brings the logger (switch on) and receives the events.
-        MakeAnalyticsManager();
-        UseSceneText(kScene);
-        engine.LoadScene(0);
-        engine.Step(kFrame);  // the scene loads and its components start
+        LoadScene(kScene);
         ASSERT_NE(CrossPromoInterstitial::Instance(), nullptr);
         Listen(CrossPromoInterstitial::_onAdLoaded, "loaded");
         Listen(CrossPromoInterstitial::_onAdOpening, "opening");
@@ -113,19 +100,6 @@ class CrossPromoInterstitialTest : public sdktest::SdkTest {
     }
     void Deliver(const std::vector<AppDetails>& apps) {
         CrossPromotionServerController::_onInterstitialLoaded.Raise(apps);
-    }
-    // Presses a button as a tap would: only one on an active object can be found to be pressed.
-    bool Press(const std::string& path) {
-        engine::GameObject* object = engine.Find(path);
-        if (object == nullptr) return false;
-        object->GetComponent<ui::Button>()->Press();
-        return true;
-    }
-    std::vector<std::string> PromotionEvents(const std::string& service) const {
-        std::vector<std::string> events;
-        for (const std::string& event : analyticsRecorder.EventsOf(service))
-            if (event.starts_with("cp_")) events.push_back(event);
-        return events;
     }
     void ExpectOnPanel(const AppDetails& app) {
         SCOPED_TRACE(app.packageName);

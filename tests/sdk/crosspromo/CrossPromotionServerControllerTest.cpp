@@ -184,14 +184,7 @@ class CrossPromotionServerControllerTest : public sdktest::SdkTest {
         using namespace std::chrono_literals;
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         for (;;) {
-            while (http.InFlight() > 0) {
-                if (std::chrono::steady_clock::now() > deadline) {
-                    ADD_FAILURE() << "a transfer did not end";
-                    return;
-                }
-                http.WaitForCompletion(100ms);
-                engine.Step(kFrame);
-            }
+            if (!StepWhileInFlight(deadline)) return;
             const int started = countingHttp_.started;
             engine.Step(kFrame);
             if (countingHttp_.started == started && http.InFlight() == 0) return;

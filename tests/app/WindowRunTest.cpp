@@ -1,0 +1,114 @@
+// The game in a window: without --headless and with a display it runs through the window, draws
+// real frames (a screenshot of one has the window's size) and ends cleanly. The display is the
+// offscreen driver (EGL, no X server) or, where that has no GL context, a virtual X server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/services/ImageDecoder.h"
+#include "support/Files.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::Lines;
+using testing_support::ProcessResult;
+using testing_support::RunProcess;
+using testing_support::TempDir;
+
+constexpr const char* kXvfbRun = "/usr/bin/xvfb-run";
+
+// Sets one variable of this process's environment, which the child inherits, until scope end.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        Set(value);
+    }
+    ~ScopedEnv() { Set(old_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    void Set(const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name_, value->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+bool WentThroughWindow(const ProcessResult& result) {
+    const auto lines = Lines(result.out);
+    return !lines.empty() && lines.front().starts_with("pounce: window ");
+}
+
+class WindowRunTest : public testing::Test {
+  protected:
+    std::vector<std::string> GameArgv() const {
+        return {POUNCE_BINARY,
+                "--seconds",
+                "2",
+                "--set",
+                "store.path=" + dir_.File("progress.db"),
+                "--set",
+                "window.screenshot=" + Screenshot(),
+                "--set",
+                "window.screenshot_frame=5"};
+    }
+    std::string Screenshot() const { return dir_.File("frame.png"); }
+
+    // The offscreen driver first; a virtual X server when that cannot give a GL 3.3 context.
+    std::optional<ProcessResult> RunWindowed(std::string& whyNot) {
+        const ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+        {
+            const ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+            ProcessResult offscreen = RunProcess(GameArgv());
+            if (WentThroughWindow(offscreen)) return offscreen;
+            whyNot = "offscreen: " + (Lines(offscreen.out).empty() ? offscreen.err : Lines(offscreen.out)[0]);
+        }
+        if (!std::filesystem::exists(kXvfbRun)) {
+            whyNot += "; no " + std::string(kXvfbRun);
+            return std::nullopt;
+        }
+        const ScopedEnv video("SDL_VIDEODRIVER", "x11");
+        std::vector<std::string> argv = {kXvfbRun, "-a", "-s", "-screen 0 1280x720x24"};
+        const auto game = GameArgv();
+        argv.insert(argv.end(), game.begin(), game.end());
+        ProcessResult xvfb = RunProcess(argv);
+        if (WentThroughWindow(xvfb)) return xvfb;
+        whyNot += "; xvfb-run: " + (Lines(xvfb.out).empty() ? xvfb.err : Lines(xvfb.out)[0]);
+        return std::nullopt;
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(WindowRunTest, RunsInAWindowDrawsFramesAndEndsCleanly) {
+    std::string whyNot;
+    const auto result = RunWindowed(whyNot);
+    if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
+
+    EXPECT_EQ(result->exitCode, 0) << result->err;
+    EXPECT_EQ(Lines(result->out).front(), "pounce: window 1280x720");
+    EXPECT_EQ(result->out.find("running headless"), std::string::npos) << result->out;
+    EXPECT_NE(result->out.find("pounce: screenshot written to " + Screenshot()), std::string::npos)
+        << result->out << result->err;
+
+    const auto decoded = services::DecodeImage(testing_support::ReadFile(Screenshot()));
+    ASSERT_TRUE(std::holds_alternative<services::DecodedImage>(decoded)) << std::get<std::string>(decoded);
+    const auto& frame = std::get<services::DecodedImage>(decoded);
+    EXPECT_EQ(frame.width, 1280u);
+    EXPECT_EQ(frame.height, 720u);
+}
+
+}  // namespace
