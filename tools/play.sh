@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds Pounce and its dev backend and runs the game against the backend, which serves the maker's
-# three servers from content/backend/. Extra arguments go to the game (see README). When the
-# backend does not come up, the game still runs, on the configurations it ships with.
+# three servers from content/backend/: in a window where there is a display ($DISPLAY or
+# $WAYLAND_DISPLAY), until the window is closed; otherwise headless for ten seconds. Extra arguments
+# go to the game instead (see README). When the backend does not come up, the game still runs, on
+# the configurations it ships with.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./tools/bootstrap.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target pounce pounce-backend
-if [ $# -eq 0 ]; then set -- --headless --seconds 10; fi
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  set -- --headless --seconds 10
+fi
 
 scratch=$(mktemp -d)
 backend_pid=""

@@ -8,7 +8,9 @@ const char* const kUsage =
     "usage: pounce [--headless] [--seconds N] [--script FILE] [--settings FILE] [--set key=value]...\n"
     "              [--content DIR] [--check-content] [--help]\n"
     "  --headless        run without a window, at a fixed frame step, as fast as the machine allows\n"
-    "  --seconds N       how long to run, in seconds of the frame clock (default 10)\n"
+    "                    (without it the game opens a window where there is a display)\n"
+    "  --seconds N       how long to run, in seconds of the frame clock (default: 10 headless,\n"
+    "                    until the window is closed otherwise)\n"
     "  --script FILE     actions at given times: press, call, pause, resume, quit\n"
     "  --settings FILE   the settings file (default: <content>/settings.cfg)\n"
     "  --set key=value   override one setting; may be repeated\n"
@@ -35,6 +37,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argument
         } else if (argument == "--seconds") {
             const auto text = value();
             if (!text) return std::nullopt;
+            options.secondsGiven = true;
             const auto [end, ec] =
                 std::from_chars(text->data(), text->data() + text->size(), options.seconds);
             if (ec != std::errc() || end != text->data() + text->size() || options.seconds < 0) {

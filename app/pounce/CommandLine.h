@@ -12,6 +12,7 @@ struct Options {
     bool checkContent = false;
     bool help = false;
     double seconds = 10.0;
+    bool secondsGiven = false;  // a window runs until it is closed unless told otherwise
     std::optional<std::string> scriptPath;
     std::optional<std::string> settingsPath;  // default: <content>/settings.cfg
     std::optional<std::string> contentDir;

@@ -9,6 +9,8 @@
 #include "app/pounce/HeadlessRunner.h"
 #include "app/pounce/QuitSignals.h"
 #include "app/pounce/Script.h"
+#include "app/pounce/WindowRunner.h"
+#include "platform/desktop/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
 #include "platform/media/MediaComponents.h"
@@ -68,6 +70,29 @@ int CheckContent(const fs::path& content, const services::Settings& settings, se
     return problems.empty() ? 0 : 1;
 }
 
+// Without a display (or a GL 3.3 core context on it) the game runs headless.
+std::unique_ptr<desktop::Window> OpenWindow(const Options& options, services::LogSink& log) {
+    if (options.headless) return nullptr;
+    std::string error;
+    auto window = desktop::Window::Open("Pounce", error);
+    if (!window) log.Write(services::LogLevel::Info, "pounce: no window (" + error + "); running headless");
+    return window;
+}
+
+WindowConfig ReadWindowConfig(const services::Settings& settings, const std::atomic<bool>& quitSignal) {
+    WindowConfig config;
+    config.maxFrameStep = settings.GetDouble("window.max_frame_step", config.maxFrameStep);
+    config.screenshotPath = settings.GetString("window.screenshot");
+    config.screenshotFrame = settings.GetInt("window.screenshot_frame", config.screenshotFrame);
+    // The names the simulated networks show their ads under.
+    const std::pair<const char*, const char*> networks[] = {
+        {"AdMob", "admob"}, {"Unity", "unity"}, {"IronSource", "ironsource"}, {"AppLovin", "applovin"}};
+    for (const auto& [shownAs, key] : networks)
+        config.adSecondsByNetwork[shownAs] = vendors::NetworkBehaviour::FromSettings(settings, key).adSeconds;
+    config.quitSignal = &quitSignal;
+    return config;
+}
+
 }  // namespace
 
 int RunGame(const Options& options, services::LogSink& log) {
@@ -97,9 +122,7 @@ int RunGame(const Options& options, services::LogSink& log) {
             return 2;
         }
     }
-    if (!options.headless) {
-        log.Write(services::LogLevel::Info, "pounce: no window on this build yet; running headless");
-    }
+    std::unique_ptr<desktop::Window> window = OpenWindow(options, log);
 
     services::AppInfo app{settings.GetString("app.package_id", "com.marlogames.pounce")};
     services::FolderResources resources(content / "resources");
@@ -109,8 +132,10 @@ int RunGame(const Options& options, services::LogSink& log) {
     std::unique_ptr<services::KeyValueStore> store = services::SqliteKeyValueStore::Open(storePath, log);
     services::CurlHttpClient http;
     // Headless, links are recorded and logged; the window opens them in the browser.
-    services::RecordingUrlOpener urls;
-    services::ServiceSet set{&log, &settings, &resources, &app, store.get(), &http, &urls};
+    services::RecordingUrlOpener recordedUrls;
+    services::SystemUrlOpener systemUrls;
+    services::UrlOpener* urls = window ? static_cast<services::UrlOpener*>(&systemUrls) : &recordedUrls;
+    services::ServiceSet set{&log, &settings, &resources, &app, store.get(), &http, urls};
     services::ScopedServices scope(set);
 
     vendors::AnalyticsRecorder analytics(settings.Get("analytics.events_file"));
@@ -145,6 +170,13 @@ int RunGame(const Options& options, services::LogSink& log) {
     engine.LoadScene(0);
 
     const QuitSignals quitSignals;
+    if (window) {
+        WindowRunner windowRunner(engine, *window, adDisplay, alertBoxes,
+                                  ReadWindowConfig(settings, quitSignals.received()));
+        windowRunner.Run(options.secondsGiven ? std::optional<double>(options.seconds) : std::nullopt,
+                         script ? &*script : nullptr);
+        return 0;
+    }
     HeadlessConfig config;
     config.frameStep = settings.GetDouble("headless.frame_step", config.frameStep);
     config.maxWaitSeconds = settings.GetDouble("headless.max_wait_seconds", config.maxWaitSeconds);

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/engine/Pressable.h"
+#include "app/pounce/ScriptPlayer.h"
 #include "platform/services/Services.h"
 
 namespace pounce {
@@ -14,7 +14,7 @@ HeadlessRunner::HeadlessRunner(engine::Engine& engine, services::HttpClient& htt
     : engine_(engine), http_(http), config_(config) {}
 
 HeadlessRunner::Outcome HeadlessRunner::Run(double seconds, const Script* script) {
-    std::size_t next = 0;
+    ScriptPlayer player(engine_, script);
     const engine::GameClock& clock = engine_.clock();
     Outcome outcome = Outcome::Finished;
     const auto wallStart = std::chrono::steady_clock::now();
@@ -31,10 +31,7 @@ HeadlessRunner::Outcome HeadlessRunner::Run(double seconds, const Script* script
         }
         engine_.Step(config_.frameStep);
         // Between frames, as input would arrive: the first scene is loaded by then.
-        while (script && next < script->actions.size() &&
-               script->actions[next].time <= clock.unscaledTime + 1e-9 && !engine_.quitRequested()) {
-            Perform(script->actions[next++]);
-        }
+        player.PlayDue();
     }
     if (engine_.quitRequested() && outcome == Outcome::Finished) outcome = Outcome::Quit;
     engine_.Quit();
@@ -62,56 +59,6 @@ bool HeadlessRunner::WaitForTransfers() {
 
 bool HeadlessRunner::QuitSignalled() const {
     return config_.quitSignal != nullptr && config_.quitSignal->load();
-}
-
-void HeadlessRunner::Perform(const ScriptAction& action) {
-    switch (action.kind) {
-        case ScriptAction::Kind::Press:
-            return Press(action);
-        case ScriptAction::Kind::Call:
-            return Call(action);
-        case ScriptAction::Kind::Pause:
-            return engine_.SetApplicationPaused(true);
-        case ScriptAction::Kind::Resume:
-            return engine_.SetApplicationPaused(false);
-        case ScriptAction::Kind::Quit:
-            return engine_.Quit();
-    }
-}
-
-namespace {
-void ScriptError(const ScriptAction& action, const std::string& text) {
-    services::LogError("script line " + std::to_string(action.line) + ": " + text);
-}
-}  // namespace
-
-void HeadlessRunner::Press(const ScriptAction& action) {
-    engine::GameObject* object = engine_.Find(action.objectPath);
-    if (object == nullptr) return ScriptError(action, "no active object at '" + action.objectPath + "'");
-    for (const auto& component : object->components()) {
-        if (auto* pressable = dynamic_cast<engine::Pressable*>(component.get());
-            pressable && component->enabled()) {
-            pressable->Press();
-            return;
-        }
-    }
-    ScriptError(action, "nothing to press at '" + action.objectPath + "'");
-}
-
-void HeadlessRunner::Call(const ScriptAction& action) {
-    engine::GameObject* object = engine_.FindIncludingInactive(action.objectPath);
-    if (object == nullptr) return ScriptError(action, "no object at '" + action.objectPath + "'");
-    for (const auto& component : object->components()) {
-        if (component->TypeName() != action.componentType) continue;
-        const engine::OperationBinding* operation = component->Type().FindOperation(action.operation);
-        if (operation == nullptr || operation->takesInt != action.argument.has_value()) {
-            return ScriptError(action, action.componentType + " has no operation " + action.operation +
-                                           (action.argument ? " taking an integer" : " without arguments"));
-        }
-        operation->call(*component, action.argument.value_or(0));
-        return;
-    }
-    ScriptError(action, "no " + action.componentType + " on '" + action.objectPath + "'");
 }
 
 }  // namespace pounce

@@ -33,9 +33,6 @@ class HeadlessRunner {
   private:
     bool WaitForTransfers();
     bool QuitSignalled() const;
-    void Perform(const ScriptAction& action);
-    void Press(const ScriptAction& action);
-    void Call(const ScriptAction& action);
 
     engine::Engine& engine_;
     services::HttpClient& http_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/services/ImageDecoder.h"
+#include "support/AddressSanitizer.h"
 #include "support/Files.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -70,6 +71,11 @@ class WindowRunTest : public testing::Test {
     // The offscreen driver first; a virtual X server when that cannot give a GL 3.3 context.
     std::optional<ProcessResult> RunWindowed(std::string& whyNot) {
         const ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+#ifdef POUNCE_TEST_ASAN
+        // The GL driver keeps allocations past its own unloading, which the leak check can only
+        // blame on unknown modules; the game's own leaks are checked by the sanitized headless run.
+        const ScopedEnv sanitizer("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
+#endif
         {
             const ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
             ProcessResult offscreen = RunProcess(GameArgv());

@@ -1,0 +1,206 @@
+#include "platform/desktop/UiRenderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace desktop {
+namespace {
+
+constexpr ImGuiWindowFlags kOverlayFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav;
+constexpr float kBannerHeight = 50.0f;
+constexpr float kDefaultBannerWidth = 320.0f;
+
+// Reference units to window points: the whole reference canvas fits, centred.
+struct Canvas {
+    ImVec2 centre;
+    float scale = 1.0f;
+
+    static Canvas OfWindow() {
+        const ImVec2 size = ImGui::GetIO().DisplaySize;
+        return {ImVec2(size.x * 0.5f, size.y * 0.5f),
+                std::min(size.x / UiRenderer::kReferenceWidth, size.y / UiRenderer::kReferenceHeight)};
+    }
+    ImVec2 ToScreen(engine::Vec2 point) const {
+        return ImVec2(centre.x + point.x * scale, centre.y - point.y * scale);
+    }
+};
+
+struct ScreenRect {
+    ImVec2 min;
+    ImVec2 max;
+    ImVec2 size() const { return ImVec2(max.x - min.x, max.y - min.y); }
+};
+
+// A child's position counts from its parent's centre and every parent's scale applies to it,
+// so a panel scaled as a whole (the cross-promotion icon's) scales what it holds.
+std::optional<ScreenRect> RectOf(const engine::GameObject& object, const Canvas& canvas) {
+    const auto* own = object.GetComponent<ui::RectTransform>();
+    if (own == nullptr) return std::nullopt;
+    std::vector<const engine::Transform*> chain;
+    for (const engine::Transform* t = &object.transform(); t != nullptr; t = t->parent())
+        chain.push_back(t);
+    engine::Vec2 position{0.0f};
+    engine::Vec2 scale{1.0f};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (const auto* rect = (*it)->gameObject().GetComponent<ui::RectTransform>())
+            position += scale * rect->anchoredPosition;
+        scale *= engine::Vec2((*it)->localScale.x, (*it)->localScale.y);
+    }
+    const engine::Vec2 half = own->sizeDelta * engine::Vec2(std::abs(scale.x), std::abs(scale.y)) * 0.5f;
+    const ImVec2 topLeft = canvas.ToScreen(position + engine::Vec2(-half.x, half.y));
+    const ImVec2 bottomRight = canvas.ToScreen(position + engine::Vec2(half.x, -half.y));
+    return ScreenRect{topLeft, bottomRight};
+}
+
+ImTextureID TextureId(uint32_t name) {
+    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(name));
+}
+
+void DrawImages(const engine::Engine& engine, const Canvas& canvas, TextureCache& textures) {
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    for (const ui::Image* image : engine.FindObjectsOfType<ui::Image>()) {
+        if (!image->enabled() || !image->sprite || !image->sprite->texture()) continue;
+        const auto rect = RectOf(image->gameObject(), canvas);
+        if (!rect) continue;
+        const ui::Sprite& sprite = *image->sprite;
+        const auto width = static_cast<float>(sprite.texture()->width());
+        const auto height = static_cast<float>(sprite.texture()->height());
+        if (width <= 0.0f || height <= 0.0f) continue;
+        // The sprite's rect counts rows from the bottom (y up); the texture stores them from the top.
+        const ui::Rect& r = sprite.rect();
+        const ImVec2 uvMin(r.x / width, 1.0f - (r.y + r.height) / height);
+        const ImVec2 uvMax((r.x + r.width) / width, 1.0f - r.y / height);
+        draw->AddImage(TextureId(textures.Get(sprite.texture())), rect->min, rect->max, uvMin, uvMax);
+    }
+}
+
+bool Usable(const ui::Button& button) {
+    return button.enabled() && button.interactable;
+}
+
+// Children come after their parents and sit on top of them; ImGui gives an overlap to the item
+// submitted first, so the buttons go in from the top of the pile down.
+void PlaceButtons(const engine::Engine& engine, const Canvas& canvas, UiInput& input) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(display);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::Begin("##buttons", nullptr,
+                 kOverlayFlags | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    const auto buttons = engine.FindObjectsOfType<ui::Button>();
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        ui::Button* button = *it;
+        const auto rect = Usable(*button) ? RectOf(button->gameObject(), canvas) : std::nullopt;
+        if (!rect || rect->size().x < 1.0f || rect->size().y < 1.0f) continue;
+        ImGui::SetCursorScreenPos(rect->min);
+        ImGui::PushID(button);
+        if (ImGui::InvisibleButton("##button", rect->size())) input.presses.emplace_back(button);
+        ImGui::PopID();
+    }
+    ImGui::End();
+    ImGui::PopStyleVar();
+}
+
+// Phone SDKs place banners in screen units from the top; the lower half means the bottom edge.
+void DrawBanner(const vendors::AdDisplay& ads, const Canvas& canvas) {
+    const float width = ads.bannerWidth > 0 ? static_cast<float>(ads.bannerWidth) : kDefaultBannerWidth;
+    const bool atBottom = ads.bannerY > UiRenderer::kReferenceHeight * 0.5f;
+    const float y = atBottom ? -UiRenderer::kReferenceHeight * 0.5f + kBannerHeight * 0.5f
+                             : UiRenderer::kReferenceHeight * 0.5f - kBannerHeight * 0.5f;
+    const ImVec2 min = canvas.ToScreen({-width * 0.5f, y + kBannerHeight * 0.5f});
+    const ImVec2 max = canvas.ToScreen({width * 0.5f, y - kBannerHeight * 0.5f});
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    draw->AddRectFilled(min, max, IM_COL32(250, 250, 250, 255));
+    draw->AddRect(min, max, IM_COL32(40, 110, 220, 255), 0.0f, 0, 2.0f);
+    const std::string text = (ads.bannerNetwork.empty() ? "" : ads.bannerNetwork + " ") + "test banner";
+    const ImVec2 textSize = ImGui::CalcTextSize(text.c_str());
+    draw->AddText(ImVec2((min.x + max.x - textSize.x) * 0.5f, (min.y + max.y - textSize.y) * 0.5f),
+                  IM_COL32(30, 30, 30, 255), text.c_str());
+}
+
+void CentredText(const std::string& text) {
+    const float width = ImGui::GetWindowSize().x;
+    ImGui::SetCursorPosX((width - ImGui::CalcTextSize(text.c_str()).x) * 0.5f);
+    ImGui::TextUnformatted(text.c_str());
+}
+
+// The simulated networks close their ads themselves; the close control is there to be seen.
+void DrawFullScreenAd(const Overlays& overlays) {
+    const vendors::AdDisplay& ads = *overlays.ads;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(display);
+    ImGui::SetNextWindowFocus();
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(24, 28, 48, 255));
+    ImGui::Begin("##fullscreen-ad", nullptr, kOverlayFlags);
+    ImGui::SetWindowFontScale(2.0f);
+    ImGui::SetCursorPosY(display.y * 0.4f);
+    const std::string network = ads.shown.empty() ? std::string() : ads.shown.back().network;
+    if (!network.empty()) CentredText(network);
+    CentredText(ads.shown.empty() ? "Test ad" : "Test ad (" + ads.shown.back().kind + ")");
+    if (overlays.adSecondsLeft) {
+        const int left = static_cast<int>(std::ceil(std::max(0.0, *overlays.adSecondsLeft)));
+        CentredText("closes in " + std::to_string(left) + " s");
+    }
+    ImGui::SetCursorPos(ImVec2(display.x - 64.0f, 16.0f));
+    ImGui::Button("X##close-ad", ImVec2(48.0f, 48.0f));
+    ImGui::End();
+    ImGui::PopStyleColor();
+}
+
+// A dimmed backdrop keeps clicks off the game; only the top box takes its OK.
+void DrawAlerts(const vendors::android::AlertBoxes& alerts, UiInput& input) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(display);
+    ImGui::SetNextWindowFocus();
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 120));
+    ImGui::Begin("##alert-backdrop", nullptr, kOverlayFlags);
+    ImGui::End();
+    ImGui::PopStyleColor();
+    const auto& open = alerts.open();
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        const bool top = i + 1 == open.size();
+        const float offset = 24.0f * static_cast<float>(i);
+        ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f + offset, display.y * 0.5f + offset),
+                                ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+        ImGui::SetNextWindowFocus();
+        const std::string title = "Alert##" + std::to_string(i);
+        ImGui::Begin(title.c_str(), nullptr,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
+        ImGui::PushTextWrapPos(420.0f);
+        ImGui::TextUnformatted(open[i].c_str());
+        ImGui::PopTextWrapPos();
+        ImGui::BeginDisabled(!top);
+        if (ImGui::Button("OK", ImVec2(120.0f, 0.0f)) && top) input.alertDismissed = true;
+        ImGui::EndDisabled();
+        ImGui::End();
+    }
+}
+
+}  // namespace
+
+UiInput UiRenderer::Draw(const engine::Engine& engine, const Overlays& overlays) {
+    UiInput input;
+    const Canvas canvas = Canvas::OfWindow();
+    DrawImages(engine, canvas, textures_);
+    const bool adUp = overlays.ads != nullptr && overlays.ads->fullScreenUp;
+    const bool alertOpen = overlays.alerts != nullptr && !overlays.alerts->open().empty();
+    if (!adUp && !alertOpen) PlaceButtons(engine, canvas, input);
+    if (overlays.ads != nullptr && overlays.ads->bannerVisible) DrawBanner(*overlays.ads, canvas);
+    if (adUp) DrawFullScreenAd(overlays);
+    if (alertOpen) DrawAlerts(*overlays.alerts, input);
+    textures_.DropUnused();
+    return input;
+}
+
+}  // namespace desktop
