@@ -8,6 +8,12 @@ void AdScheduler::After(double delaySeconds, std::function<void()> action) {
     pending_.push_back({now_ + std::max(delaySeconds, 0.0), sequence_++, std::move(action)});
 }
 
+void AdScheduler::After(double delaySeconds, std::function<void()> action, std::weak_ptr<const void> owner) {
+    After(delaySeconds, [owner = std::move(owner), action = std::move(action)] {
+        if (!owner.expired()) action();
+    });
+}
+
 void AdScheduler::Pump(double now) {
     now_ = now;
     // Take the due entries out first: what they schedule waits for a later pump.

@@ -4,6 +4,7 @@
 // on the frame clock (unscaled: ads run while the game is paused).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vendors {
@@ -12,6 +13,8 @@ class AdScheduler {
   public:
     // Runs `action` once `delaySeconds` of frame clock have passed (at the next pump at the earliest).
     void After(double delaySeconds, std::function<void()> action);
+    // The same, but the action is dropped when `owner` is gone by then.
+    void After(double delaySeconds, std::function<void()> action, std::weak_ptr<const void> owner);
     // Runs everything that is due at `now` (the frame clock), in the order it was scheduled.
     void Pump(double now);
     std::size_t Pending() const { return pending_.size(); }

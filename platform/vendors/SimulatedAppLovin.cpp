@@ -25,9 +25,7 @@ void SimulatedAppLovin::SendToSceneObject(const std::string& objectName, const s
 }
 
 void SimulatedAppLovin::Later(double delaySeconds, std::function<void()> action) {
-    scheduler_.After(delaySeconds, [alive = std::weak_ptr<bool>(alive_), action = std::move(action)] {
-        if (!alive.expired()) action();
-    });
+    scheduler_.After(delaySeconds, std::move(action), alive_);
 }
 
 bool SimulatedAppLovin::Ignored(const char* operation) {

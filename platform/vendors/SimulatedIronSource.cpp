@@ -13,9 +13,7 @@ SimulatedIronSource::SimulatedIronSource(AdScheduler& scheduler, NetworkBehaviou
     : scheduler_(scheduler), behaviour_(std::move(behaviour)), display_(display) {}
 
 void SimulatedIronSource::Later(double delaySeconds, std::function<void()> action) {
-    scheduler_.After(delaySeconds, [alive = std::weak_ptr<bool>(alive_), action = std::move(action)] {
-        if (!alive.expired()) action();
-    });
+    scheduler_.After(delaySeconds, std::move(action), alive_);
 }
 
 bool SimulatedIronSource::Ignored(const char* operation) {
