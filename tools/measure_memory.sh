@@ -15,26 +15,14 @@ cmake --build --preset default -j "$(nproc)" --target pounce pounce-backend >/de
 
 scratch=$(mktemp -d)
 backend_pid=""
+. ./tools/lib/backend.sh
 cleanup() {
-  if [ -n "$backend_pid" ]; then
-    kill "$backend_pid" 2>/dev/null || true
-    wait "$backend_pid" 2>/dev/null || true
-  fi
+  stop_backend_process
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-# The backend prints its address as its first line once it accepts connections.
-./build/default/pounce-backend --port 0 >"$scratch/backend.out" 2>"$scratch/requests.log" &
-backend_pid=$!
-port=""
-for _ in $(seq 100); do
-  line=$(head -n 1 "$scratch/backend.out" 2>/dev/null || true)
-  port=$(printf '%s' "$line" | sed -n 's|^pounce-backend: listening on http://127\.0\.0\.1:\([0-9]*\)/$|\1|p')
-  [ -n "$port" ] && break
-  kill -0 "$backend_pid" 2>/dev/null || break
-  sleep 0.05
-done
+start_backend "$scratch"
 if [ -z "$port" ]; then
   echo "measure_memory: the dev backend did not start" >&2
   cat "$scratch/requests.log" >&2

@@ -16,10 +16,10 @@ fi
 
 scratch=$(mktemp -d)
 backend_pid=""
+. ./tools/lib/backend.sh
 stop_backend() {
   if [ -n "$backend_pid" ]; then
-    kill "$backend_pid" 2>/dev/null || true
-    wait "$backend_pid" 2>/dev/null || true
+    stop_backend_process
     echo "play: requests served by the dev backend:" >&2
     sed 's/^/  /' "$scratch/requests.log" >&2 || true
   fi
@@ -27,17 +27,7 @@ stop_backend() {
 }
 trap stop_backend EXIT
 
-# The backend prints its address as its first line once it accepts connections.
-./build/default/pounce-backend --port 0 >"$scratch/out" 2>"$scratch/requests.log" &
-backend_pid=$!
-port=""
-for _ in $(seq 100); do
-  line=$(head -n 1 "$scratch/out" 2>/dev/null || true)
-  port=$(printf '%s' "$line" | sed -n 's|^pounce-backend: listening on http://127\.0\.0\.1:\([0-9]*\)/$|\1|p')
-  [ -n "$port" ] && break
-  kill -0 "$backend_pid" 2>/dev/null || break
-  sleep 0.05
-done
+start_backend "$scratch"
 
 servers=()
 if [ -n "$port" ]; then
