@@ -5,26 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/services/Json.h"
-#include "support/BackendProcess.h"
-#include "support/Files.h"
+#include "AppRunFixture.h"
 #include "support/HeadlessRun.h"
 #include "support/Process.h"
-#include "support/TempDir.h"
 
 namespace {
 
-using testing_support::BackendProcess;
 using testing_support::ExpectInOrder;
 using testing_support::ProcessResult;
-using testing_support::ReadFile;
-using testing_support::TempDir;
 
 const std::string kAds = "MarloLogsManager: MarloAdsManager: ";
 const std::string kAnalytics = "MarloLogsManager: MarloAnalyticsManager: MarloAnalytics EVENT: ";
@@ -129,50 +122,26 @@ std::vector<RunCase> RunCases() {
     };
 }
 
-class AdsRunTest : public testing::Test, public testing::WithParamInterface<RunCase> {
+class AdsRunTest : public apptest::AppRunFixture, public testing::WithParamInterface<RunCase> {
   protected:
-    ProcessResult Run(const std::string& backendUrl, const RunCase& c) {
-        std::ofstream(dir_.File("script.txt")) << c.script;
-        std::ostringstream seconds;
-        seconds << c.seconds;
-        testing_support::HeadlessRun run{.seconds = seconds.str(),
-                                         .storePath = dir_.File("progress.db"),
-                                         .backendUrl = backendUrl,
-                                         .settings = {"analytics.events_file=" + EventsFile()},
-                                         .scriptPath = dir_.File("script.txt")};
-        run.settings.insert(run.settings.end(), c.overrides.begin(), c.overrides.end());
-        return testing_support::RunProcess(run.Argv());
-    }
-
-    std::string EventsFile() const { return dir_.File("events.jsonl"); }
-
     // Flurry's events of ad shows, in order.
     std::vector<AdEvent> AdEvents() const {
         std::vector<AdEvent> events;
-        for (const std::string& line : testing_support::Lines(ReadFile(EventsFile()))) {
-            const auto record = services::JsonValue::Parse(line);
-            if (!record || !record->Has("service") || !record->Has("event") || !record->Has("time")) {
-                ADD_FAILURE() << "not an event record: " << line;
-                continue;
-            }
-            const std::string name = record->Find("event")->Text();
-            const bool adShow = name.starts_with("show") || name.starts_with("Show");
-            if (record->Find("service")->Text() != "Flurry" || !adShow) continue;
-            events.push_back({name, record->Find("time")->AsNumber().value_or(-1.0)});
+        for (const apptest::RecordedEvent& event : Events()) {
+            const bool adShow = event.name.starts_with("show") || event.name.starts_with("Show");
+            if (event.service == "Flurry" && adShow) events.push_back({event.name, event.time});
         }
         return events;
     }
-
-    TempDir dir_;
 };
 
 TEST_P(AdsRunTest, LinesAndAdEventsOfTheRun) {
     const RunCase& c = GetParam();
-    BackendProcess backend({POUNCE_BACKEND_BINARY, "--port", "0"});
-    const auto url = backend.BaseUrl();
-    ASSERT_TRUE(url) << "the dev backend did not start: " << backend.Stop().err;
+    StartBackend();
+    testing_support::HeadlessRun run = Headless(c.seconds, c.script);
+    run.settings.insert(run.settings.end(), c.overrides.begin(), c.overrides.end());
 
-    const ProcessResult result = Run(*url, c);
+    const ProcessResult result = Run(run);
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(result.err, testing::Not(testing::HasSubstr("script line"))) << result.err;

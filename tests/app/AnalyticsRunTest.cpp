@@ -13,12 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services/Json.h"
+#include "AppRunFixture.h"
 #include "support/Files.h"
 #include "support/HeadlessRun.h"
 #include "support/LoopbackServer.h"
 #include "support/Process.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -26,7 +25,6 @@ using testing_support::ExpectInOrder;
 using testing_support::LoopbackServer;
 using testing_support::ProcessResult;
 using testing_support::ReadFile;
-using testing_support::TempDir;
 using namespace std::chrono_literals;
 
 const std::string kDocumentPath = "/MarloAnalytics/com.marlogames.pounce.json";
@@ -44,17 +42,11 @@ void PrintTo(const Event& event, std::ostream* os) {
     *os << event.service << ":" << event.name << (event.started ? " (started)" : " (not started)");
 }
 
-std::vector<Event> ReadEvents(const std::string& path) {
+// The events of the run, without their times.
+std::vector<Event> Untimed(const std::vector<apptest::RecordedEvent>& recorded) {
     std::vector<Event> events;
-    for (const std::string& line : testing_support::Lines(ReadFile(path))) {
-        const auto record = services::JsonValue::Parse(line);
-        if (!record || !record->Has("service") || !record->Has("event") || !record->Has("started")) {
-            ADD_FAILURE() << "not an event record: " << line;
-            continue;
-        }
-        events.push_back({record->Find("service")->Text(), record->Find("event")->Text(),
-                          record->Find("started")->AsBool().value_or(false)});
-    }
+    for (const apptest::RecordedEvent& event : recorded)
+        events.push_back({event.service, event.name, event.started});
     return events;
 }
 
@@ -86,20 +78,14 @@ void ExpectLaunchAndQuit(const std::vector<Event>& events, const std::string& se
     EXPECT_EQ(own.back(), (Event{service, "OnApplicationQuit", started}));
 }
 
-class AnalyticsRunTest : public testing::Test {
+class AnalyticsRunTest : public apptest::AppRunFixture {
   protected:
-    std::vector<std::string> Argv(const std::string& analyticsBase, const std::string& seconds) const {
-        const testing_support::HeadlessRun run{
-            .seconds = seconds,
-            .storePath = dir_.File("progress.db"),
-            .settings = {"analytics.events_file=" + EventsFile(),
-                         "ads.base_url=" + LoopbackServer::RefusingUrl("/AdsMediation/"),
-                         "analytics.base_url=" + analyticsBase}};
-        return run.Argv();
+    // Every other server is one where nothing listens.
+    testing_support::HeadlessRun Against(const std::string& analyticsBase, double seconds) const {
+        testing_support::HeadlessRun run = Headless(seconds);
+        run.settings.push_back("analytics.base_url=" + analyticsBase);
+        return run;
     }
-    std::string EventsFile() const { return dir_.File("events.jsonl"); }
-
-    TempDir dir_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -170,13 +156,12 @@ class AnalyticsConfigurationRunTest : public AnalyticsRunTest, public testing::W
 
 TEST_P(AnalyticsConfigurationRunTest, LinesAndEventsOfTheRun) {
     const RunCase& c = GetParam();
-    LoopbackServer server;
-    if (c.answer == Answer::Document) server.Serve(kDocumentPath, 200, c.document);
-    server.Start();
+    if (c.answer == Answer::Document) Server().Serve(kDocumentPath, 200, c.document);
+    Server().Start();
     const std::string base = c.answer == Answer::Unreachable ? LoopbackServer::RefusingUrl("/MarloAnalytics/")
-                                                             : server.Url("/MarloAnalytics/");
+                                                             : Server().Url("/MarloAnalytics/");
 
-    const ProcessResult result = testing_support::RunProcess(Argv(base, "2"));
+    const ProcessResult result = Run(Against(base, 2));
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ExpectInOrder(result.out, c.outPieces);
@@ -185,12 +170,12 @@ TEST_P(AnalyticsConfigurationRunTest, LinesAndEventsOfTheRun) {
         EXPECT_EQ(result.err.find("MarloAnalytics"), std::string::npos) << result.err;
     }
     if (c.answer != Answer::Unreachable) {
-        EXPECT_EQ(server.Targets(), std::vector<std::string>{kDocumentPath});
+        EXPECT_EQ(Server().Targets(), std::vector<std::string>{kDocumentPath});
     }
     if (!c.started) {
         EXPECT_EQ(result.out.find("MarloAnalytics EVENT"), std::string::npos) << result.out;
     }
-    const std::vector<Event> events = ReadEvents(EventsFile());
+    const std::vector<Event> events = Untimed(Events());
     ExpectLaunchAndQuit(events, "Flurry", c.started);
     ExpectLaunchAndQuit(events, "EngineAnalytics", c.started);
 }
@@ -206,8 +191,7 @@ bool LaunchRecorded(const std::string& eventsFile) {
 }
 
 TEST_F(AnalyticsRunTest, SigtermQuitsCleanlyAndTheQuitIsReported) {
-    testing_support::SpawnedProcess process(
-        Argv(LoopbackServer::RefusingUrl("/MarloAnalytics/"), "1000000000"));
+    testing_support::SpawnedProcess process(Headless(1e9).Argv());
     // The launch event shows that the frame loop, with its quit signals, is running.
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (!LaunchRecorded(EventsFile()) && std::chrono::steady_clock::now() < deadline) {
@@ -221,7 +205,7 @@ TEST_F(AnalyticsRunTest, SigtermQuitsCleanlyAndTheQuitIsReported) {
 
     ASSERT_TRUE(result) << "still running 30 s after SIGTERM";
     EXPECT_EQ(result->exitCode, 0) << result->err;
-    const std::vector<Event> events = ReadEvents(EventsFile());
+    const std::vector<Event> events = Untimed(Events());
     ExpectLaunchAndQuit(events, "Flurry", true);
     ExpectLaunchAndQuit(events, "EngineAnalytics", true);
     EXPECT_EQ(std::count(events.begin(), events.end(), Event{"Flurry", "OnApplicationQuit", true}), 1);

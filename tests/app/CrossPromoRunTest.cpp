@@ -4,27 +4,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "AppRunFixture.h"
 #include "platform/services/Json.h"
-#include "support/BackendProcess.h"
 #include "support/Files.h"
-#include "support/HeadlessRun.h"
 #include "support/Process.h"
-#include "support/TempDir.h"
 
 namespace {
 
 using testing::ElementsAreArray;
 using testing::IsEmpty;
-using testing_support::BackendProcess;
 using testing_support::ProcessResult;
 using testing_support::ReadFile;
-using testing_support::TempDir;
 
 const std::string kPackage = "com.marlogames.pounce";
 const std::string kStore = "https://play.google.com/store/apps/details?id=";
@@ -61,38 +55,15 @@ std::string CallInterstitial(double time, const std::string& operation) {
     return At(time, "call " + kInterstitial + " CrossPromoInterstitial " + operation);
 }
 
-class CrossPromoRunTest : public testing::Test {
+class CrossPromoRunTest : public apptest::AppRunFixture {
   protected:
-    ProcessResult Run(const std::string& backendUrl, const std::string& script, double seconds) {
-        std::ofstream(dir_.File("script.txt")) << script;
-        std::ostringstream duration;
-        duration << seconds;
-        const testing_support::HeadlessRun run{
-            .seconds = duration.str(),
-            .storePath = dir_.File("progress.db"),
-            .backendUrl = backendUrl,
-            .settings = {"analytics.events_file=" + dir_.File("events.jsonl")},
-            .scriptPath = dir_.File("script.txt")};
-        return testing_support::RunProcess(run.Argv());
-    }
-
     // The promotion events the simulated Flurry was told, in order.
     std::vector<std::string> PromotionEvents(const std::string& prefix) const {
         std::vector<std::string> events;
-        for (const std::string& line : testing_support::Lines(ReadFile(dir_.File("events.jsonl")))) {
-            const auto record = services::JsonValue::Parse(line);
-            if (!record || !record->Has("service") || !record->Has("event")) {
-                ADD_FAILURE() << "not an event record: " << line;
-                continue;
-            }
-            const std::string event = record->Find("event")->Text();
-            if (record->Find("service")->Text() == "Flurry" && event.starts_with(prefix))
-                events.push_back(event);
-        }
+        for (const apptest::RecordedEvent& event : Events())
+            if (event.service == "Flurry" && event.name.starts_with(prefix)) events.push_back(event.name);
         return events;
     }
-
-    TempDir dir_;
 };
 
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
@@ -106,9 +77,7 @@ TEST_F(CrossPromoRunTest, IconRotatesAndTheInterstitialRunsFromShownToExhausted)
     const std::vector<std::string> apps = PromotedApps();
     ASSERT_GE(apps.size(), 2u) << "the shipped backend promotes too few apps to this game";
     const std::size_t count = apps.size();
-    BackendProcess backend({POUNCE_BACKEND_BINARY, "--port", "0"});
-    const auto url = backend.BaseUrl();
-    ASSERT_TRUE(url) << "the dev backend did not start: " << backend.Stop().err;
+    StartBackend();
 
     // The catalogue arrives within the first second (the headless clock waits for transfers);
     // the icon is then pressed once in each 5-second turn, one turn past the end of the list.
@@ -138,7 +107,7 @@ TEST_F(CrossPromoRunTest, IconRotatesAndTheInterstitialRunsFromShownToExhausted)
     script += Press(hideAt, kPanel + "/HideButton");
     script += Press(hideAt + 0.5, kIcon);  // hidden: fails
 
-    const ProcessResult result = Run(*url, script, hideAt + 1.0);
+    const ProcessResult result = Run(Headless(hideAt + 1.0, script));
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(PromotionEvents("cp_icon_clk_"), ElementsAreArray(iconClicks));
@@ -167,15 +136,12 @@ TEST_F(CrossPromoRunTest, IconRotatesAndTheInterstitialRunsFromShownToExhausted)
 }
 
 TEST_F(CrossPromoRunTest, SwitchedOffOnTheServerNothingOfThePromotionAppears) {
-    BackendProcess backend(
-        {POUNCE_BACKEND_BINARY, "--port", "0", "--fault", "/CrossPromotion/EnableController.php=body:0"});
-    const auto url = backend.BaseUrl();
-    ASSERT_TRUE(url) << "the dev backend did not start: " << backend.Stop().err;
+    StartBackend({"/CrossPromotion/EnableController.php=body:0"});
     const std::string script = Press(1.0, kIcon) + CallInterstitial(1.5, "showInterstitial") +
                                Press(1.6, kInterstitial + "/InterstitialPanel/CloseButton") +
                                Press(6.5, kIcon);
 
-    const ProcessResult result = Run(*url, script, 7.0);
+    const ProcessResult result = Run(Headless(7.0, script));
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(LinesStartingWith(result.out, "Cross Promotion Is Disabled From Server Side"),

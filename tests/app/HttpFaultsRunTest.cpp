@@ -8,27 +8,24 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "AppRunFixture.h"
 #include "InProcessBackend.h"
 #include "platform/services/ImageDecoder.h"
 #include "support/AddressSanitizer.h"
 #include "support/Files.h"
 #include "support/HeadlessRun.h"
 #include "support/Process.h"
-#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using apptest::InProcessBackend;
 using testing_support::ProcessResult;
 using testing_support::ReadFile;
 using testing_support::SpawnedProcess;
-using testing_support::TempDir;
 using testing_support::WriteFile;
 using namespace std::chrono_literals;
 
@@ -98,23 +95,11 @@ struct GameRun {
     std::chrono::duration<double> wall{};
 };
 
-class HttpFaultsRunTest : public testing::Test {
+class HttpFaultsRunTest : public apptest::AppRunFixture {
   protected:
-    // The backend in this process over `root`, each fault "PATH=FAULT".
-    void StartBackend(const std::vector<std::string>& faults, const fs::path& root = kShippedBackend) {
-        backend_.reset();
-        backend_ = std::make_unique<InProcessBackend>(root);
-        for (const std::string& fault : faults) {
-            std::string error;
-            ASSERT_TRUE(backend_->Faults().AddArgument(fault, error)) << error;
-        }
-    }
-
-    GameRun RunGame(const std::string& seconds, const std::vector<std::string>& settings = {}) {
-        const testing_support::HeadlessRun run{.seconds = seconds,
-                                               .storePath = dir_.File("progress.db"),
-                                               .backendUrl = backend_->BaseUrl(),
-                                               .settings = settings};
+    GameRun RunGame(double seconds, const std::vector<std::string>& settings = {}) {
+        testing_support::HeadlessRun run = Headless(seconds);
+        run.settings.insert(run.settings.end(), settings.begin(), settings.end());
         const auto start = std::chrono::steady_clock::now();
         SpawnedProcess game(run.Argv());
         const auto result = game.WaitFor(kRunBound);
@@ -125,13 +110,10 @@ class HttpFaultsRunTest : public testing::Test {
     // How often the backend has answered `path`.
     std::size_t Requests(const std::string& path) {
         std::size_t count = 0;
-        for (const std::string& line : backend_->Log())
+        for (const std::string& line : Backend().Log())
             count += line.starts_with(path + " -> ");
         return count;
     }
-
-    TempDir dir_;
-    std::unique_ptr<InProcessBackend> backend_;  // last, so that it stops first
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -208,7 +190,7 @@ class HttpFaultOutcomeTest : public HttpFaultsRunTest, public testing::WithParam
 TEST_P(HttpFaultOutcomeTest, TheRunGoesOnAndEachOutcomeTakesItsWay) {
     const FaultCase& c = GetParam();
     StartBackend(c.faults);
-    const GameRun run = RunGame("2");
+    const GameRun run = RunGame(2);
     ASSERT_TRUE(run.ended);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     ExpectPieces(run.result.out, c.outPieces);
@@ -228,7 +210,7 @@ TEST_F(HttpFaultsRunTest, AServerThatNeverAnswersHoldsUpNoFrameOnADeviceAndStops
 
     // Paced as on a device: the run ends on time with every other server's outcome, and the
     // hanging request's outcome never comes.
-    const GameRun paced = RunGame("2", {"headless.wait_for_transfers=false"});
+    const GameRun paced = RunGame(2, {"headless.wait_for_transfers=false"});
     ASSERT_TRUE(paced.ended) << "a paced run of 2 s still ran after " << kRunBound.count() << " s";
     EXPECT_EQ(paced.result.exitCode, 0) << paced.result.err;
     // Paced, it lasts about its seconds on the wall clock (startup aside; no tighter than that).
@@ -239,7 +221,7 @@ TEST_F(HttpFaultsRunTest, AServerThatNeverAnswersHoldsUpNoFrameOnADeviceAndStops
                               "MarloAdsManager: jsonString: ", "headless: a transfer got no outcome"});
 
     // Waiting for transfers, the run gives up after its bound and says so.
-    const GameRun waiting = RunGame("2", {"headless.max_wait_seconds=0.5"});
+    const GameRun waiting = RunGame(2, {"headless.max_wait_seconds=0.5"});
     ASSERT_TRUE(waiting.ended);
     EXPECT_EQ(waiting.result.exitCode, 3) << waiting.result.err;
     ExpectPieces(waiting.result.err, {"headless: a transfer got no outcome within 0.5"});
@@ -247,7 +229,7 @@ TEST_F(HttpFaultsRunTest, AServerThatNeverAnswersHoldsUpNoFrameOnADeviceAndStops
 
     // Both requests reached the backend and were still held when the runs ended.
     EXPECT_EQ(Requests(kAdsPath), 0u);
-    backend_->Stop();
+    Backend().Stop();
     EXPECT_EQ(Requests(kAdsPath), 2u);
 }
 
@@ -257,12 +239,12 @@ TEST_F(HttpFaultsRunTest, AServerThatNeverAnswersHoldsUpNoFrameOnADeviceAndStops
 TEST_F(HttpFaultsRunTest, AHugeBodyIsRefusedAtTheLimitAndTheShippedCopyServes) {
     constexpr long kBodyMiB = 100;
     StartBackend({});
-    const GameRun plain = RunGame("2");
+    const GameRun plain = RunGame(2);
     ASSERT_TRUE(plain.ended);
     ASSERT_EQ(plain.result.exitCode, 0) << plain.result.err;
 
     StartBackend({kAdsPath + "=big:" + std::to_string(kBodyMiB)});
-    const GameRun big = RunGame("2");
+    const GameRun big = RunGame(2);
     ASSERT_TRUE(big.ended);
     ASSERT_EQ(big.result.exitCode, 0) << big.result.err;
     ExpectPieces(
@@ -311,10 +293,10 @@ class ManyAppsBackend {
 };
 
 TEST_F(HttpFaultsRunTest, HundredsOfPromotedAppsAreAllFetchedAndBothListsRaised) {
-    const ManyAppsBackend apps(dir_.Path() / "backend", 300);
-    StartBackend({}, dir_.Path() / "backend");
+    const ManyAppsBackend apps(Folder() / "backend", 300);
+    StartBackend({}, Folder() / "backend");
     // One picture per frame in each download, so six hundred pictures need some 300 frames.
-    const GameRun run = RunGame("8");
+    const GameRun run = RunGame(8);
     ASSERT_TRUE(run.ended);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     const std::string& out = run.result.out;

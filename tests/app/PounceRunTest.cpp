@@ -6,34 +6,34 @@
 #include <fstream>
 #include <thread>
 
+#include "AppRunFixture.h"
 #include "support/Files.h"
+#include "support/HeadlessRun.h"
 #include "support/LoopbackServer.h"
 #include "support/Process.h"
-#include "support/TempDir.h"
 
 namespace {
 
 using testing_support::LoopbackServer;
 using testing_support::ProcessResult;
 using testing_support::ReadFile;
-using testing_support::RunProcess;
-using testing_support::TempDir;
 
 const std::string kDocumentPath = "/AdsMediation/com.marlogames.pounce.json";
 
-class PounceRunTest : public testing::Test {
+class PounceRunTest : public apptest::AppRunFixture {
   protected:
-    ProcessResult Run(std::vector<std::string> arguments) {
-        std::vector<std::string> argv = {POUNCE_BINARY, "--set", "store.path=" + dir_.File("progress.db")};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return RunProcess(argv);
+    // A headless run with its ads configuration from `adsBase`, `settings` added.
+    ProcessResult RunAgainst(const std::string& adsBase, double seconds,
+                             const std::vector<std::string>& settings = {}) {
+        testing_support::HeadlessRun run = Headless(seconds);
+        run.settings.insert(run.settings.end(), settings.begin(), settings.end());
+        run.settings.push_back("ads.base_url=" + adsBase);
+        return Run(run);
     }
-    TempDir dir_;
 };
 
 TEST_F(PounceRunTest, UnreachableServerAppliesTheShippedConfiguration) {
-    const auto result = Run({"--headless", "--seconds", "2", "--set",
-                             "ads.base_url=" + LoopbackServer::RefusingUrl("/AdsMediation/")});
+    const auto result = RunAgainst(LoopbackServer::RefusingUrl("/AdsMediation/"), 2);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(
         result.err.starts_with("MarloLogsManager: AdMediationServerController: Couldn't connect to server"))
@@ -46,72 +46,65 @@ TEST_F(PounceRunTest, UnreachableServerAppliesTheShippedConfiguration) {
 }
 
 TEST_F(PounceRunTest, LocalServerDocumentIsLoggedAndApplied) {
-    LoopbackServer server;
     const std::string document = R"({"AllEnabled":"false"})";
-    server.Serve(kDocumentPath, 200, document);
-    server.Start();
-    const auto result =
-        Run({"--headless", "--seconds", "2", "--set", "ads.base_url=" + server.Url("/AdsMediation/")});
+    Server().Serve(kDocumentPath, 200, document);
+    Server().Start();
+    const auto result = RunAgainst(Server().Url("/AdsMediation/"), 2);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err.find("AdMediationServerController"), std::string::npos) << result.err;
     EXPECT_TRUE(
         result.out.starts_with("MarloLogsManager: GameObject: AllDataJson: " + document +
                                "\nMarloLogsManager: MarloAdsManager: Ads are Disabled From Server Side\n"))
         << result.out;
-    EXPECT_EQ(server.Targets(), std::vector<std::string>{kDocumentPath});
+    EXPECT_EQ(Server().Targets(), std::vector<std::string>{kDocumentPath});
 }
 
 TEST_F(PounceRunTest, TheClockWaitsForATransferInFlight) {
-    LoopbackServer server;
-    server.Route(kDocumentPath, [](const httplib::Request&, httplib::Response& response) {
+    Server().Route(kDocumentPath, [](const httplib::Request&, httplib::Response& response) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         response.set_content(R"({"AllEnabled":true})", "application/json");
     });
-    server.Start();
+    Server().Start();
     // The run lasts a tenth of a second of frame clock, far less than the server takes to answer.
-    const auto result =
-        Run({"--headless", "--seconds", "0.1", "--set", "ads.base_url=" + server.Url("/AdsMediation/")});
+    const auto result = RunAgainst(Server().Url("/AdsMediation/"), 0.1);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("AllDataJson: "), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Ads are enabled From Server Side"), std::string::npos) << result.out;
 }
 
 TEST_F(PounceRunTest, AWaitBeyondTheWallClockBoundStopsTheRun) {
-    LoopbackServer server;
-    server.ServeHeld(kDocumentPath, 200, "{}");
-    server.Start();
-    const auto result = Run({"--headless", "--seconds", "5", "--set", "headless.max_wait_seconds=0.3",
-                             "--set", "ads.base_url=" + server.Url("/AdsMediation/")});
-    server.Release();
+    Server().ServeHeld(kDocumentPath, 200, "{}");
+    Server().Start();
+    const auto result = RunAgainst(Server().Url("/AdsMediation/"), 5, {"headless.max_wait_seconds=0.3"});
+    Server().Release();
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_NE(result.err.find("headless: a transfer got no outcome within"), std::string::npos) << result.err;
 }
 
 TEST_F(PounceRunTest, BadInvocationsExitWithStatusTwo) {
-    const std::string script = dir_.File("bad.script");
-    std::ofstream(script) << "1 jump\n";
+    const std::string script = WriteScript("1 jump\n");
     const std::vector<std::vector<std::string>> cases = {
         {"--seconds"},
         {"--seconds", "soon"},
         {"--frobnicate"},
         {"--set", "no-equals-sign"},
         {"--headless", "--script", script},
-        {"--headless", "--script", dir_.File("missing.script")},
-        {"--settings", dir_.File("missing.cfg")},
+        {"--headless", "--script", File("missing.script")},
+        {"--settings", File("missing.cfg")},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.back());
-        EXPECT_EQ(Run(arguments).exitCode, 2);
+        EXPECT_EQ(RunPounce(arguments).exitCode, 2);
     }
 }
 
 TEST_F(PounceRunTest, ShippedContentChecksClean) {
-    const auto result = Run({"--check-content"});
+    const auto result = RunPounce({"--check-content"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
 TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
-    const auto root = dir_.Path() / "content";
+    const auto root = Folder() / "content";
     std::filesystem::create_directories(root / "scenes");
     std::filesystem::create_directories(root / "prefabs");
     std::ofstream(root / "settings.cfg") << "app.package_id = com.test.app\n";
@@ -123,7 +116,7 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
         {"prefab": "NoSuchPrefab"}]})";
     std::ofstream(root / "prefabs" / "Crate.json")
         << R"({"name": "Crate", "components": [{"type": "Nope"}]})";
-    const auto result = Run({"--check-content", "--content", root.string()});
+    const auto result = RunPounce({"--check-content", "--content", root.string()});
     EXPECT_EQ(result.exitCode, 1);
     for (const char* expected :
          {"unknown component type 'NoSuchComponent'", "field '_adLoadingImg'", "no object at 'A/Nowhere'",

@@ -5,22 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "AppRunFixture.h"
 #include "support/AddressSanitizer.h"
 #include "support/BackendProcess.h"
 #include "support/HeadlessRun.h"
 #include "support/Process.h"
-#include "support/TempDir.h"
 
 namespace {
 
 using testing_support::BackendProcess;
 using testing_support::ProcessResult;
-using testing_support::RunProcess;
-using testing_support::TempDir;
 
 // Sets one variable for the programs started in its scope.
 class ScopedVariable {
@@ -50,24 +47,25 @@ void ExpectNoSanitizerReport(const std::string& who, const std::string& err) {
     }
 }
 
-TEST(SanitizedRunTest, TenBusyMinutesOfTheWholeSdkReportNothing) {
+using SanitizedRunTest = apptest::AppRunFixture;
+
+TEST_F(SanitizedRunTest, TenBusyMinutesOfTheWholeSdkReportNothing) {
 #ifndef POUNCE_TEST_ASAN
     GTEST_SKIP() << "this test program is not built with AddressSanitizer; the asan preset runs it";
 #endif
-    TempDir dir;
+    // A process of its own, unlike the other runs' backend: its sanitizer report is checked too.
     BackendProcess backend({POUNCE_BACKEND_BINARY});
     const auto base = backend.BaseUrl();
     ASSERT_TRUE(base) << "the dev backend did not start: " << backend.Stop().err;
 
-    const std::string script =
-        (std::filesystem::path(POUNCE_CONTENT_DIR).parent_path() / "tests/app/data/busy_run.script").string();
     // Later options win, so this keeps whatever else the caller asked of the sanitizers.
     const char* callerOptions = std::getenv("ASAN_OPTIONS");
     const ScopedVariable asanOptions("ASAN_OPTIONS",
                                      std::string(callerOptions ? callerOptions : "") + ":detect_leaks=1");
-    const testing_support::HeadlessRun busyRun{
-        .seconds = "600", .storePath = dir.File("progress.db"), .backendUrl = *base, .scriptPath = script};
-    const ProcessResult run = RunProcess(busyRun.Argv());
+    testing_support::HeadlessRun busyRun = Headless(600);
+    busyRun.backendUrl = *base;
+    busyRun.scriptPath = BusyRunScript();
+    const ProcessResult run = Run(busyRun);
     const ProcessResult backendRun = backend.Stop();
     EXPECT_EQ(backendRun.exitCode, 0);
 

@@ -1,10 +1,11 @@
 // Scripted headless runs: parsing the script, and its actions reaching the game at their times.
 #include <gtest/gtest.h>
 
+#include "AppRunFixture.h"
 #include "app/pounce/HeadlessRunner.h"
 #include "app/pounce/Script.h"
 #include "platform/engine/Pressable.h"
-#include "platform/services/Services.h"
+#include "platform/services/Log.h"
 
 namespace {
 
@@ -84,9 +85,9 @@ const engine::ComponentType& Panel::StaticType() {
     return type;
 }
 
-class ScriptRunTest : public testing::Test {
+class ScriptRunTest : public apptest::AppRunFixture {
   protected:
-    ScriptRunTest() : scope_(set_) {
+    ScriptRunTest() {
         Panel::events.clear();
         Panel::total = 0;
         engine_.SetBuildList({{"Main", [](engine::Engine& e) {
@@ -96,45 +97,39 @@ class ScriptRunTest : public testing::Test {
         engine_.LoadScene(0);
     }
 
-    pounce::HeadlessRunner::Outcome Run(const std::string& text, double seconds) {
-        std::string error;
-        const auto script = Script::Parse(text, error);
-        EXPECT_TRUE(script) << error;
-        pounce::HeadlessRunner runner(engine_, http_, {0.25, 5.0});
-        return runner.Run(seconds, &*script);
+    pounce::HeadlessRunner::Outcome RunScript(const std::string& text, double seconds) {
+        return RunHere(engine_, text, seconds, {0.25, 5.0});
     }
 
-    services::CaptureLogSink log_;
-    services::ServiceSet set_{&log_};
-    services::ScopedServices scope_;
-    services::CurlHttpClient http_;
     engine::Engine engine_;
 };
 
 TEST_F(ScriptRunTest, ActionsRunAtTheirTimesAndTheRunEndsWithQuit) {
-    const auto outcome =
-        Run("1 press Canvas\n"
-            "1 call Canvas Panel Add 4\n"
-            "1.5 call Canvas Panel Add 3\n"
-            "2 pause\n"
-            "2.25 resume\n",
-            3.0);
+    const auto outcome = RunScript(
+        "1 press Canvas\n"
+        "1 call Canvas Panel Add 4\n"
+        "1.5 call Canvas Panel Add 3\n"
+        "2 pause\n"
+        "2.25 resume\n",
+        3.0);
     EXPECT_EQ(outcome, pounce::HeadlessRunner::Outcome::Finished);
     EXPECT_EQ(Panel::total, 7);
     EXPECT_EQ(Panel::events, (std::vector<std::string>{"press@1.000000", "pause", "resume", "quit"}));
     EXPECT_DOUBLE_EQ(engine_.clock().unscaledTime, 3.0);
-    EXPECT_TRUE(log_.Lines().empty());
+    EXPECT_TRUE(Log().Lines().empty());
 }
 
 TEST_F(ScriptRunTest, QuitStopsTheRunEarly) {
-    EXPECT_EQ(Run("0.5 quit\n5 call Canvas Panel Add 1\n", 10.0), pounce::HeadlessRunner::Outcome::Quit);
+    EXPECT_EQ(RunScript("0.5 quit\n5 call Canvas Panel Add 1\n", 10.0),
+              pounce::HeadlessRunner::Outcome::Quit);
     EXPECT_EQ(Panel::events, std::vector<std::string>{"quit"});
     EXPECT_EQ(Panel::total, 0);
     EXPECT_DOUBLE_EQ(engine_.clock().unscaledTime, 0.5);
 }
 
 TEST_F(ScriptRunTest, ActionsThatReachNothingAreReportedAndTheRunGoesOn) {
-    Run("0 press Nowhere\n"
+    RunScript(
+        "0 press Nowhere\n"
         "0 press Hidden\n"
         "0 call Canvas Panel Fly\n"
         "0 call Canvas Panel Add\n"
@@ -142,7 +137,7 @@ TEST_F(ScriptRunTest, ActionsThatReachNothingAreReportedAndTheRunGoesOn) {
         "1 call Canvas Panel Add 2\n",
         2.0);
     EXPECT_EQ(Panel::total, 2);
-    EXPECT_EQ(log_.Texts(services::LogLevel::Error),
+    EXPECT_EQ(Log().Texts(services::LogLevel::Error),
               (std::vector<std::string>{"script line 1: no active object at 'Nowhere'",
                                         "script line 2: no active object at 'Hidden'",
                                         "script line 3: Panel has no operation Fly without arguments",

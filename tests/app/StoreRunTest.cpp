@@ -12,18 +12,15 @@
 #include <random>
 #include <string>
 
-#include "InProcessBackend.h"
+#include "AppRunFixture.h"
 #include "support/Files.h"
 #include "support/HeadlessRun.h"
 #include "support/Process.h"
-#include "support/TempDir.h"
 
 namespace {
 
 using testing_support::ProcessResult;
 using testing_support::ReadFile;
-using testing_support::RunProcess;
-using testing_support::TempDir;
 using testing_support::WriteFile;
 
 std::string Garbage(size_t size) {
@@ -71,18 +68,20 @@ class ReadOnlyFile {
     bool immutable_ = false;
 };
 
-class StoreRunTest : public testing::Test {
+class StoreRunTest : public apptest::AppRunFixture {
   protected:
-    ProcessResult Run(const std::string& storePath) {
-        const testing_support::HeadlessRun run{
-            .seconds = "2", .storePath = storePath, .backendUrl = backend_.BaseUrl()};
-        return RunProcess(run.Argv());
+    StoreRunTest() { StartBackend(); }
+
+    ProcessResult RunWithStore(const std::string& storePath) {
+        testing_support::HeadlessRun run = Headless(2);
+        run.storePath = storePath;
+        return Run(run);
     }
 
     // The run with a store the game creates itself.
     ProcessResult UsualRun() {
-        const std::string path = dir_.File("usable/progress.db");
-        ProcessResult usual = Run(path);
+        const std::string path = File("usable/progress.db");
+        ProcessResult usual = RunWithStore(path);
         EXPECT_EQ(usual.exitCode, 0) << usual.err;
         EXPECT_EQ(usual.err, "");
         EXPECT_NE(usual.out.find("MarloAdsManager: Ads are enabled From Server Side\n"), std::string::npos)
@@ -95,7 +94,7 @@ class StoreRunTest : public testing::Test {
                                     const ProcessResult& usual) {
         const bool isFile = std::filesystem::is_regular_file(path);
         const std::string before = isFile ? ReadFile(path) : "";
-        const ProcessResult result = Run(path);
+        const ProcessResult result = RunWithStore(path);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         const std::string line = "KeyValueStore: cannot use '" + path + "': ";
         const std::string tail = "; progress is kept in memory for this run\n";
@@ -110,42 +109,39 @@ class StoreRunTest : public testing::Test {
             EXPECT_TRUE(ReadFile(path) == before) << "the store file was modified";
         }
     }
-
-    TempDir dir_;
-    apptest::InProcessBackend backend_;
 };
 
 TEST_F(StoreRunTest, AnUnusableStorePathIsReportedAndTheRunGoesOnAsUsual) {
     const ProcessResult usual = UsualRun();
     struct Case {
         const char* name;
-        std::function<std::string(const TempDir&)> make;  // returns the store path
+        std::function<std::string(const std::filesystem::path& folder)> make;  // returns the store path
         const char* reason;
     };
     const Case cases[] = {
         {"a file of garbage",
-         [](const TempDir& dir) {
-             WriteFile(dir.File("garbage.db"), Garbage(8192));
-             return dir.File("garbage.db");
+         [](const std::filesystem::path& folder) {
+             WriteFile(folder / "garbage.db", Garbage(8192));
+             return (folder / "garbage.db").string();
          },
          "file is not a database"},
         // No one can create a file there, root included.
         {"a parent that is a regular file",
-         [](const TempDir& dir) {
-             WriteFile(dir.File("plain"), "not a folder");
-             return dir.File("plain") + "/progress.db";
+         [](const std::filesystem::path& folder) {
+             WriteFile(folder / "plain", "not a folder");
+             return (folder / "plain" / "progress.db").string();
          },
          "Not a directory"},
     };
     for (const Case& unusable : cases) {
         SCOPED_TRACE(unusable.name);
-        ExpectReportedAndLeftAlone(unusable.make(dir_), unusable.reason, usual);
+        ExpectReportedAndLeftAlone(unusable.make(Folder()), unusable.reason, usual);
     }
 }
 
 TEST_F(StoreRunTest, AReadOnlyStoreFileIsReportedAndTheRunGoesOnAsUsual) {
     const ProcessResult usual = UsualRun();
-    const std::string path = dir_.File("usable/progress.db");
+    const std::string path = File("usable/progress.db");
     ReadOnlyFile readOnly(path);
     if (!readOnly.Made()) GTEST_SKIP() << "this file system cannot make the file read-only for root";
     ExpectReportedAndLeftAlone(path, "the file is read-only", usual);
