@@ -39,25 +39,12 @@ struct ScreenRect {
     ImVec2 size() const { return ImVec2(max.x - min.x, max.y - min.y); }
 };
 
-// A child's position counts from its parent's centre and every parent's scale applies to it,
-// so a panel scaled as a whole (the cross-promotion icon's) scales what it holds.
+// The UI's layout in reference units, converted to window points.
 std::optional<ScreenRect> RectOf(const engine::GameObject& object, const Canvas& canvas) {
-    const auto* own = object.GetComponent<ui::RectTransform>();
-    if (own == nullptr) return std::nullopt;
-    std::vector<const engine::Transform*> chain;
-    for (const engine::Transform* t = &object.transform(); t != nullptr; t = t->parent())
-        chain.push_back(t);
-    engine::Vec2 position{0.0f};
-    engine::Vec2 scale{1.0f};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (const auto* rect = (*it)->gameObject().GetComponent<ui::RectTransform>())
-            position += scale * rect->anchoredPosition;
-        scale *= engine::Vec2((*it)->localScale.x, (*it)->localScale.y);
-    }
-    const engine::Vec2 half = own->sizeDelta * engine::Vec2(std::abs(scale.x), std::abs(scale.y)) * 0.5f;
-    const ImVec2 topLeft = canvas.ToScreen(position + engine::Vec2(-half.x, half.y));
-    const ImVec2 bottomRight = canvas.ToScreen(position + engine::Vec2(half.x, -half.y));
-    return ScreenRect{topLeft, bottomRight};
+    const auto rect = ui::RectTransform::CanvasRectOf(object);
+    if (!rect) return std::nullopt;
+    return ScreenRect{canvas.ToScreen({rect->x, rect->y + rect->height}),
+                      canvas.ToScreen({rect->x + rect->width, rect->y})};
 }
 
 ImTextureID TextureId(uint32_t name) {
