@@ -84,11 +84,6 @@ WindowConfig ReadWindowConfig(const services::Settings& settings, const std::ato
     config.maxFrameStep = settings.GetDouble("window.max_frame_step", config.maxFrameStep);
     config.screenshotPath = settings.GetString("window.screenshot");
     config.screenshotFrame = settings.GetInt("window.screenshot_frame", config.screenshotFrame);
-    // The names the simulated networks show their ads under.
-    const std::pair<const char*, const char*> networks[] = {
-        {"AdMob", "admob"}, {"Unity", "unity"}, {"IronSource", "ironsource"}, {"AppLovin", "applovin"}};
-    for (const auto& [shownAs, key] : networks)
-        config.adSecondsByNetwork[shownAs] = vendors::NetworkBehaviour::FromSettings(settings, key).adSeconds;
     config.quitSignal = &quitSignal;
     return config;
 }

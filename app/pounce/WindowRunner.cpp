@@ -78,19 +78,7 @@ void WindowRunner::HandleEvent(desktop::WindowEvent event) {
 void WindowRunner::DrawUi() {
     window_.BeginFrame();
     frameBegun_ = true;
-    input_ = renderer_.Draw(engine_, desktop::Overlays{&ads_, AdSecondsLeft(), &alerts_});
-}
-
-std::optional<double> WindowRunner::AdSecondsLeft() {
-    if (!ads_.fullScreenUp || ads_.shown.empty()) return std::nullopt;
-    const double now = engine_.clock().unscaledTime;
-    if (ads_.shown.size() != adsSeen_) {
-        adsSeen_ = ads_.shown.size();
-        adStart_ = now;
-    }
-    const auto found = config_.adSecondsByNetwork.find(ads_.shown.back().network);
-    if (found == config_.adSecondsByNetwork.end()) return std::nullopt;
-    return found->second - (now - adStart_);
+    input_ = renderer_.Draw(engine_, desktop::Overlays{&ads_, &alerts_});
 }
 
 void WindowRunner::FinishFrame(int frame) {

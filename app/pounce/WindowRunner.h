@@ -4,7 +4,6 @@
 // between frames. Transfers are never waited for: their outcomes come through the engine's
 // completion pump in whichever frame they arrive.
 #include <atomic>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -20,10 +19,9 @@ namespace pounce {
 struct WindowConfig {
     // A long stall (a dragged window, a debugger) must not turn into one giant step.
     double maxFrameStep = 0.1;
-    std::map<std::string, double> adSecondsByNetwork;  // how long each network's full-screen ad stays up
-    std::string screenshotPath;                        // a PNG of one frame, none when empty
-    int screenshotFrame = 120;                         // the frame it is taken after
-    const std::atomic<bool>* quitSignal = nullptr;     // when it turns true, the app quits
+    std::string screenshotPath;                     // a PNG of one frame, none when empty
+    int screenshotFrame = 120;                      // the frame it is taken after
+    const std::atomic<bool>* quitSignal = nullptr;  // when it turns true, the app quits
 };
 
 class WindowRunner {
@@ -39,7 +37,6 @@ class WindowRunner {
   private:
     void HandleEvent(desktop::WindowEvent event);
     void DrawUi();
-    std::optional<double> AdSecondsLeft();
     void FinishFrame(int frame);
     void ApplyInput();
 
@@ -53,8 +50,6 @@ class WindowRunner {
     bool frameBegun_ = false;
     bool closed_ = false;
     bool paused_ = false;
-    std::size_t adsSeen_ = 0;
-    double adStart_ = 0.0;
 };
 
 }  // namespace pounce

@@ -120,8 +120,8 @@ void CentredText(const std::string& text) {
 }
 
 // The simulated networks close their ads themselves; the close control is there to be seen.
-void DrawFullScreenAd(const Overlays& overlays) {
-    const vendors::AdDisplay& ads = *overlays.ads;
+// `now` is the frame clock the networks count on.
+void DrawFullScreenAd(const vendors::AdDisplay& ads, double now) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(display);
@@ -133,8 +133,8 @@ void DrawFullScreenAd(const Overlays& overlays) {
     const std::string network = ads.shown.empty() ? std::string() : ads.shown.back().network;
     if (!network.empty()) CentredText(network);
     CentredText(ads.shown.empty() ? "Test ad" : "Test ad (" + ads.shown.back().kind + ")");
-    if (overlays.adSecondsLeft) {
-        const int left = static_cast<int>(std::ceil(std::max(0.0, *overlays.adSecondsLeft)));
+    if (!ads.shown.empty()) {
+        const int left = static_cast<int>(std::ceil(std::max(0.0, ads.shown.back().closesAt - now)));
         CentredText("closes in " + std::to_string(left) + " s");
     }
     ImGui::SetCursorPos(ImVec2(display.x - 64.0f, 16.0f));
@@ -184,7 +184,7 @@ UiInput UiRenderer::Draw(const engine::Engine& engine, const Overlays& overlays)
     const bool alertOpen = overlays.alerts != nullptr && !overlays.alerts->open().empty();
     if (!adUp && !alertOpen) PlaceButtons(engine, canvas, input);
     if (overlays.ads != nullptr && overlays.ads->bannerVisible) DrawBanner(*overlays.ads, canvas);
-    if (adUp) DrawFullScreenAd(overlays);
+    if (adUp) DrawFullScreenAd(*overlays.ads, engine.clock().unscaledTime);
     if (alertOpen) DrawAlerts(*overlays.alerts, input);
     textures_.DropUnused();
     return input;

@@ -24,7 +24,6 @@ struct UiInput {
 // What is over the game.
 struct Overlays {
     const vendors::AdDisplay* ads = nullptr;
-    std::optional<double> adSecondsLeft;  // of the full-screen ad, when known
     const vendors::android::AlertBoxes* alerts = nullptr;
 };
 
