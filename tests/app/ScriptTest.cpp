@@ -1,8 +1,9 @@
 // Scripted headless runs: parsing the script, and its actions reaching the game at their times.
 #include <gtest/gtest.h>
 
-#include "app/pounce/HeadlessRunner.h"
+#include "app/pounce/FrameDriver.h"
 #include "app/pounce/Script.h"
+#include "platform/desktop/HeadlessFrontEnd.h"
 #include "platform/engine/Pressable.h"
 #include "platform/services/Services.h"
 
@@ -96,18 +97,21 @@ class ScriptRunTest : public testing::Test {
         engine_.LoadScene(0);
     }
 
-    pounce::HeadlessRunner::Outcome Run(const std::string& text, double seconds) {
+    pounce::FrameDriver::Outcome Run(const std::string& text, double seconds) {
         std::string error;
         const auto script = Script::Parse(text, error);
         EXPECT_TRUE(script) << error;
-        pounce::HeadlessRunner runner(engine_, http_, {0.25, 5.0});
-        return runner.Run(seconds, &*script);
+        desktop::HeadlessFrontEnd frontEnd(http_, {0.25, 5.0});
+        pounce::FrameDriver driver(engine_, frontEnd, ads_, alerts_, nullptr);
+        return driver.Run(seconds, &*script);
     }
 
     services::CaptureLogSink log_;
     services::ServiceSet set_{&log_};
     services::ScopedServices scope_;
     services::CurlHttpClient http_;
+    vendors::AdDisplay ads_;
+    vendors::android::AlertBoxes alerts_;
     engine::Engine engine_;
 };
 
@@ -119,7 +123,7 @@ TEST_F(ScriptRunTest, ActionsRunAtTheirTimesAndTheRunEndsWithQuit) {
             "2 pause\n"
             "2.25 resume\n",
             3.0);
-    EXPECT_EQ(outcome, pounce::HeadlessRunner::Outcome::Finished);
+    EXPECT_EQ(outcome, pounce::FrameDriver::Outcome::Finished);
     EXPECT_EQ(Panel::total, 7);
     EXPECT_EQ(Panel::events, (std::vector<std::string>{"press@1.000000", "pause", "resume", "quit"}));
     EXPECT_DOUBLE_EQ(engine_.clock().unscaledTime, 3.0);
@@ -127,7 +131,7 @@ TEST_F(ScriptRunTest, ActionsRunAtTheirTimesAndTheRunEndsWithQuit) {
 }
 
 TEST_F(ScriptRunTest, QuitStopsTheRunEarly) {
-    EXPECT_EQ(Run("0.5 quit\n5 call Canvas Panel Add 1\n", 10.0), pounce::HeadlessRunner::Outcome::Quit);
+    EXPECT_EQ(Run("0.5 quit\n5 call Canvas Panel Add 1\n", 10.0), pounce::FrameDriver::Outcome::Quit);
     EXPECT_EQ(Panel::events, std::vector<std::string>{"quit"});
     EXPECT_EQ(Panel::total, 0);
     EXPECT_DOUBLE_EQ(engine_.clock().unscaledTime, 0.5);
