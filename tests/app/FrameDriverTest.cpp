@@ -1,6 +1,6 @@
 // The frame driver over a front end that plays back what each case gives it: the order of a
-// frame's calls, focus changes pausing the app, what ends a run, and the player's input reaching
-// the game between frames.
+// frame's calls, focus changes pausing the app, what ends a run, and the player's input and a
+// script's actions reaching the game between frames.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/pounce/FrameDriver.h"
+#include "app/pounce/Script.h"
 #include "platform/desktop/FrontEnd.h"
+#include "platform/engine/Pressable.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 using desktop::FrontEndEvent;
 using pounce::FrameDriver;
+using pounce::Script;
 using Outcome = pounce::FrameDriver::Outcome;
 
 constexpr double kStep = 0.25;
@@ -84,9 +87,9 @@ class FrameDriverTest : public testing::Test {
         engine_.CreateGameObject("App").AddComponent<AppListener>();
     }
 
-    Outcome Run(std::optional<double> seconds) {
+    Outcome Run(std::optional<double> seconds, const Script* script = nullptr) {
         FrameDriver driver(engine_, frontEnd_, ads_, alerts_, &quitSignal_);
-        return driver.Run(seconds, nullptr);
+        return driver.Run(seconds, script);
     }
 
     ui::Button& MakeButton(const std::string& name) {
@@ -181,6 +184,89 @@ TEST_F(FrameDriverTest, ThePlayersInputReachesTheGameAfterItsFrame) {
     EXPECT_EQ(pressed_, (std::vector<std::string>{"Play at 0.500000", "Leave at 0.750000"}));
     EXPECT_EQ(alerts_.open(), std::vector<std::string>{"first"});
     EXPECT_EQ(engine_.clock().frameCount, 3);
+}
+
+// A button and a counter with named operations, recording what reaches them.
+class Panel : public engine::Component, public engine::Pressable {
+    POUNCE_COMPONENT(Panel)
+
+  public:
+    void Press() override { events.push_back("press@" + std::to_string(engine::Time().unscaledTime)); }
+    void Add(int n) { total += n; }
+    void Reset() { total = 0; }
+    void OnApplicationPause(bool paused) override { events.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { events.push_back("quit"); }
+
+    static inline std::vector<std::string> events;
+    static inline int total = 0;
+};
+
+const engine::ComponentType& Panel::StaticType() {
+    static const auto type = engine::TypeBuilder<Panel>("Panel")
+                                 .Operation("Add", &Panel::Add)
+                                 .Operation("Reset", &Panel::Reset)
+                                 .Build();
+    return type;
+}
+
+// Scripted runs: each action after the first frame that reaches its time, on the scene loaded then.
+class ScriptRunTest : public FrameDriverTest {
+  protected:
+    ScriptRunTest() {
+        Panel::events.clear();
+        Panel::total = 0;
+        engine_.SetBuildList({{"Main", [](engine::Engine& e) {
+                                   e.CreateGameObject("Canvas").AddComponent<Panel>();
+                                   e.CreateGameObject("Hidden").SetActive(false);
+                               }}});
+        engine_.LoadScene(0);
+    }
+
+    Outcome Run(const std::string& text, double seconds) {
+        std::string error;
+        const auto script = Script::Parse(text, error);
+        EXPECT_TRUE(script) << error;
+        return FrameDriverTest::Run(seconds, &*script);
+    }
+};
+
+TEST_F(ScriptRunTest, ActionsRunAtTheirTimesAndTheRunEndsWithQuit) {
+    const auto outcome =
+        Run("1 press Canvas\n"
+            "1 call Canvas Panel Add 4\n"
+            "1.5 call Canvas Panel Add 3\n"
+            "2 pause\n"
+            "2.25 resume\n",
+            3.0);
+    EXPECT_EQ(outcome, Outcome::Finished);
+    EXPECT_EQ(Panel::total, 7);
+    EXPECT_EQ(Panel::events, (std::vector<std::string>{"press@1.000000", "pause", "resume", "quit"}));
+    EXPECT_DOUBLE_EQ(engine_.clock().unscaledTime, 3.0);
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(ScriptRunTest, QuitStopsTheRunEarly) {
+    EXPECT_EQ(Run("0.5 quit\n5 call Canvas Panel Add 1\n", 10.0), Outcome::Quit);
+    EXPECT_EQ(Panel::events, std::vector<std::string>{"quit"});
+    EXPECT_EQ(Panel::total, 0);
+    EXPECT_DOUBLE_EQ(engine_.clock().unscaledTime, 0.5);
+}
+
+TEST_F(ScriptRunTest, ActionsThatReachNothingAreReportedAndTheRunGoesOn) {
+    Run("0 press Nowhere\n"
+        "0 press Hidden\n"
+        "0 call Canvas Panel Fly\n"
+        "0 call Canvas Panel Add\n"
+        "0 call Canvas Door Open\n"
+        "1 call Canvas Panel Add 2\n",
+        2.0);
+    EXPECT_EQ(Panel::total, 2);
+    EXPECT_EQ(log_.Texts(services::LogLevel::Error),
+              (std::vector<std::string>{"script line 1: no active object at 'Nowhere'",
+                                        "script line 2: no active object at 'Hidden'",
+                                        "script line 3: Panel has no operation Fly without arguments",
+                                        "script line 4: Panel has no operation Add without arguments",
+                                        "script line 5: no Door on 'Canvas'"}));
 }
 
 }  // namespace

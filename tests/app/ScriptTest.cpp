@@ -1,11 +1,7 @@
-// Scripted headless runs: parsing the script, and its actions reaching the game at their times.
+// Scripts: their lines read into actions in time order, and bad lines refused with their number.
 #include <gtest/gtest.h>
 
-#include "app/pounce/FrameDriver.h"
 #include "app/pounce/Script.h"
-#include "platform/desktop/HeadlessFrontEnd.h"
-#include "platform/engine/Pressable.h"
-#include "platform/services/Services.h"
 
 namespace {
 
@@ -60,98 +56,6 @@ TEST(ScriptParseTest, BadLinesAreRefusedWithTheirNumber) {
         EXPECT_FALSE(Script::Parse(c.text, error));
         EXPECT_TRUE(error.starts_with(c.error)) << error;
     }
-}
-
-// A button and a counter with named operations, recording what reaches them.
-class Panel : public engine::Component, public engine::Pressable {
-    POUNCE_COMPONENT(Panel)
-
-  public:
-    void Press() override { events.push_back("press@" + std::to_string(engine::Time().unscaledTime)); }
-    void Add(int n) { total += n; }
-    void Reset() { total = 0; }
-    void OnApplicationPause(bool paused) override { events.push_back(paused ? "pause" : "resume"); }
-    void OnApplicationQuit() override { events.push_back("quit"); }
-
-    static inline std::vector<std::string> events;
-    static inline int total = 0;
-};
-
-const engine::ComponentType& Panel::StaticType() {
-    static const auto type = engine::TypeBuilder<Panel>("Panel")
-                                 .Operation("Add", &Panel::Add)
-                                 .Operation("Reset", &Panel::Reset)
-                                 .Build();
-    return type;
-}
-
-class ScriptRunTest : public testing::Test {
-  protected:
-    ScriptRunTest() : scope_(set_) {
-        Panel::events.clear();
-        Panel::total = 0;
-        engine_.SetBuildList({{"Main", [](engine::Engine& e) {
-                                   e.CreateGameObject("Canvas").AddComponent<Panel>();
-                                   e.CreateGameObject("Hidden").SetActive(false);
-                               }}});
-        engine_.LoadScene(0);
-    }
-
-    pounce::FrameDriver::Outcome Run(const std::string& text, double seconds) {
-        std::string error;
-        const auto script = Script::Parse(text, error);
-        EXPECT_TRUE(script) << error;
-        desktop::HeadlessFrontEnd frontEnd(http_, {0.25, 5.0});
-        pounce::FrameDriver driver(engine_, frontEnd, ads_, alerts_, nullptr);
-        return driver.Run(seconds, &*script);
-    }
-
-    services::CaptureLogSink log_;
-    services::ServiceSet set_{&log_};
-    services::ScopedServices scope_;
-    services::CurlHttpClient http_;
-    vendors::AdDisplay ads_;
-    vendors::android::AlertBoxes alerts_;
-    engine::Engine engine_;
-};
-
-TEST_F(ScriptRunTest, ActionsRunAtTheirTimesAndTheRunEndsWithQuit) {
-    const auto outcome =
-        Run("1 press Canvas\n"
-            "1 call Canvas Panel Add 4\n"
-            "1.5 call Canvas Panel Add 3\n"
-            "2 pause\n"
-            "2.25 resume\n",
-            3.0);
-    EXPECT_EQ(outcome, pounce::FrameDriver::Outcome::Finished);
-    EXPECT_EQ(Panel::total, 7);
-    EXPECT_EQ(Panel::events, (std::vector<std::string>{"press@1.000000", "pause", "resume", "quit"}));
-    EXPECT_DOUBLE_EQ(engine_.clock().unscaledTime, 3.0);
-    EXPECT_TRUE(log_.Lines().empty());
-}
-
-TEST_F(ScriptRunTest, QuitStopsTheRunEarly) {
-    EXPECT_EQ(Run("0.5 quit\n5 call Canvas Panel Add 1\n", 10.0), pounce::FrameDriver::Outcome::Quit);
-    EXPECT_EQ(Panel::events, std::vector<std::string>{"quit"});
-    EXPECT_EQ(Panel::total, 0);
-    EXPECT_DOUBLE_EQ(engine_.clock().unscaledTime, 0.5);
-}
-
-TEST_F(ScriptRunTest, ActionsThatReachNothingAreReportedAndTheRunGoesOn) {
-    Run("0 press Nowhere\n"
-        "0 press Hidden\n"
-        "0 call Canvas Panel Fly\n"
-        "0 call Canvas Panel Add\n"
-        "0 call Canvas Door Open\n"
-        "1 call Canvas Panel Add 2\n",
-        2.0);
-    EXPECT_EQ(Panel::total, 2);
-    EXPECT_EQ(log_.Texts(services::LogLevel::Error),
-              (std::vector<std::string>{"script line 1: no active object at 'Nowhere'",
-                                        "script line 2: no active object at 'Hidden'",
-                                        "script line 3: Panel has no operation Fly without arguments",
-                                        "script line 4: Panel has no operation Add without arguments",
-                                        "script line 5: no Door on 'Canvas'"}));
 }
 
 }  // namespace
