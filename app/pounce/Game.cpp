@@ -149,8 +149,9 @@ int Run(engine::Engine& engine, const FrontEndChoice& front, GameVendors& vendor
 
 }  // namespace
 
-// Each piece is built after what it uses and so goes before it: the front end outlives the
-// services that hand its links out, the services and vendors outlive the engine.
+// One step after another, each built after what it uses and so gone before it: HTTP outlives the
+// headless front end that waits on it, the front end the services that hand its links out, and
+// the services, the vendors and the component types the engine.
 int RunGame(const Options& options, services::LogSink& log) {
     const fs::path content = ContentDir(options);
     services::Settings settings;
