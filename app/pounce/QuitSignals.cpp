@@ -26,7 +26,7 @@ QuitSignals::~QuitSignals() {
     sigaction(SIGTERM, &previousTerminate_, nullptr);
 }
 
-const std::atomic<bool>& QuitSignals::received() const {
+const std::atomic<bool>& QuitSignals::received() {
     return quitSignalled;
 }
 

@@ -13,8 +13,8 @@ class QuitSignals {
     QuitSignals(const QuitSignals&) = delete;
     QuitSignals& operator=(const QuitSignals&) = delete;
 
-    // Set from the signal handler; read by the frame loop.
-    const std::atomic<bool>& received() const;
+    // Set from the signal handler while one is installed; read by the frame loop.
+    static const std::atomic<bool>& received();
 
   private:
     struct sigaction previousInterrupt_ {};

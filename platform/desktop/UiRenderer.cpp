@@ -39,25 +39,12 @@ struct ScreenRect {
     ImVec2 size() const { return ImVec2(max.x - min.x, max.y - min.y); }
 };
 
-// A child's position counts from its parent's centre and every parent's scale applies to it,
-// so a panel scaled as a whole (the cross-promotion icon's) scales what it holds.
+// The UI's layout in reference units, converted to window points.
 std::optional<ScreenRect> RectOf(const engine::GameObject& object, const Canvas& canvas) {
-    const auto* own = object.GetComponent<ui::RectTransform>();
-    if (own == nullptr) return std::nullopt;
-    std::vector<const engine::Transform*> chain;
-    for (const engine::Transform* t = &object.transform(); t != nullptr; t = t->parent())
-        chain.push_back(t);
-    engine::Vec2 position{0.0f};
-    engine::Vec2 scale{1.0f};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (const auto* rect = (*it)->gameObject().GetComponent<ui::RectTransform>())
-            position += scale * rect->anchoredPosition;
-        scale *= engine::Vec2((*it)->localScale.x, (*it)->localScale.y);
-    }
-    const engine::Vec2 half = own->sizeDelta * engine::Vec2(std::abs(scale.x), std::abs(scale.y)) * 0.5f;
-    const ImVec2 topLeft = canvas.ToScreen(position + engine::Vec2(-half.x, half.y));
-    const ImVec2 bottomRight = canvas.ToScreen(position + engine::Vec2(half.x, -half.y));
-    return ScreenRect{topLeft, bottomRight};
+    const auto rect = ui::RectTransform::CanvasRectOf(object);
+    if (!rect) return std::nullopt;
+    return ScreenRect{canvas.ToScreen({rect->x, rect->y + rect->height}),
+                      canvas.ToScreen({rect->x + rect->width, rect->y})};
 }
 
 ImTextureID TextureId(uint32_t name) {
@@ -133,8 +120,8 @@ void CentredText(const std::string& text) {
 }
 
 // The simulated networks close their ads themselves; the close control is there to be seen.
-void DrawFullScreenAd(const Overlays& overlays) {
-    const vendors::AdDisplay& ads = *overlays.ads;
+// `now` is the frame clock the networks count on.
+void DrawFullScreenAd(const vendors::AdDisplay& ads, double now) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(display);
@@ -146,8 +133,8 @@ void DrawFullScreenAd(const Overlays& overlays) {
     const std::string network = ads.shown.empty() ? std::string() : ads.shown.back().network;
     if (!network.empty()) CentredText(network);
     CentredText(ads.shown.empty() ? "Test ad" : "Test ad (" + ads.shown.back().kind + ")");
-    if (overlays.adSecondsLeft) {
-        const int left = static_cast<int>(std::ceil(std::max(0.0, *overlays.adSecondsLeft)));
+    if (!ads.shown.empty()) {
+        const int left = static_cast<int>(std::ceil(std::max(0.0, ads.shown.back().closesAt - now)));
         CentredText("closes in " + std::to_string(left) + " s");
     }
     ImGui::SetCursorPos(ImVec2(display.x - 64.0f, 16.0f));
@@ -197,7 +184,7 @@ UiInput UiRenderer::Draw(const engine::Engine& engine, const Overlays& overlays)
     const bool alertOpen = overlays.alerts != nullptr && !overlays.alerts->open().empty();
     if (!adUp && !alertOpen) PlaceButtons(engine, canvas, input);
     if (overlays.ads != nullptr && overlays.ads->bannerVisible) DrawBanner(*overlays.ads, canvas);
-    if (adUp) DrawFullScreenAd(overlays);
+    if (adUp) DrawFullScreenAd(*overlays.ads, engine.clock().unscaledTime);
     if (alertOpen) DrawAlerts(*overlays.alerts, input);
     textures_.DropUnused();
     return input;

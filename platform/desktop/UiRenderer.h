@@ -1,32 +1,14 @@
 #pragma once
 // Draws the game's UI with Dear ImGui: every shown image as a textured quad on a canvas of
-// 1280x720 reference units centred on the window (y up, positions from the centre), every
-// usable button as an invisible ImGui button over its rect, then the ads and the alert boxes
-// over everything. Clicks are collected, not acted on, so the runner can hand them to the game
+// 1280x720 reference units centred on the window (laid out by ui::RectTransform), every usable
+// button as an invisible ImGui button over its rect, then the ads and the alert boxes over
+// everything. Clicks are collected, not acted on, so the frame driver can hand them to the game
 // between frames as input would arrive.
-#include <optional>
-#include <vector>
-
+#include "platform/desktop/FrontEnd.h"
 #include "platform/desktop/TextureCache.h"
 #include "platform/engine/Engine.h"
-#include "platform/ui/Button.h"
-#include "platform/vendors/Android.h"
-#include "platform/vendors/SimulatedNetwork.h"
 
 namespace desktop {
-
-// What the player did in one frame.
-struct UiInput {
-    std::vector<engine::Ref<ui::Button>> presses;
-    bool alertDismissed = false;
-};
-
-// What is over the game.
-struct Overlays {
-    const vendors::AdDisplay* ads = nullptr;
-    std::optional<double> adSecondsLeft;  // of the full-screen ad, when known
-    const vendors::android::AlertBoxes* alerts = nullptr;
-};
 
 class UiRenderer {
   public:

@@ -72,7 +72,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::string& erro
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
-    // Frames follow the display's refresh where the driver allows; the runner measures them anyway.
+    // Frames follow the display's refresh where the driver allows; the front end measures them anyway.
     SDL_GL_SetSwapInterval(1);
     return std::unique_ptr<Window>(new Window(window, context));
 }
@@ -96,15 +96,15 @@ Window::~Window() {
     SDL_Quit();
 }
 
-void Window::PollEvents(const std::function<void(WindowEvent)>& handle) {
+void Window::PollEvents(const std::function<void(FrontEndEvent)>& handle) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
-        if (event.type == SDL_QUIT) handle(WindowEvent::Quit);
+        if (event.type == SDL_QUIT) handle(FrontEndEvent::Quit);
         if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window_)) continue;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) handle(WindowEvent::FocusLost);
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) handle(WindowEvent::FocusGained);
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) handle(WindowEvent::Quit);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) handle(FrontEndEvent::FocusLost);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) handle(FrontEndEvent::FocusGained);
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) handle(FrontEndEvent::Quit);
     }
 }
 

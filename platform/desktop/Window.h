@@ -5,13 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/FrontEnd.h"
 #include "platform/services/ImageDecoder.h"
 
 struct SDL_Window;
 
 namespace desktop {
-
-enum class WindowEvent { Quit, FocusLost, FocusGained };
 
 struct WindowSize {
     int width = 0;
@@ -31,7 +30,7 @@ class Window {
     Window& operator=(const Window&) = delete;
 
     // Hands every pending event to ImGui and the ones the game cares about to `handle`.
-    void PollEvents(const std::function<void(WindowEvent)>& handle);
+    void PollEvents(const std::function<void(FrontEndEvent)>& handle);
     // Between these two, ImGui calls build the frame.
     void BeginFrame();
     void RenderFrame();

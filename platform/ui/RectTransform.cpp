@@ -1,5 +1,8 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cmath>
+#include <vector>
+
 namespace ui {
 
 const engine::ComponentType& RectTransform::StaticType() {
@@ -8,6 +11,23 @@ const engine::ComponentType& RectTransform::StaticType() {
                                  .Field("sizeDelta", &RectTransform::sizeDelta)
                                  .Build();
     return type;
+}
+
+std::optional<Rect> RectTransform::CanvasRectOf(const engine::GameObject& object) {
+    const auto* own = object.GetComponent<RectTransform>();
+    if (own == nullptr) return std::nullopt;
+    std::vector<const engine::Transform*> chain;
+    for (const engine::Transform* t = &object.transform(); t != nullptr; t = t->parent())
+        chain.push_back(t);
+    engine::Vec2 position{0.0f};
+    engine::Vec2 scale{1.0f};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (const auto* rect = (*it)->gameObject().GetComponent<RectTransform>())
+            position += scale * rect->anchoredPosition;
+        scale *= engine::Vec2((*it)->localScale.x, (*it)->localScale.y);
+    }
+    const engine::Vec2 size = own->sizeDelta * engine::Vec2(std::abs(scale.x), std::abs(scale.y));
+    return Rect{position.x - size.x * 0.5f, position.y - size.y * 0.5f, size.x, size.y};
 }
 
 }  // namespace ui

@@ -18,6 +18,8 @@ class AdScheduler {
     // Runs everything that is due at `now` (the frame clock), in the order it was scheduled.
     void Pump(double now);
     std::size_t Pending() const { return pending_.size(); }
+    // The frame clock of the last pump, which delays count from.
+    double now() const { return now_; }
 
   private:
     struct Entry {

@@ -40,7 +40,7 @@ struct SimulatedAdMob::Context {
     // Puts a full-screen ad up; adSeconds later takes it down and runs `closed`. The caller's
     // `closed` holds the handle, which keeps the presented ad alive as the real SDK does.
     void Present(const char* kind, std::function<void()> closed) {
-        display.shown.push_back({kNetwork, kind});
+        display.shown.push_back({kNetwork, kind, scheduler.now() + behaviour.adSeconds});
         display.fullScreenUp = true;
         scheduler.After(behaviour.adSeconds, [&display = display, closed = std::move(closed)] {
             // Down first: whatever the close handler shows next must not be taken down with it.

@@ -46,7 +46,7 @@ void SimulatedAppLovin::Send(const std::string& text) {
 }
 
 void SimulatedAppLovin::ShowFullScreen(const char* kind) {
-    display_.shown.push_back({kNetwork, kind});
+    display_.shown.push_back({kNetwork, kind, scheduler_.now() + behaviour_.adSeconds});
     display_.fullScreenUp = true;
 }
 

@@ -55,7 +55,7 @@ void SimulatedIronSource::LoadInterstitial() {
 }
 
 void SimulatedIronSource::ShowFullScreen(const char* kind) {
-    display_.shown.push_back({kNetwork, kind});
+    display_.shown.push_back({kNetwork, kind, scheduler_.now() + behaviour_.adSeconds});
     display_.fullScreenUp = true;
 }
 

@@ -30,6 +30,9 @@ struct AdDisplay {
     struct Shown {
         std::string network;
         std::string kind;  // "interstitial", "rewarded", "banner"
+        // When the network takes it down, on the ad scheduler's clock (the unscaled frame clock),
+        // so a window can count down to it.
+        double closesAt = 0.0;
         bool operator==(const Shown&) const = default;
     };
     std::vector<Shown> shown;  // every full-screen ad, in order

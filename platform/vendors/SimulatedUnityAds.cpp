@@ -113,7 +113,8 @@ void SimulatedUnityAds::Show(const std::string& placementId) {
         return;
     }
     AdDisplay& display = state_->display;
-    display.shown.push_back({kNetwork, placementId == kRewardedPlacement ? "rewarded" : "interstitial"});
+    display.shown.push_back({kNetwork, placementId == kRewardedPlacement ? "rewarded" : "interstitial",
+                             state_->scheduler.now() + state_->behaviour.adSeconds});
     display.fullScreenUp = true;
     std::weak_ptr<State> weak = state_;
     const unityads::ShowResult result = ResultOf(state_->behaviour.ending);

@@ -3,8 +3,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/pounce/Script.h"
-#include "platform/services/Http.h"
 #include "platform/services/Json.h"
 #include "support/Files.h"
 
@@ -74,16 +72,6 @@ std::vector<RecordedEvent> AppRunFixture::Events() const {
                           started->AsBool().value_or(false)});
     }
     return events;
-}
-
-pounce::HeadlessRunner::Outcome AppRunFixture::RunHere(engine::Engine& engine, const std::string& script,
-                                                       double seconds, const pounce::HeadlessConfig& config) {
-    std::string error;
-    const auto parsed = pounce::Script::Parse(script, error);
-    EXPECT_TRUE(parsed) << error;
-    services::CurlHttpClient http;
-    pounce::HeadlessRunner runner(engine, http, config);
-    return runner.Run(seconds, parsed ? &*parsed : nullptr);
 }
 
 }  // namespace apptest

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "InProcessBackend.h"
-#include "app/pounce/HeadlessRunner.h"
-#include "platform/engine/Engine.h"
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
 #include "support/HeadlessRun.h"
@@ -62,9 +60,6 @@ class AppRunFixture : public testing::Test {
     // The events file of the run, in order; a line that is not an event record fails the test.
     std::vector<RecordedEvent> Events() const;
 
-    // `script` run here on `engine` for `seconds`; "script line" errors reach Log().
-    pounce::HeadlessRunner::Outcome RunHere(engine::Engine& engine, const std::string& script, double seconds,
-                                            const pounce::HeadlessConfig& config);
     const services::CaptureLogSink& Log() const { return log_; }
 
   private:

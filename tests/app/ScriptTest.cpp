@@ -1,11 +1,7 @@
-// Scripted headless runs: parsing the script, and its actions reaching the game at their times.
+// Scripts: their lines read into actions in time order, and bad lines refused with their number.
 #include <gtest/gtest.h>
 
-#include "AppRunFixture.h"
-#include "app/pounce/HeadlessRunner.h"
 #include "app/pounce/Script.h"
-#include "platform/engine/Pressable.h"
-#include "platform/services/Log.h"
 
 namespace {
 
@@ -60,89 +56,6 @@ TEST(ScriptParseTest, BadLinesAreRefusedWithTheirNumber) {
         EXPECT_FALSE(Script::Parse(c.text, error));
         EXPECT_TRUE(error.starts_with(c.error)) << error;
     }
-}
-
-// A button and a counter with named operations, recording what reaches them.
-class Panel : public engine::Component, public engine::Pressable {
-    POUNCE_COMPONENT(Panel)
-
-  public:
-    void Press() override { events.push_back("press@" + std::to_string(engine::Time().unscaledTime)); }
-    void Add(int n) { total += n; }
-    void Reset() { total = 0; }
-    void OnApplicationPause(bool paused) override { events.push_back(paused ? "pause" : "resume"); }
-    void OnApplicationQuit() override { events.push_back("quit"); }
-
-    static inline std::vector<std::string> events;
-    static inline int total = 0;
-};
-
-const engine::ComponentType& Panel::StaticType() {
-    static const auto type = engine::TypeBuilder<Panel>("Panel")
-                                 .Operation("Add", &Panel::Add)
-                                 .Operation("Reset", &Panel::Reset)
-                                 .Build();
-    return type;
-}
-
-class ScriptRunTest : public apptest::AppRunFixture {
-  protected:
-    ScriptRunTest() {
-        Panel::events.clear();
-        Panel::total = 0;
-        engine_.SetBuildList({{"Main", [](engine::Engine& e) {
-                                   e.CreateGameObject("Canvas").AddComponent<Panel>();
-                                   e.CreateGameObject("Hidden").SetActive(false);
-                               }}});
-        engine_.LoadScene(0);
-    }
-
-    pounce::HeadlessRunner::Outcome RunScript(const std::string& text, double seconds) {
-        return RunHere(engine_, text, seconds, {0.25, 5.0});
-    }
-
-    engine::Engine engine_;
-};
-
-TEST_F(ScriptRunTest, ActionsRunAtTheirTimesAndTheRunEndsWithQuit) {
-    const auto outcome = RunScript(
-        "1 press Canvas\n"
-        "1 call Canvas Panel Add 4\n"
-        "1.5 call Canvas Panel Add 3\n"
-        "2 pause\n"
-        "2.25 resume\n",
-        3.0);
-    EXPECT_EQ(outcome, pounce::HeadlessRunner::Outcome::Finished);
-    EXPECT_EQ(Panel::total, 7);
-    EXPECT_EQ(Panel::events, (std::vector<std::string>{"press@1.000000", "pause", "resume", "quit"}));
-    EXPECT_DOUBLE_EQ(engine_.clock().unscaledTime, 3.0);
-    EXPECT_TRUE(Log().Lines().empty());
-}
-
-TEST_F(ScriptRunTest, QuitStopsTheRunEarly) {
-    EXPECT_EQ(RunScript("0.5 quit\n5 call Canvas Panel Add 1\n", 10.0),
-              pounce::HeadlessRunner::Outcome::Quit);
-    EXPECT_EQ(Panel::events, std::vector<std::string>{"quit"});
-    EXPECT_EQ(Panel::total, 0);
-    EXPECT_DOUBLE_EQ(engine_.clock().unscaledTime, 0.5);
-}
-
-TEST_F(ScriptRunTest, ActionsThatReachNothingAreReportedAndTheRunGoesOn) {
-    RunScript(
-        "0 press Nowhere\n"
-        "0 press Hidden\n"
-        "0 call Canvas Panel Fly\n"
-        "0 call Canvas Panel Add\n"
-        "0 call Canvas Door Open\n"
-        "1 call Canvas Panel Add 2\n",
-        2.0);
-    EXPECT_EQ(Panel::total, 2);
-    EXPECT_EQ(Log().Texts(services::LogLevel::Error),
-              (std::vector<std::string>{"script line 1: no active object at 'Nowhere'",
-                                        "script line 2: no active object at 'Hidden'",
-                                        "script line 3: Panel has no operation Fly without arguments",
-                                        "script line 4: Panel has no operation Add without arguments",
-                                        "script line 5: no Door on 'Canvas'"}));
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(SimulatedAdMobTest, ShownRewardedAdRewardsOnlyWhenItEndsInAReward) {
 
         EXPECT_FALSE(ad->IsLoaded()) << "a shown ad is used up";
         EXPECT_TRUE(display.fullScreenUp);
-        EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"AdMob", "rewarded"}));
+        EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"AdMob", "rewarded", 2.5}));
         RunTo(2.25);
         EXPECT_TRUE(display.fullScreenUp);
         RunTo(4.0);
@@ -141,8 +141,8 @@ TEST_F(SimulatedAdMobTest, ShowingAnAdThatIsNotLoadedDisplaysNothing) {
     interstitial->Show();
     rewarded->Show();
 
-    EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"AdMob", "interstitial"},
-                                           AdDisplay::Shown{"AdMob", "rewarded"}));
+    EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"AdMob", "interstitial", 2.5},
+                                           AdDisplay::Shown{"AdMob", "rewarded", 2.5}));
     EXPECT_EQ(heard, (std::vector<Heard>{{"failed to show: Ad is not ready", 0.0},
                                          {"loaded", 0.75},
                                          {"opening", 1.0},

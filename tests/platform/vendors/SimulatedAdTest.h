@@ -13,7 +13,7 @@
 namespace vendors {
 // Only in the vendors' test program, so that other test programs may print it their own way.
 inline void PrintTo(const AdDisplay::Shown& shown, std::ostream* os) {
-    *os << shown.network << ":" << shown.kind;
+    *os << shown.network << ":" << shown.kind << " closing at " << shown.closesAt;
 }
 }  // namespace vendors
 

@@ -67,7 +67,7 @@ TEST_F(SimulatedAppLovinTest, InterstitialTextsInOrder) {
     sdk->ShowInterstitial();
     EXPECT_FALSE(sdk->HasPreloadedInterstitial());
     EXPECT_THAT(Texts(), ElementsAre("LOADEDINTER", "DISPLAYEDINTER"));
-    EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"AppLovin", "interstitial"}));
+    EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"AppLovin", "interstitial", kLoad + kAd}));
     EXPECT_TRUE(display.fullScreenUp);
     At(kLoad + kAd - 0.1);
     EXPECT_EQ(Texts().size(), 2u);
@@ -95,7 +95,7 @@ TEST_F(SimulatedAppLovinTest, RewardedTextsFollowTheEnding) {
         EXPECT_TRUE(sdk->IsIncentInterstitialReady());
         sdk->ShowRewardedInterstitial();
         EXPECT_FALSE(sdk->IsIncentInterstitialReady());
-        EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"AppLovin", "rewarded"}));
+        EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"AppLovin", "rewarded", kLoad + kAd}));
         At(kLoad + kAd);
         EXPECT_EQ(Texts(), c.texts);
         EXPECT_FALSE(display.fullScreenUp);

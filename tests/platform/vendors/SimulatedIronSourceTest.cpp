@@ -123,7 +123,7 @@ TEST_F(SimulatedIronSourceTest, InterstitialShowUsesItUpAndClosesAfterAdSeconds)
     At(kLoad);
     sdk->ShowInterstitial();
     EXPECT_FALSE(sdk->IsInterstitialReady());
-    EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"IronSource", "interstitial"}));
+    EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"IronSource", "interstitial", kLoad + kAd}));
     EXPECT_TRUE(display.fullScreenUp);
     sdk->ShowInterstitial();  // used up
     EXPECT_EQ(display.shown.size(), 1u);
@@ -150,7 +150,7 @@ TEST_F(SimulatedIronSourceTest, RewardedShowEndsAsConfiguredAndReloadsByItself) 
         At(kLoad);
         sdk->ShowRewardedVideo();
         EXPECT_FALSE(sdk->IsRewardedVideoAvailable());
-        EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"IronSource", "rewarded"}));
+        EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"IronSource", "rewarded", kLoad + kAd}));
         At(kLoad + kAd);
         EXPECT_FALSE(display.fullScreenUp);
         EXPECT_FALSE(sdk->IsRewardedVideoAvailable());

@@ -124,7 +124,7 @@ TEST_F(SimulatedUnityAdsTest, ShownPlacementFinishesAfterAdSecondsWithTheBehavio
 
         EXPECT_FALSE(unity->IsReady("rewardedVideo")) << "a shown placement is used up";
         EXPECT_TRUE(display.fullScreenUp);
-        EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"Unity", "rewarded"}));
+        EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"Unity", "rewarded", 2.5}));
         RunTo(2.25);
         EXPECT_TRUE(display.fullScreenUp);
         RunTo(4.0);
@@ -140,7 +140,7 @@ TEST_F(SimulatedUnityAdsTest, DefaultShowIsTheVideoInterstitial) {
     RunTo(1.0);
     unity->Show();
     RunTo(3.0);
-    EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"Unity", "interstitial"}));
+    EXPECT_THAT(display.shown, ElementsAre(AdDisplay::Shown{"Unity", "interstitial", 2.5}));
     EXPECT_EQ(heard, (std::vector<Heard>{
                          {"ready video", 0.75}, {"start video", 1.0}, {"finish video Finished", 2.5}}));
     EXPECT_EQ(unity->defaultShows(), 1);

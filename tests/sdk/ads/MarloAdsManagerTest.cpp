@@ -31,6 +31,13 @@ using testing::ElementsAreArray;
 using testing::IsEmpty;
 using Shown = vendors::AdDisplay::Shown;
 
+// Which ads went up, leaving out when each closes: the networks' own tests check that.
+std::vector<Shown> Untimed(std::vector<Shown> shown) {
+    for (Shown& ad : shown)
+        ad.closesAt = 0.0;
+    return shown;
+}
+
 constexpr const char* kTestAppId = "ca-app-pub-3940256099942544~3347511713";
 constexpr const char* kTestBannerId = "ca-app-pub-3940256099942544/6300978111";
 constexpr const char* kTestInterstitialId = "ca-app-pub-3940256099942544/1033173712";
@@ -347,7 +354,7 @@ TEST_P(WalkTest, LinesShowsAndAlert) {
                       : std::vector<std::string>{});
     EXPECT_EQ(MarloNativePopup::MarloNativeAlertAndroid::marloPopup != nullptr, alerted);
     engine.RunFor(3.5);
-    EXPECT_EQ(adDisplay.shown, c.shown);
+    EXPECT_EQ(Untimed(adDisplay.shown), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(MarloAdsManager, WalkTest, testing::ValuesIn(kWalkCases),
@@ -513,7 +520,7 @@ class OverlayTest : public adstest::AdsManagerTest {
         EXPECT_EQ(admob->interstitialLoads(), loads);
         EXPECT_EQ(admob->interstitialShows(), shows);
         const std::vector<Shown> none, admobShown{{"AdMob", "interstitial"}};
-        EXPECT_EQ(adDisplay.shown, shows ? admobShown : none);
+        EXPECT_EQ(Untimed(adDisplay.shown), shows ? admobShown : none);
     }
 
     engine::GameObject& overlay = engine.CreateGameObject("AdLoadingOverlay");
@@ -561,7 +568,8 @@ TEST_F(LifetimeTest, EventsOfAdsOnShowReachNoManagerOnceItIsDestroyed) {
                                                "LvlRetryRewarded": {"Network": ["IronSource"]}}}})");
     manager.ShowRewardedVideo(PlaceholderName::MainMenuRewarded, Recorder("admob"));
     manager.ShowRewardedVideo(PlaceholderName::LvlRetryRewarded, Recorder("ironsource"));
-    ASSERT_EQ(adDisplay.shown, (std::vector<Shown>{{"AdMob", "rewarded"}, {"IronSource", "rewarded"}}));
+    ASSERT_EQ(Untimed(adDisplay.shown),
+              (std::vector<Shown>{{"AdMob", "rewarded"}, {"IronSource", "rewarded"}}));
     engine.Destroy(manager.gameObject());
     engine.Step(kFrame);
     logSink.Clear();

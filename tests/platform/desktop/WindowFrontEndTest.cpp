@@ -1,6 +1,8 @@
-// The game in a window: without --headless and with a display it runs through the window, draws
-// real frames (a screenshot of one has the window's size) and ends cleanly. The display is the
-// offscreen driver (EGL, no X server) or, where that has no GL context, a virtual X server.
+// The window front end, in the game: without --headless and with a display the game runs through
+// the window, draws real frames (a screenshot of one has the window's size) and ends cleanly. The
+// display is the offscreen driver (EGL, no X server) or, where that has no GL context, a virtual X
+// server. It runs the pounce executable: SDL's video and ImGui are process-wide, the GL driver's
+// leftovers need the leak check off in the child alone, and xvfb-run wraps a command.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -53,7 +55,7 @@ bool WentThroughWindow(const ProcessResult& result) {
     return !lines.empty() && lines.front().starts_with("pounce: window ");
 }
 
-class WindowRunTest : public testing::Test {
+class WindowFrontEndTest : public testing::Test {
   protected:
     std::vector<std::string> GameArgv() const {
         return {POUNCE_BINARY,
@@ -99,7 +101,7 @@ class WindowRunTest : public testing::Test {
     TempDir dir_;
 };
 
-TEST_F(WindowRunTest, RunsInAWindowDrawsFramesAndEndsCleanly) {
+TEST_F(WindowFrontEndTest, RunsInAWindowDrawsFramesAndEndsCleanly) {
     std::string whyNot;
     const auto result = RunWindowed(whyNot);
     if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;

@@ -1,0 +1,26 @@
+#include "app/pounce/GameVendors.h"
+
+namespace pounce {
+namespace {
+
+vendors::NetworkBehaviour Behaviour(const services::Settings& settings, const char* network) {
+    return vendors::NetworkBehaviour::FromSettings(settings, network);
+}
+
+}  // namespace
+
+GameVendors::GameVendors(const services::Settings& settings, const services::AppInfo& app)
+    : analytics_(settings.Get("analytics.events_file")),
+      flurry_(analytics_),
+      engineAnalytics_(analytics_),
+      admob_(adScheduler_, Behaviour(settings, "admob"), adDisplay_),
+      unityAds_(adScheduler_, Behaviour(settings, "unity"), adDisplay_),
+      ironSource_(adScheduler_, Behaviour(settings, "ironsource"), adDisplay_),
+      appLovin_(adScheduler_, Behaviour(settings, "applovin"), adDisplay_,
+                &vendors::SimulatedAppLovin::SendToSceneObject),
+      activity_(app.packageId),
+      set_{&flurry_,     &engineAnalytics_, &admob_,    &unityAds_,
+           &ironSource_, &appLovin_,        &activity_, &alertBoxes_},
+      scope_(set_) {}
+
+}  // namespace pounce

@@ -1,0 +1,78 @@
+#include "platform/desktop/WindowFrontEnd.h"
+
+#include <algorithm>
+#include <fstream>
+#include <thread>
+#include <utility>
+
+#include "platform/services/Services.h"
+
+namespace desktop {
+namespace {
+
+// Where the driver ignores vsync (a virtual display) frames would spin a core for nothing.
+constexpr std::chrono::duration<double> kMinFrameTime(1.0 / 250.0);
+
+void WritePng(const std::string& path, const services::DecodedImage& image, double time) {
+    std::ofstream out(path, std::ios::binary);
+    out << services::EncodePng(image);
+    if (out) {
+        services::LogInfo("pounce: screenshot written to " + path + " at " + std::to_string(time) + " s");
+    } else {
+        services::LogError("pounce: cannot write the screenshot to " + path);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const std::string& title, WindowConfig config,
+                                                     std::string& error) {
+    std::unique_ptr<Window> window = Window::Open(title, error);
+    if (!window) return nullptr;
+    return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(std::move(window), std::move(config)));
+}
+
+WindowFrontEnd::WindowFrontEnd(std::unique_ptr<Window> window, WindowConfig config)
+    : window_(std::move(window)), config_(std::move(config)) {}
+
+void WindowFrontEnd::Start() {
+    const WindowSize size = window_->size();
+    services::LogInfo("pounce: window " + std::to_string(size.width) + "x" + std::to_string(size.height));
+    lastFrame_ = std::chrono::steady_clock::now();
+}
+
+void WindowFrontEnd::PollEvents(const std::function<void(FrontEndEvent)>& handle) {
+    window_->PollEvents(handle);
+}
+
+std::optional<double> WindowFrontEnd::NextFrameStep() {
+    std::this_thread::sleep_until(lastFrame_ + kMinFrameTime);
+    const auto now = std::chrono::steady_clock::now();
+    const double step = std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
+    return std::min(step, config_.maxFrameStep);
+}
+
+// The frame opens in the render pass and closes after the step, so OnGUI lands in it too.
+void WindowFrontEnd::DrawFrame(const engine::Engine& engine, const Overlays& overlays) {
+    window_->BeginFrame();
+    frameBegun_ = true;
+    ++framesDrawn_;
+    frameTime_ = engine.clock().unscaledTime;
+    input_ = renderer_.Draw(engine, overlays);
+}
+
+void WindowFrontEnd::PresentFrame() {
+    if (!frameBegun_) return;
+    frameBegun_ = false;
+    window_->RenderFrame();
+    if (!config_.screenshotPath.empty() && framesDrawn_ == config_.screenshotFrame)
+        WritePng(config_.screenshotPath, window_->ReadPixels(), frameTime_);
+    window_->Present();
+}
+
+UiInput WindowFrontEnd::TakeInput() {
+    return std::exchange(input_, {});
+}
+
+}  // namespace desktop

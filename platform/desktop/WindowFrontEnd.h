@@ -1,0 +1,52 @@
+#pragma once
+// The front end with a player at it: the game's window, drawn by the UI renderer, in real time.
+// Each frame steps by the measured time since the one before (clamped), at most 250 times a
+// second for displays that ignore vsync. Transfers are never waited for: their outcomes come
+// through the engine's completion pumps in whichever frame they arrive. Links open in the browser.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/desktop/FrontEnd.h"
+#include "platform/desktop/UiRenderer.h"
+#include "platform/desktop/Window.h"
+#include "platform/services/UrlOpener.h"
+
+namespace desktop {
+
+struct WindowConfig {
+    // A long stall (a dragged window, a debugger) must not turn into one giant step.
+    double maxFrameStep = 0.1;
+    std::string screenshotPath;  // a PNG of one frame, none when empty
+    int screenshotFrame = 120;   // the frame it is taken after
+};
+
+class WindowFrontEnd final : public FrontEnd {
+  public:
+    // The front end on a new window, or nothing with `error` saying why there is none.
+    static std::unique_ptr<WindowFrontEnd> Open(const std::string& title, WindowConfig config,
+                                                std::string& error);
+
+    void Start() override;
+    void PollEvents(const std::function<void(FrontEndEvent)>& handle) override;
+    std::optional<double> NextFrameStep() override;
+    void DrawFrame(const engine::Engine& engine, const Overlays& overlays) override;
+    void PresentFrame() override;
+    UiInput TakeInput() override;
+    services::UrlOpener& links() override { return links_; }
+
+  private:
+    WindowFrontEnd(std::unique_ptr<Window> window, WindowConfig config);
+
+    std::unique_ptr<Window> window_;
+    UiRenderer renderer_;  // after the window: its textures go before the GL context
+    WindowConfig config_;
+    services::SystemUrlOpener links_;
+    std::chrono::steady_clock::time_point lastFrame_;
+    UiInput input_;
+    bool frameBegun_ = false;
+    int framesDrawn_ = 0;
+    double frameTime_ = 0.0;  // the frame clock of the frame being drawn
+};
+
+}  // namespace desktop
