@@ -22,7 +22,8 @@ class Spinner : public engine::Component {
     // Schedules itself again, so it comes due in every frame.
     void Tick() {
         ++ticks;
-        Invoke("Tick", 0.0);
+        static const engine::OperationBinding& tick = *StaticType().FindOperation("Tick");
+        Invoke(tick, 0.0);
     }
     engine::Routine EveryFrame() {
         for (;;) {
