@@ -83,10 +83,15 @@ void RunFrames(benchmark::State& state, engine::Engine& engine) {
     PerComponent(state);
 }
 
-void BM_FrameWith10kComponents(benchmark::State& state) {
+template <class T>
+void RunFramesOf10k(benchmark::State& state) {
     engine::Engine engine;
-    BuildScene<Spinner>(engine);
+    BuildScene<T>(engine);
     RunFrames(state, engine);
+}
+
+void BM_FrameWith10kComponents(benchmark::State& state) {
+    RunFramesOf10k<Spinner>(state);
 }
 BENCHMARK(BM_FrameWith10kComponents)->Unit(benchmark::kMicrosecond);
 
@@ -106,9 +111,7 @@ void BM_BareVirtualLoop10k(benchmark::State& state) {
 BENCHMARK(BM_BareVirtualLoop10k)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWith10kComponentsOverridingNothing(benchmark::State& state) {
-    engine::Engine engine;
-    BuildScene<Idle>(engine);
-    RunFrames(state, engine);
+    RunFramesOf10k<Idle>(state);
 }
 BENCHMARK(BM_FrameWith10kComponentsOverridingNothing)->Unit(benchmark::kMicrosecond);
 
