@@ -24,6 +24,7 @@ void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------
 // [SECTION] The engine's life
 
 Engine::Engine()
@@ -55,6 +56,7 @@ Engine::~Engine() {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
 // [SECTION] Scenes and objects
 
 void Engine::SetBuildList(std::vector<SceneEntry> scenes) {
@@ -156,6 +158,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     if (&root.scene() != persistentScene_.get()) MoveSubtree(root, *persistentScene_);
 }
 
+// ---------------------------------------------------------------------------------------------
 // [SECTION] Destruction
 
 void Engine::Destroy(GameObject& object, double delaySeconds) {
@@ -231,6 +234,7 @@ void Engine::EndComponent(Component& component) {
     scheduler_.StopRoutinesOf(component);
 }
 
+// ---------------------------------------------------------------------------------------------
 // [SECTION] Finding objects and components
 
 void Engine::ForEachComponent(bool includeInactive, const std::function<bool(Component&)>& visit) const {
@@ -272,6 +276,7 @@ GameObject* Engine::FindIncludingInactive(std::string_view path) const {
     return FindInScenes({persistentScene_.get(), activeScene_.get()}, path, true);
 }
 
+// ---------------------------------------------------------------------------------------------
 // [SECTION] Waking, enabling and activation
 
 void Engine::OnComponentAdded(Component& component) {
@@ -365,6 +370,7 @@ void Engine::OnEnabledChanged(Component& component) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
 // [SECTION] The frame
 
 void Engine::Step(double unscaledDeltaTime) {
@@ -425,6 +431,7 @@ void Engine::RunFixedSteps() {
     clock_.deltaTime = frameDelta;
 }
 
+// ---------------------------------------------------------------------------------------------
 // [SECTION] Pause and quit
 
 void Engine::SetApplicationPaused(bool paused) {
