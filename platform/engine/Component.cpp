@@ -19,19 +19,23 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::Invoke(std::string_view operation, double seconds) {
-    owner_->engine().Invoke(*this, operation, seconds);
+    owner_->engine().scheduler_.Invoke(*this, operation, seconds);
+}
+
+void Component::Invoke(const OperationBinding& operation, double seconds) {
+    owner_->engine().scheduler_.Invoke(*this, operation, seconds);
 }
 
 RoutineId Component::StartCoroutine(Routine routine) {
-    return owner_->engine().StartRoutine(*this, std::move(routine));
+    return owner_->engine().scheduler_.StartRoutine(*this, std::move(routine));
 }
 
 void Component::StopCoroutine(RoutineId id) {
-    owner_->engine().StopRoutine(id);
+    owner_->engine().scheduler_.StopRoutine(id);
 }
 
 void Component::StopAllCoroutines() {
-    owner_->engine().StopRoutinesOf(*this);
+    owner_->engine().scheduler_.StopRoutinesOf(*this);
 }
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #pragma once
 // The base of every behaviour. The engine calls the hooks below; each component type declares
 // its table (fields, operations, messages) with POUNCE_COMPONENT and a StaticType() definition.
+// The engine calls FixedUpdate, Update, LateUpdate, OnGUI, OnApplicationPause and
+// OnApplicationQuit only for types whose table says they override them (see ComponentType.h).
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/engine/ComponentType.h"
@@ -28,8 +32,10 @@ class Component : public Object {
     bool isActiveAndEnabled() const;
 
     // Runs the named operation of this component once, after `seconds` of game-clock time.
-    // Survives scene changes; ends with the component.
+    // Survives scene changes; ends with the component. Code that invokes often finds the
+    // operation once (Type().FindOperation) and passes its binding.
     void Invoke(std::string_view operation, double seconds);
+    void Invoke(const OperationBinding& operation, double seconds);
     RoutineId StartCoroutine(Routine routine);
     void StopCoroutine(RoutineId id);
     void StopAllCoroutines();
@@ -50,6 +56,8 @@ class Component : public Object {
   private:
     friend class Engine;
     friend class GameObject;
+    friend class HookLists;
+    friend class Scheduler;
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -58,7 +66,7 @@ class Component : public Object {
     bool onEnableRan_ = false;  // OnEnable ran and OnDisable has not since: the two always pair
     bool destroying_ = false;
     bool hasRoutines_ = false;
-    std::size_t updateSlot_ = 0;  // index in the engine's update list, while awoken
+    std::array<uint32_t, kHookCount> hookSlots_{};  // index in each list of its hooks, while awoken
 };
 
 }  // namespace engine

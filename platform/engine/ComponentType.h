@@ -2,6 +2,8 @@
 // A component type describes itself once, in one small table next to its class: its authored
 // fields, its named operations (no argument or one integer) and the messages it handles. That
 // table is the engine's only reflection; scenes, Invoke, buttons and scripts go through it.
+// TypeBuilder also reads from the class which hooks it overrides: the engine runs a hook only
+// for the types that override it, so every concrete class declares a table of its own.
 //
 //   const engine::ComponentType& Door::StaticType() {
 //       static const auto type = engine::TypeBuilder<Door>("Door")
@@ -11,6 +13,7 @@
 //           .Build();
 //       return type;
 //   }
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +28,16 @@
 namespace engine {
 
 class Component;
+
+// The hooks the engine calls on many components at once: every frame, or on the app's pause and
+// quit. Each has a list of the components whose type overrides it.
+enum class Hook : uint8_t { FixedUpdate, Update, LateUpdate, OnGUI, OnApplicationPause, OnApplicationQuit };
+inline constexpr std::size_t kHookCount = 6;
+using HookMask = uint8_t;
+constexpr HookMask MaskOf(Hook hook) {
+    return static_cast<HookMask>(1u << static_cast<unsigned>(hook));
+}
+inline constexpr HookMask kEveryHook = (1u << kHookCount) - 1;
 
 struct FieldBinding {
     std::string name;
@@ -50,11 +63,28 @@ struct ComponentType {
     std::vector<FieldBinding> fields;
     std::vector<OperationBinding> operations;
     std::vector<MessageBinding> messages;
+    HookMask hooks = kEveryHook;  // the hooks the type overrides; TypeBuilder finds them out
 
     const FieldBinding* FindField(std::string_view fieldName) const;
     const OperationBinding* FindOperation(std::string_view operationName) const;
     const MessageBinding* FindMessage(std::string_view messageName) const;
 };
+
+// A hook that T does not override is found as Component's own, so its member pointer has
+// Component's type; an override in T or in a base between them has another.
+template <class T>
+constexpr HookMask OverriddenHooks() {
+    using Plain = void (Component::*)();
+    HookMask mask = 0;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) mask |= MaskOf(Hook::FixedUpdate);
+    if (!std::is_same_v<decltype(&T::Update), Plain>) mask |= MaskOf(Hook::Update);
+    if (!std::is_same_v<decltype(&T::LateUpdate), Plain>) mask |= MaskOf(Hook::LateUpdate);
+    if (!std::is_same_v<decltype(&T::OnGUI), Plain>) mask |= MaskOf(Hook::OnGUI);
+    if (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>)
+        mask |= MaskOf(Hook::OnApplicationPause);
+    if (!std::is_same_v<decltype(&T::OnApplicationQuit), Plain>) mask |= MaskOf(Hook::OnApplicationQuit);
+    return mask;
+}
 
 template <class T>
 class TypeBuilder {
@@ -62,6 +92,7 @@ class TypeBuilder {
     explicit TypeBuilder(std::string name) {
         type_.name = std::move(name);
         type_.create = [] { return std::make_unique<T>(); };
+        type_.hooks = OverriddenHooks<T>();
     }
 
     template <class V>

@@ -1,65 +1,37 @@
 #include "platform/engine/Engine.h"
 
+// Index of this file:
+// [SECTION] The engine's life
+// [SECTION] Scenes and objects
+// [SECTION] Destruction
+// [SECTION] Finding objects and components
+// [SECTION] Waking, enabling and activation
+// [SECTION] The frame
+// [SECTION] Pause and quit
+
 #include <algorithm>
-#include <queue>
 
 #include "platform/engine/EngineLog.h"
 
 namespace engine {
-
-struct Engine::Timer {
-    double due;
-    uint64_t sequence;
-    Ref<Component> target;
-    const OperationBinding* operation;
-    bool operator>(const Timer& other) const {
-        return due != other.due ? due > other.due : sequence > other.sequence;
-    }
-};
-
-struct Engine::ScheduledRoutine {
-    uint64_t id;
-    Routine::Handle handle;
-    Ref<Component> owner;
-    std::shared_ptr<detail::RoutineState> state;
-    int64_t lastResumedFrame;
-    bool stopped = false;
-};
-
-struct Engine::DelayedDestroy {
-    double due;
-    Ref<GameObject> object;
-    Ref<Component> component;
-};
-
-struct Engine::Impl {
-    std::priority_queue<Timer, std::vector<Timer>, std::greater<>> timers;
-    uint64_t timerSequence = 0;
-    std::vector<std::unique_ptr<ScheduledRoutine>> routines;
-    uint64_t lastRoutineId = 0;
-    std::vector<DelayedDestroy> delayedDestroys;
-};
-
 namespace {
-Engine* currentEngine = nullptr;
-
-// Frame lengths like 1/60 or 0.1 do not sum exactly in binary; a timer is due once the clock is
-// within this of its time, so it lands on the frame that reaches it rather than one frame late.
-constexpr double kDueTolerance = 1e-6;
 
 void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
     out.push_back(&object);
     for (Transform* child : object.transform().children())
         CollectSubtree(child->gameObject(), out);
 }
+
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] The engine's life
 
 Engine::Engine()
     : activeScene_(std::make_unique<Scene>("", -1)),
       persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
-      impl_(std::make_unique<Impl>()),
-      previous_(currentEngine) {
-    currentEngine = this;
+      previous_(current_) {
+    current_ = this;
 }
 
 Engine::~Engine() {
@@ -68,14 +40,15 @@ Engine::~Engine() {
             DestroyNow(*root);
     }
     FlushDestroys();
-    for (auto& routine : impl_->routines)
-        routine->handle.destroy();
+    // Every owner has ended, which stopped its routines: their frames go while this engine is
+    // still the current one.
+    scheduler_.SweepRoutines();
     // Engines may end in any order; unlink this one wherever it sits in the chain.
-    if (currentEngine == this) {
-        currentEngine = previous_;
+    if (current_ == this) {
+        current_ = previous_;
         return;
     }
-    for (Engine* later = currentEngine; later != nullptr; later = later->previous_) {
+    for (Engine* later = current_; later != nullptr; later = later->previous_) {
         if (later->previous_ == this) {
             later->previous_ = previous_;
             break;
@@ -83,15 +56,8 @@ Engine::~Engine() {
     }
 }
 
-Engine& Engine::Current() {
-    return *currentEngine;
-}
-Engine* Engine::TryCurrent() {
-    return currentEngine;
-}
-
 // ---------------------------------------------------------------------------------------------
-// Scenes and objects
+// [SECTION] Scenes and objects
 
 void Engine::SetBuildList(std::vector<SceneEntry> scenes) {
     buildList_ = std::move(scenes);
@@ -141,7 +107,7 @@ void Engine::ApplyPendingLoad() {
             for (GameObject* object : subtree) {
                 const Transform* parent = object->transform().parent();
                 if (object->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_)) {
-                    object->activeInHierarchy_ = true;
+                    SetActiveInHierarchy(*object, true);
                     woken.emplace_back(object);
                 }
             }
@@ -192,9 +158,12 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     if (&root.scene() != persistentScene_.get()) MoveSubtree(root, *persistentScene_);
 }
 
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Destruction
+
 void Engine::Destroy(GameObject& object, double delaySeconds) {
     if (delaySeconds > 0.0) {
-        impl_->delayedDestroys.push_back({clock_.time + delaySeconds, &object, nullptr});
+        delayedDestroys_.push_back({clock_.time + delaySeconds, &object, nullptr});
     } else if (!object.destroying_) {
         pendingDestroyObjects_.emplace_back(&object);
     }
@@ -202,16 +171,15 @@ void Engine::Destroy(GameObject& object, double delaySeconds) {
 
 void Engine::Destroy(Component& component, double delaySeconds) {
     if (delaySeconds > 0.0) {
-        impl_->delayedDestroys.push_back({clock_.time + delaySeconds, nullptr, &component});
+        delayedDestroys_.push_back({clock_.time + delaySeconds, nullptr, &component});
     } else if (!component.destroying_) {
         pendingDestroyComponents_.emplace_back(&component);
     }
 }
 
 void Engine::RunDelayedDestroys() {
-    auto& delayed = impl_->delayedDestroys;
-    std::erase_if(delayed, [this](const DelayedDestroy& entry) {
-        if (entry.due > clock_.time + kDueTolerance) return false;
+    std::erase_if(delayedDestroys_, [this](const DelayedDestroy& entry) {
+        if (!clock_.Reached(entry.due)) return false;
         if (GameObject* object = entry.object.Get()) Destroy(*object);
         if (Component* component = entry.component.Get()) Destroy(*component);
         return true;
@@ -258,14 +226,16 @@ void Engine::DestroyComponentNow(Component& component) {
 void Engine::EndComponent(Component& component) {
     if (component.destroying_) return;
     component.destroying_ = true;
+    hooks_.Remove(component);
     if (component.awoken_) {
         if (std::exchange(component.onEnableRan_, false)) component.OnDisable();
         component.OnDestroy();
-        updateList_[component.updateSlot_] = nullptr;
-        updateListHasHoles_ = true;
     }
-    StopRoutinesOf(component);
+    scheduler_.StopRoutinesOf(component);
 }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Finding objects and components
 
 void Engine::ForEachComponent(bool includeInactive, const std::function<bool(Component&)>& visit) const {
     for (const Scene* scene : {persistentScene_.get(), activeScene_.get()}) {
@@ -307,7 +277,7 @@ GameObject* Engine::FindIncludingInactive(std::string_view path) const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Lifecycle
+// [SECTION] Waking, enabling and activation
 
 void Engine::OnComponentAdded(Component& component) {
     if (wakeSuspended_ || !component.owner_->activeInHierarchy_) return;
@@ -319,8 +289,7 @@ void Engine::OnComponentAdded(Component& component) {
 
 void Engine::AwakeComponent(Component& component) {
     component.awoken_ = true;
-    component.updateSlot_ = updateList_.size();
-    updateList_.push_back(&component);
+    hooks_.Add(component);
     component.Awake();
 }
 
@@ -367,7 +336,7 @@ void Engine::OnActiveChanged(GameObject& object) {
         const bool active =
             member == &object ? shouldBeActive : member->activeSelf_ && p->gameObject().activeInHierarchy_;
         if (active != member->activeInHierarchy_) {
-            member->activeInHierarchy_ = active;
+            SetActiveInHierarchy(*member, active);
             changed.push_back(member);
         }
     }
@@ -379,12 +348,20 @@ void Engine::OnActiveChanged(GameObject& object) {
         for (const auto& component : member->components_) {
             if (!component->destroying_ && std::exchange(component->onEnableRan_, false))
                 component->OnDisable();
-            StopRoutinesOf(*component);
+            scheduler_.StopRoutinesOf(*component);
         }
     }
 }
 
+// The hooks that reach a component follow its object's activity from the moment it changes.
+void Engine::SetActiveInHierarchy(GameObject& object, bool active) {
+    object.activeInHierarchy_ = active;
+    for (const auto& component : object.components_)
+        hooks_.Refresh(*component);
+}
+
 void Engine::OnEnabledChanged(Component& component) {
+    hooks_.Refresh(component);
     if (!component.awoken_ || component.destroying_ || !component.owner_->activeInHierarchy_) return;
     if (component.enabled_) {
         EnableComponent(component);
@@ -394,7 +371,7 @@ void Engine::OnEnabledChanged(Component& component) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The frame
+// [SECTION] The frame
 
 void Engine::Step(double unscaledDeltaTime) {
     clock_.unscaledDeltaTime = unscaledDeltaTime;
@@ -406,19 +383,19 @@ void Engine::Step(double unscaledDeltaTime) {
     ApplyPendingLoad();
     RunStarts();
     RunFixedSteps();
-    RunHook(&Component::Update);
+    hooks_.Run<&Component::Update>(Hook::Update);
     RunDelayedDestroys();
-    RunTimers();
-    RunRoutines();
-    RunHook(&Component::LateUpdate);
+    scheduler_.RunTimers();
+    scheduler_.RunRoutines();
+    hooks_.Run<&Component::LateUpdate>(Hook::LateUpdate);
     FlushDestroys();
     if (renderPass_) renderPass_();
-    RunHook(&Component::OnGUI);
+    hooks_.Run<&Component::OnGUI>(Hook::OnGUI);
     for (const auto& pump : completionPumps_)
         pump();
     FlushDestroys();
-    SweepRoutines();
-    CompactUpdateList();
+    scheduler_.SweepRoutines();
+    hooks_.Compact();
 }
 
 void Engine::RunFor(double seconds, double frameStep) {
@@ -435,6 +412,7 @@ void Engine::RunStarts() {
             continue;
         }
         component->started_ = true;
+        hooks_.Refresh(*component);
         component->Start();
     }
 }
@@ -448,168 +426,22 @@ void Engine::RunFixedSteps() {
         fixedAccumulator_ -= clock_.fixedDeltaTime;
         clock_.fixedTime += clock_.fixedDeltaTime;
         if (physicsStep_) physicsStep_(clock_.fixedDeltaTime);
-        RunHook(&Component::FixedUpdate);
+        hooks_.Run<&Component::FixedUpdate>(Hook::FixedUpdate);
     }
     clock_.deltaTime = frameDelta;
 }
 
-template <class Hook>
-void Engine::RunHook(Hook hook) {
-    // By index: components woken during the pass are appended and wait for their Start.
-    for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        Component* component = updateList_[i];
-        if (component && component->started_ && component->enabled_ && !component->destroying_ &&
-            component->owner_->activeInHierarchy_) {
-            (component->*hook)();
-        }
-    }
-}
-
-void Engine::CompactUpdateList() {
-    if (!updateListHasHoles_) return;
-    std::erase(updateList_, nullptr);
-    for (std::size_t i = 0; i < updateList_.size(); ++i)
-        updateList_[i]->updateSlot_ = i;
-    updateListHasHoles_ = false;
-}
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Pause and quit
 
 void Engine::SetApplicationPaused(bool paused) {
-    for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        Component* component = updateList_[i];
-        if (component && !component->destroying_ && component->owner_->activeInHierarchy_) {
-            component->OnApplicationPause(paused);
-        }
-    }
+    hooks_.RunApplicationPause(paused);
 }
 
 void Engine::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
-    for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        Component* component = updateList_[i];
-        if (component && !component->destroying_ && component->owner_->activeInHierarchy_) {
-            component->OnApplicationQuit();
-        }
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Timers and routines
-
-void Engine::Invoke(Component& component, std::string_view operation, double seconds) {
-    const OperationBinding* binding = component.Type().FindOperation(operation);
-    if (!binding || binding->takesInt) {
-        LogEngineError("Trying to Invoke method: " + std::string(component.TypeName()) + "." +
-                       std::string(operation) + " couldn't be called.");
-        return;
-    }
-    impl_->timers.push({clock_.time + std::max(seconds, 0.0), impl_->timerSequence++, &component, binding});
-}
-
-void Engine::RunTimers() {
-    // Take the due timers out first: one that schedules another for now runs next frame.
-    std::vector<Timer> due;
-    auto& timers = impl_->timers;
-    while (!timers.empty() && timers.top().due <= clock_.time + kDueTolerance) {
-        due.push_back(timers.top());
-        timers.pop();
-    }
-    for (const Timer& timer : due) {
-        if (Component* target = timer.target.Get(); target && !target->destroying_) {
-            timer.operation->call(*target, 0);
-        }
-    }
-}
-
-RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
-    Routine::Handle handle = routine.Release();
-    if (!handle) return {};
-    if (!owner.owner_->activeInHierarchy_ || owner.destroying_) {
-        LogEngineError("Coroutine couldn't be started because the game object '" + owner.owner_->name() +
-                       "' is inactive!");
-        handle.promise().state->done = true;
-        handle.destroy();
-        return {};
-    }
-    auto scheduled = std::make_unique<ScheduledRoutine>();
-    scheduled->id = ++impl_->lastRoutineId;
-    scheduled->handle = handle;
-    scheduled->owner = &owner;
-    scheduled->state = handle.promise().state;
-    scheduled->lastResumedFrame = clock_.frameCount;
-    Ref<Component> ownerRef(&owner);
-    scheduled->state->spawn = [this, ownerRef](Routine&& child) -> std::shared_ptr<detail::RoutineState> {
-        auto childState = child.State();
-        if (!childState) return std::make_shared<detail::RoutineState>(detail::RoutineState{{}, true, {}});
-        if (Component* live = ownerRef.Get()) {
-            StartRoutine(*live, std::move(child));
-        } else {
-            childState->done = true;
-        }
-        return childState;
-    };
-    owner.hasRoutines_ = true;
-    const RoutineId id{scheduled->id};
-    ScheduledRoutine& entry = *scheduled;
-    impl_->routines.push_back(std::move(scheduled));
-    ResumeRoutine(entry);
-    return id;
-}
-
-void Engine::ResumeRoutine(ScheduledRoutine& routine) {
-    routine.lastResumedFrame = clock_.frameCount;
-    routine.state->wait = {};
-    routine.handle.resume();
-    if (routine.state->done) routine.stopped = true;
-}
-
-void Engine::RunRoutines() {
-    auto& routines = impl_->routines;
-    for (std::size_t i = 0; i < routines.size(); ++i) {
-        ScheduledRoutine& routine = *routines[i];
-        if (routine.stopped || routine.lastResumedFrame == clock_.frameCount) continue;
-        if (!routine.owner) {
-            routine.stopped = true;
-            continue;
-        }
-        const detail::RoutineWait& wait = routine.state->wait;
-        bool ready = true;
-        switch (wait.kind) {
-            case detail::RoutineWait::Kind::Seconds:
-                ready = clock_.time + kDueTolerance >= wait.resumeAt;
-                break;
-            case detail::RoutineWait::Kind::Until:
-                ready = wait.until();
-                break;
-            case detail::RoutineWait::Kind::NextFrame:
-            case detail::RoutineWait::Kind::None:
-                break;
-        }
-        if (ready) ResumeRoutine(*routines[i]);
-    }
-    SweepRoutines();
-}
-
-void Engine::SweepRoutines() {
-    std::erase_if(impl_->routines, [](const std::unique_ptr<ScheduledRoutine>& routine) {
-        if (!routine->stopped) return false;
-        routine->state->done = true;
-        routine->handle.destroy();
-        return true;
-    });
-}
-
-void Engine::StopRoutine(RoutineId id) {
-    for (auto& routine : impl_->routines) {
-        if (routine->id == id.value) routine->stopped = true;
-    }
-}
-
-void Engine::StopRoutinesOf(const Component& owner) {
-    if (!owner.hasRoutines_) return;
-    for (auto& routine : impl_->routines) {
-        if (routine->owner.Get() == &owner) routine->stopped = true;
-    }
+    hooks_.RunApplicationQuit();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// The engine: scenes and their objects, the game clock, timers, routines and the frame loop.
+// The engine: scenes and their objects, the game clock and the frame loop. Timers and routines
+// are its Scheduler's; which components each hook reaches, its HookLists'.
 //
 // One frame (Step) runs, in this order:
 //   1. the pending scene load: the old scene ends, the new one is built and woken
@@ -7,11 +8,13 @@
 //   2. Start of every enabled component that has not started;
 //   3. fixed steps, as many as scaled time allows: physics, then FixedUpdate;
 //   4. Update;
-//   5. timers (Invoke) and routines that are due;
+//   5. delayed destroys, timers (Invoke) and routines that are due;
 //   6. LateUpdate, then destruction of what was destroyed this frame;
 //   7. the render pass and OnGUI;
 //   8. main-thread completions of background work (HTTP outcomes), then late destructions.
-// Objects created or activated during a frame wake at once; they start in the next frame.
+// Objects created or activated during a frame wake at once; they start in the next frame. A hook
+// of steps 3, 4, 6 and 7 reaches, in wake order, the started, enabled components on active
+// objects whose type overrides it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,8 +25,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameClock.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookLists.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Scheduler.h"
 
 namespace engine {
 
@@ -40,8 +45,8 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     // The engine of the running game (the latest one created that still exists).
-    static Engine& Current();
-    static Engine* TryCurrent();
+    static Engine& Current() { return *current_; }
+    static Engine* TryCurrent() { return current_; }
 
     GameClock& clock() { return clock_; }
     const GameClock& clock() const { return clock_; }
@@ -102,46 +107,44 @@ class Engine {
     void SetRenderPass(std::function<void()> pass) { renderPass_ = std::move(pass); }
     void AddCompletionPump(std::function<void()> pump) { completionPumps_.push_back(std::move(pump)); }
 
-    // For Component and GameObject.
-    void Invoke(Component& component, std::string_view operation, double seconds);
-    RoutineId StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(RoutineId id);
-    void StopRoutinesOf(const Component& owner);
+  private:
+    // What components, objects and transforms tell the engine.
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
     void OnComponentAdded(Component& component);
     void OnActiveChanged(GameObject& object);
     void OnEnabledChanged(Component& component);
     void OnParentChanged(GameObject& object);
 
-  private:
-    struct Timer;
-    struct ScheduledRoutine;
-    struct DelayedDestroy;
-    struct Impl;
+    struct DelayedDestroy {
+        double due;
+        Ref<GameObject> object;
+        Ref<Component> component;
+    };
 
     void ForEachComponent(bool includeInactive, const std::function<bool(Component&)>& visit) const;
     void ApplyPendingLoad();
     void WakeHierarchy(GameObject& object);
     void WakeObjects(const std::vector<Ref<GameObject>>& objects);
+    void SetActiveInHierarchy(GameObject& object, bool active);
     void MoveSubtree(GameObject& root, Scene& target);
     void AwakeComponent(Component& component);
     void EnableComponent(Component& component);
     void RunStarts();
     void RunFixedSteps();
-    template <class Hook>
-    void RunHook(Hook hook);
-    void RunTimers();
-    void RunRoutines();
-    void ResumeRoutine(ScheduledRoutine& routine);
-    void SweepRoutines();
     void RunDelayedDestroys();
     void FlushDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void EndComponent(Component& component);
     void RemoveFromScene(GameObject& object);
-    void CompactUpdateList();
+
+    static inline Engine* current_ = nullptr;
 
     GameClock clock_;
+    Scheduler scheduler_{clock_};
+    HookLists hooks_;
     std::vector<SceneEntry> buildList_;
     int pendingLoad_ = -1;
     std::unique_ptr<Scene> activeScene_;
@@ -150,12 +153,10 @@ class Engine {
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;
 
-    std::vector<Component*> updateList_;  // awoken components in wake order; null once gone
-    bool updateListHasHoles_ = false;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
-    std::unique_ptr<Impl> impl_;
+    std::vector<DelayedDestroy> delayedDestroys_;
 
     std::function<void(double)> physicsStep_;
     std::function<void()> renderPass_;

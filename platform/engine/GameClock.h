@@ -15,6 +15,11 @@ struct GameClock {
     double fixedTime = 0.0;               // scaled time of the last fixed step
     double maximumDeltaTime = 1.0 / 3.0;  // a longer frame is cut to this, so a stall cannot snowball
     int64_t frameCount = 0;
+
+    // Whether scaled time has reached `due`. Frame lengths like 1/60 or 0.1 do not sum exactly
+    // in binary; within a microsecond counts, so what is due lands on the frame that reaches its
+    // time rather than one frame late.
+    bool Reached(double due) const { return due <= time + 1e-6; }
 };
 
 }  // namespace engine

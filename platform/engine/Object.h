@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -27,8 +28,25 @@ class Object {
 };
 
 namespace detail {
-// The live object in a slot, or null when the slot has moved on to another generation.
-Object* LookUpHandle(uint32_t index, uint32_t generation);
+
+struct HandleSlot {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+};
+
+// Process-wide, so a reference made under one engine reads as absent under the next one.
+struct HandleTable {
+    std::vector<HandleSlot> slots;
+    std::vector<uint32_t> freeSlots;
+};
+
+// Never destroyed: objects that live in statics end after every other static is gone. Inline,
+// as every timer, routine and reference test reads it.
+inline HandleTable& Handles() {
+    static HandleTable* table = new HandleTable;
+    return *table;
+}
+
 }  // namespace detail
 
 // A reference that never dangles. Main thread only, like every engine object.
@@ -46,9 +64,12 @@ class Ref {
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
+    // The live object, or null once the slot has moved on to another generation.
     T* Get() const {
-        if (generation_ == 0) return nullptr;
-        return static_cast<T*>(detail::LookUpHandle(index_, generation_));
+        const std::vector<detail::HandleSlot>& slots = detail::Handles().slots;
+        if (index_ >= slots.size()) return nullptr;
+        const detail::HandleSlot& slot = slots[index_];
+        return slot.generation == generation_ ? static_cast<T*>(slot.object) : nullptr;
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
@@ -58,7 +79,7 @@ class Ref {
 
   private:
     uint32_t index_ = 0;
-    uint32_t generation_ = 0;  // 0 is never a live generation
+    uint32_t generation_ = 0;  // 0 is never a live generation: a slot's first one is 1
 };
 
 }  // namespace engine

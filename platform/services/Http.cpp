@@ -2,9 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -142,15 +142,20 @@ struct CurlHttpClient::Impl {
     std::mutex mutex;
     std::condition_variable completedChanged;
     bool stopping = false;
-    std::deque<Job> queued;
-    std::deque<Finished> completed;
+    std::vector<Job> queued;
+    std::vector<Finished> completed;
+    // Written under the mutex, read without it: most frames nothing has ended, and their
+    // delivery then takes no lock.
+    std::atomic<bool> anyCompleted = false;
 
     // Main thread only.
     std::uint64_t nextId = 1;
     std::unordered_map<std::uint64_t, std::shared_ptr<HttpRequest>> waiting;
+    std::vector<Finished> spareDelivered;  // the last delivery's buffer, kept for its capacity
 
     // Worker only.
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
+    std::vector<Job> starting;
 
     std::thread worker;
 };
@@ -185,14 +190,14 @@ void CurlHttpClient::Impl::Run() {
 
 // Adds what Get() queued; false once the client is going away.
 bool CurlHttpClient::Impl::StartQueued() {
-    std::deque<Job> jobs;
     {
         std::lock_guard lock(mutex);
         if (stopping) return false;
-        jobs.swap(queued);
+        starting.swap(queued);
     }
-    for (Job& job : jobs)
+    for (Job& job : starting)
         Start(std::move(job));
+    starting.clear();
     return true;
 }
 
@@ -247,6 +252,7 @@ void CurlHttpClient::Impl::Publish(Finished finished) {
     {
         std::lock_guard lock(mutex);
         completed.push_back(std::move(finished));
+        anyCompleted.store(true, std::memory_order_release);
     }
     completedChanged.notify_all();
 }
@@ -276,10 +282,13 @@ std::shared_ptr<HttpRequest> CurlHttpClient::Get(std::string url) {
 }
 
 void CurlHttpClient::DeliverCompleted() {
-    std::deque<Finished> finished;
+    if (!impl_->anyCompleted.load(std::memory_order_acquire)) return;
+    // Taken out of the client while it is read, so a callback that delivers again finds it empty.
+    std::vector<Finished> finished = std::move(impl_->spareDelivered);
     {
         std::lock_guard lock(impl_->mutex);
         finished.swap(impl_->completed);
+        impl_->anyCompleted.store(false, std::memory_order_relaxed);
     }
     for (Finished& done : finished) {
         auto found = impl_->waiting.find(done.id);
@@ -288,6 +297,8 @@ void CurlHttpClient::DeliverCompleted() {
         // A callback may start new requests, so no lock and no iterator is held across it.
         request->Complete(std::move(done.result));
     }
+    finished.clear();
+    impl_->spareDelivered = std::move(finished);
 }
 
 std::size_t CurlHttpClient::InFlight() const {

@@ -204,5 +204,45 @@ TEST_F(InvokeTest, OperationThatCannotBeInvokedLogsAnErrorAndSchedulesNothing) {
     }
 }
 
+// A binding found once stands for its name; it is checked against the component it is given with,
+// as a binding of another type would call into a component of the wrong class.
+TEST_F(InvokeTest, BindingRunsLikeItsNameOnlyOnAComponentOfItsType) {
+    struct Case {
+        const char* name;
+        bool onSecondRecorder;
+        const char* operation;
+        Lines lines;
+        bool error;
+    };
+    const Case cases[] = {
+        {"its own type's", false, "Ping", Lines{"A.Ping"}, false},
+        {"another type's", true, "Ping", Lines{}, true},
+        {"one taking an argument", false, "Count", Lines{}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetRecording();
+        logSink.Clear();
+        LoadOnly([&c](engine::Engine& e) {
+            auto& a = e.CreateGameObject("A");
+            if (c.onSecondRecorder) {
+                a.AddComponent<SecondRecorder>();
+            } else {
+                a.AddComponent<Recorder>();
+            }
+        });
+        const engine::OperationBinding* binding = Recorder::StaticType().FindOperation(c.operation);
+        ASSERT_NE(binding, nullptr);
+        engine.Find("A")->components().front()->Invoke(*binding, 0.1);
+        ASSERT_EQ(Errors().size(), c.error ? 1u : 0u);
+        if (c.error) {
+            EXPECT_NE(Errors()[0].find(c.operation), std::string::npos) << Errors()[0];
+        }
+        TakeLog();
+        engine.RunFor(0.2, kFrame);
+        EXPECT_EQ(Only(TakeLog(), {"A.Ping", "A.Count", "A#2.Ping"}), c.lines);
+    }
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -1,0 +1,30 @@
+#pragma once
+// Heap allocations made by one thread, as counted by the bench program's own operator new. Each
+// thread counts its own, so the figures of a frame on the main thread leave out the workers.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace bench {
+
+class AllocationCounter {
+  public:
+    // Counts the calling thread's allocations from now on.
+    AllocationCounter();
+
+    // Marks the end of a frame: call it last in the loop body. What the benchmark library
+    // allocates once the loop has ended comes after the last mark and is left out.
+    void FrameEnded();
+
+    // Sets `allocs_per_frame` and `bytes_per_frame`, over the benchmark's iterations, from what
+    // the thread allocated up to the last frame's end. Call both on the thread that made it.
+    void Report(benchmark::State& state) const;
+
+  private:
+    uint64_t startCount_;
+    uint64_t startBytes_;
+    uint64_t endCount_;
+    uint64_t endBytes_;
+};
+
+}  // namespace bench
