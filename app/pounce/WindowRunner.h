@@ -12,7 +12,7 @@
 #include "platform/desktop/UiRenderer.h"
 #include "platform/desktop/Window.h"
 #include "platform/engine/Engine.h"
-#include "platform/vendors/Android.h"
+#include "platform/vendors/AlertBoxes.h"
 #include "platform/vendors/SimulatedNetwork.h"
 
 namespace pounce {

@@ -10,7 +10,7 @@
 #include "platform/desktop/TextureCache.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
-#include "platform/vendors/Android.h"
+#include "platform/vendors/AlertBoxes.h"
 #include "platform/vendors/SimulatedNetwork.h"
 
 namespace desktop {

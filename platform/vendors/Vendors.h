@@ -2,6 +2,7 @@
 // The vendor SDKs of the running app, wired by the composition root (or a test) like the services.
 #include "platform/services/ScopedRegistry.h"
 #include "platform/vendors/AdMob.h"
+#include "platform/vendors/AlertBoxes.h"
 #include "platform/vendors/Android.h"
 #include "platform/vendors/AppLovin.h"
 #include "platform/vendors/EngineAnalytics.h"

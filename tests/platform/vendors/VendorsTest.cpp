@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/vendors/AnalyticsRecorder.h"
-#include "platform/vendors/Flurry.h"
+#include "platform/vendors/SimulatedFlurry.h"
 
 namespace {
 
