@@ -39,12 +39,7 @@ void SimulatedAppLovin::PreloadInterstitial() {
 }
 
 void SimulatedAppLovin::ShowInterstitial() {
-    if (IgnoredBeforeInit("ShowInterstitial")) return;
-    if (!interstitialReady_) {
-        Ignore("ShowInterstitial");
-        return;
-    }
-    interstitialReady_ = false;
+    if (!TakeReadyAd(interstitialReady_, "ShowInterstitial")) return;
     ++interstitialShows_;
     PresentFullScreen("interstitial", [this] { Send("HIDDENINTER"); });
     Send("DISPLAYEDINTER");
@@ -61,12 +56,7 @@ void SimulatedAppLovin::LoadRewardedInterstitial() {
 }
 
 void SimulatedAppLovin::ShowRewardedInterstitial() {
-    if (IgnoredBeforeInit("ShowRewardedInterstitial")) return;
-    if (!rewardedReady_) {
-        Ignore("ShowRewardedInterstitial");
-        return;
-    }
-    rewardedReady_ = false;
+    if (!TakeReadyAd(rewardedReady_, "ShowRewardedInterstitial")) return;
     ++rewardedShows_;
     PresentFullScreen("rewarded", [this] { EndRewarded(); });
     Send("DISPLAYEDREWARDED");

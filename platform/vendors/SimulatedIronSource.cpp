@@ -41,12 +41,7 @@ void SimulatedIronSource::LoadInterstitial() {
 }
 
 void SimulatedIronSource::ShowInterstitial() {
-    if (IgnoredBeforeInit("ShowInterstitial")) return;
-    if (!interstitialReady_) {
-        Ignore("ShowInterstitial");
-        return;
-    }
-    interstitialReady_ = false;
+    if (!TakeReadyAd(interstitialReady_, "ShowInterstitial")) return;
     ++interstitialShows_;
     PresentFullScreen("interstitial");
 }

@@ -35,6 +35,16 @@ bool SimulatedNetwork::IgnoredBeforeInit(const char* operation) {
     return true;
 }
 
+bool SimulatedNetwork::TakeReadyAd(bool& ready, const char* operation) {
+    if (IgnoredBeforeInit(operation)) return false;
+    if (!ready) {
+        Ignore(operation);
+        return false;
+    }
+    ready = false;
+    return true;
+}
+
 void SimulatedNetwork::Later(double delaySeconds, std::function<void()> action) {
     scheduler_.After(delaySeconds, std::move(action), alive_);
 }

@@ -70,6 +70,9 @@ class SimulatedNetwork {
     void Ignore(const char* operation);
     // Whether `operation` comes before the initialisation, which the SDK ignores; if so it is kept.
     bool IgnoredBeforeInit(const char* operation);
+    // Whether a show can go ahead: the SDK was initialised and `ready` says an ad is loaded, which
+    // the show uses up. Otherwise the show is ignored and kept.
+    bool TakeReadyAd(bool& ready, const char* operation);
 
     // Runs `action` later unless this network is gone by then: the scheduler may outlive it.
     void Later(double delaySeconds, std::function<void()> action);
