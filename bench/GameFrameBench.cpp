@@ -13,13 +13,7 @@
 #include "platform/media/MediaComponents.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiComponents.h"
-#include "platform/vendors/AdScheduler.h"
-#include "platform/vendors/AnalyticsRecorder.h"
-#include "platform/vendors/SimulatedAdMob.h"
-#include "platform/vendors/SimulatedAppLovin.h"
-#include "platform/vendors/SimulatedIronSource.h"
-#include "platform/vendors/SimulatedUnityAds.h"
-#include "platform/vendors/Vendors.h"
+#include "platform/vendors/SimulatedVendors.h"
 #include "sdk/SdkComponents.h"
 
 namespace {
@@ -46,7 +40,7 @@ struct Game {
         engine.SetBuildList(
             engine::ContentFolder(POUNCE_CONTENT_DIR, registry, &settings).BuildList(problems));
         engine.AddCompletionPump([this] { http.DeliverCompleted(); });
-        engine.AddCompletionPump([this] { adScheduler.Pump(engine.clock().unscaledTime); });
+        engine.AddCompletionPump([this] { vendors.adScheduler().Pump(engine.clock().unscaledTime); });
         engine.LoadScene(0);
     }
 
@@ -70,25 +64,7 @@ struct Game {
     services::ServiceSet serviceSet{&log, &settings, &resources, &app, &store, &http, &urls};
     services::ScopedServices scopedServices{serviceSet};
 
-    vendors::AnalyticsRecorder analytics;
-    vendors::SimulatedFlurry flurry{analytics};
-    vendors::SimulatedEngineAnalytics engineAnalytics{analytics};
-    vendors::AdScheduler adScheduler;
-    vendors::AdDisplay adDisplay;
-    vendors::SimulatedAdMob admob{adScheduler, vendors::NetworkBehaviour::FromSettings(settings, "admob"),
-                                  adDisplay};
-    vendors::SimulatedUnityAds unityAds{
-        adScheduler, vendors::NetworkBehaviour::FromSettings(settings, "unity"), adDisplay};
-    vendors::SimulatedIronSource ironSource{
-        adScheduler, vendors::NetworkBehaviour::FromSettings(settings, "ironsource"), adDisplay};
-    vendors::SimulatedAppLovin appLovin{adScheduler,
-                                        vendors::NetworkBehaviour::FromSettings(settings, "applovin"),
-                                        adDisplay, &vendors::SimulatedAppLovin::SendToSceneObject};
-    vendors::android::Activity activity{app.packageId};
-    vendors::android::AlertBoxes alertBoxes;
-    vendors::VendorSet vendorSet{&flurry,     &engineAnalytics, &admob,    &unityAds,
-                                 &ironSource, &appLovin,        &activity, &alertBoxes};
-    vendors::ScopedVendors scopedVendors{vendorSet};
+    vendors::SimulatedVendors vendors{settings, app};
 
     engine::ComponentRegistry registry;
     engine::Engine engine;

@@ -16,13 +16,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
-#include "platform/vendors/AdScheduler.h"
-#include "platform/vendors/AnalyticsRecorder.h"
-#include "platform/vendors/SimulatedAdMob.h"
-#include "platform/vendors/SimulatedAppLovin.h"
-#include "platform/vendors/SimulatedIronSource.h"
-#include "platform/vendors/SimulatedUnityAds.h"
-#include "platform/vendors/Vendors.h"
+#include "platform/vendors/SimulatedVendors.h"
 #include "sdk/ads/MarloAdsManager.h"
 #include "sdk/analytics/MarloAnalyticsManager.h"
 #include "sdk/support/MarloLogsManager.h"
@@ -71,7 +65,7 @@ class SdkWorld {
     MarloAdsManager& ads() { return *ads_; }
     MarloAnalyticsManager& analytics() { return *analytics_; }
     // What the simulated networks do later (loads settling, ads closing), all of it at once.
-    void RunNetworks() { adScheduler_.Pump(60.0); }
+    void RunNetworks() { vendors_.adScheduler().Pump(60.0); }
 
   private:
     services::CaptureLogSink log_;
@@ -83,21 +77,7 @@ class SdkWorld {
     services::ServiceSet services_{&log_, &settings_, &resources_, &app_, &store_, nullptr, &urls_};
     services::ScopedServices servicesScope_{services_};
 
-    vendors::AnalyticsRecorder analyticsRecorder_;
-    vendors::SimulatedFlurry flurry_{analyticsRecorder_};
-    vendors::SimulatedEngineAnalytics engineAnalytics_{analyticsRecorder_};
-    vendors::AdScheduler adScheduler_;
-    vendors::AdDisplay adDisplay_;
-    vendors::SimulatedAdMob admob_{adScheduler_, {}, adDisplay_};
-    vendors::SimulatedUnityAds unityAds_{adScheduler_, {}, adDisplay_};
-    vendors::SimulatedIronSource ironSource_{adScheduler_, {}, adDisplay_};
-    vendors::SimulatedAppLovin appLovin_{
-        adScheduler_, {}, adDisplay_, &vendors::SimulatedAppLovin::SendToSceneObject};
-    vendors::android::Activity activity_{app_.packageId};
-    vendors::android::AlertBoxes alertBoxes_;
-    vendors::VendorSet vendors_{&flurry_,     &engineAnalytics_, &admob_,    &unityAds_,
-                                &ironSource_, &appLovin_,        &activity_, &alertBoxes_};
-    vendors::ScopedVendors vendorsScope_{vendors_};
+    vendors::SimulatedVendors vendors_{settings_, app_};
 
     // Last, so the SDK's objects end while the services and vendors they reach still exist.
     engine::Engine engine_;

@@ -8,7 +8,6 @@
 
 #include "app/pounce/FrameDriver.h"
 #include "app/pounce/GameServices.h"
-#include "app/pounce/GameVendors.h"
 #include "app/pounce/QuitSignals.h"
 #include "app/pounce/Script.h"
 #include "platform/desktop/HeadlessFrontEnd.h"
@@ -18,6 +17,7 @@
 #include "platform/media/MediaComponents.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiComponents.h"
+#include "platform/vendors/SimulatedVendors.h"
 #include "sdk/SdkComponents.h"
 
 namespace pounce {
@@ -138,7 +138,7 @@ bool BuildEngine(engine::Engine& engine, const engine::ComponentRegistry& regist
     return true;
 }
 
-int Run(engine::Engine& engine, const FrontEndChoice& front, GameVendors& vendors,
+int Run(engine::Engine& engine, const FrontEndChoice& front, vendors::SimulatedVendors& vendors,
         const std::optional<Script>& script) {
     const QuitSignals quitSignals;
     FrameDriver driver(engine, *front.frontEnd, vendors.adDisplay(), vendors.alertBoxes(),
@@ -163,7 +163,7 @@ int RunGame(const Options& options, services::LogSink& log) {
     services::CurlHttpClient http;
     const FrontEndChoice front = BuildFrontEnd(options, settings, http, log);
     const GameServices services(content, settings, log, http, front.frontEnd->links());
-    GameVendors vendors(settings, services.app());
+    vendors::SimulatedVendors vendors(settings, services.app());
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
     engine::Engine engine;

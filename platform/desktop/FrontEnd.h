@@ -14,7 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Button.h"
-#include "platform/vendors/Android.h"
+#include "platform/vendors/AlertBoxes.h"
 #include "platform/vendors/SimulatedNetwork.h"
 
 namespace desktop {

@@ -8,12 +8,14 @@
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Log.h"
 #include "platform/services/Resources.h"
+#include "platform/services/ScopedRegistry.h"
 #include "platform/services/Settings.h"
 #include "platform/services/UrlOpener.h"
 
 namespace services {
 
 struct ServiceSet {
+    static constexpr const char* kRegistry = "services";
     LogSink* log = nullptr;
     Settings* settings = nullptr;
     Resources* resources = nullptr;
@@ -24,16 +26,7 @@ struct ServiceSet {
 };
 
 // Installs a set for its lifetime and restores the previous one after.
-class ScopedServices {
-  public:
-    explicit ScopedServices(ServiceSet& set);
-    ~ScopedServices();
-    ScopedServices(const ScopedServices&) = delete;
-    ScopedServices& operator=(const ScopedServices&) = delete;
-
-  private:
-    ServiceSet* previous_;
-};
+using ScopedServices = ScopedRegistry<ServiceSet>;
 
 // The installed set (all empty when none is). Each accessor requires that its service was wired.
 ServiceSet& Current();

@@ -3,7 +3,6 @@
 // maker's native popup plugin, which shows a message in an alert box over the game and returns
 // at once.
 #include <string>
-#include <vector>
 
 namespace vendors::android {
 
@@ -18,20 +17,6 @@ class Activity {
 
   private:
     Context context_;
-};
-
-// The alert boxes on screen: in a window they are drawn over the game with an OK button; headless
-// each is logged ("NativeAlert: <message>") and recorded.
-class AlertBoxes {
-  public:
-    void Show(const std::string& message);
-    void DismissTop();
-    const std::vector<std::string>& open() const { return open_; }    // bottom to top
-    const std::vector<std::string>& shown() const { return shown_; }  // every message, in order
-
-  private:
-    std::vector<std::string> open_;
-    std::vector<std::string> shown_;
 };
 
 }  // namespace vendors::android

@@ -5,19 +5,10 @@
 
 namespace vendors {
 
-namespace {
-constexpr const char* kNetwork = "AdMob";
-}  // namespace
-
-struct SimulatedAdMob::Context {
+struct SimulatedAdMob::Context : SimulatedNetwork {
     Context(AdScheduler& scheduler, NetworkBehaviour behaviour, AdDisplay& display)
-        : scheduler(scheduler), behaviour(std::move(behaviour)), display(display) {}
+        : SimulatedNetwork("AdMob", scheduler, std::move(behaviour), display) {}
 
-    AdScheduler& scheduler;
-    NetworkBehaviour behaviour;
-    AdDisplay& display;
-
-    bool initialized = false;
     std::string appId;
     std::vector<std::string> interstitialUnits;
     int interstitialLoads = 0;
@@ -31,21 +22,9 @@ struct SimulatedAdMob::Context {
     template <class Handle>
     void AfterLoad(const std::shared_ptr<Handle>& handle, std::function<void(Handle&, bool)> settled) {
         std::weak_ptr<Handle> weak = handle;
-        const bool loads = behaviour.loads;
-        scheduler.After(behaviour.loadSeconds, [weak, loads, settled = std::move(settled)] {
+        const bool loads = behaviour().loads;
+        Later(behaviour().loadSeconds, [weak, loads, settled = std::move(settled)] {
             if (const auto alive = weak.lock()) settled(*alive, loads);
-        });
-    }
-
-    // Puts a full-screen ad up; adSeconds later takes it down and runs `closed`. The caller's
-    // `closed` holds the handle, which keeps the presented ad alive as the real SDK does.
-    void Present(const char* kind, std::function<void()> closed) {
-        display.shown.push_back({kNetwork, kind, scheduler.now() + behaviour.adSeconds});
-        display.fullScreenUp = true;
-        scheduler.After(behaviour.adSeconds, [&display = display, closed = std::move(closed)] {
-            // Down first: whatever the close handler shows next must not be taken down with it.
-            display.fullScreenUp = false;
-            if (closed) closed();
         });
     }
 };
@@ -73,7 +52,7 @@ class SimulatedInterstitialAd final : public admob::InterstitialAd,
         ++context_->interstitialShows;
         if (!loaded_) return;
         loaded_ = false;
-        context_->Present("interstitial", {});  // raises nothing, so nothing needs the handle
+        context_->PresentFullScreen("interstitial");  // raises nothing, so nothing needs the handle
     }
 
   private:
@@ -101,8 +80,10 @@ class SimulatedRewardedAd final : public admob::RewardedAd,
             return;
         }
         loaded_ = false;
-        const bool rewards = context_->behaviour.ending == NetworkBehaviour::Ending::Reward;
-        context_->Present("rewarded", [self = shared_from_this(), rewards] { self->Close(rewards); });
+        const bool rewards = context_->behaviour().ending == NetworkBehaviour::Ending::Reward;
+        // The close holds the handle, which keeps the presented ad alive as the real SDK does.
+        context_->PresentFullScreen("rewarded",
+                                    [self = shared_from_this(), rewards] { self->Close(rewards); });
         OnAdOpening.Raise();
     }
 
@@ -112,7 +93,7 @@ class SimulatedRewardedAd final : public admob::RewardedAd,
             loaded_ = true;
             OnAdLoaded.Raise();
         } else {
-            OnAdFailedToLoad.Raise(context_->behaviour.failMessage);
+            OnAdFailedToLoad.Raise(context_->behaviour().failMessage);
         }
     }
 
@@ -167,9 +148,11 @@ class SimulatedBannerView final : public admob::BannerView,
         BannerRecord& record = Record();
         record.visible = record.loaded && !hidden_ && !record.destroyed;
         if (!record.loaded) return;  // never on screen, so the display belongs to someone else
-        AdDisplay& display = context_->display;
-        display.bannerNetwork = record.destroyed ? "" : kNetwork;
-        display.bannerVisible = record.visible;
+        if (record.destroyed) {
+            context_->ClearBanner();
+        } else {
+            context_->PlaceBanner(record.visible);
+        }
     }
 
     std::shared_ptr<Context> context_;
@@ -183,7 +166,7 @@ SimulatedAdMob::SimulatedAdMob(AdScheduler& scheduler, NetworkBehaviour behaviou
     : context_(std::make_shared<Context>(scheduler, std::move(behaviour), display)) {}
 
 void SimulatedAdMob::Initialize(const std::string& appId) {
-    context_->initialized = true;
+    context_->MarkInitialised();
     context_->appId = appId;
 }
 
@@ -204,8 +187,8 @@ std::shared_ptr<admob::BannerView> SimulatedAdMob::CreateBanner(const std::strin
     return std::make_shared<SimulatedBannerView>(context_, context_->banners.size() - 1);
 }
 
-bool SimulatedAdMob::initialized() const {
-    return context_->initialized;
+bool SimulatedAdMob::initialised() const {
+    return context_->initialised();
 }
 const std::string& SimulatedAdMob::appId() const {
     return context_->appId;

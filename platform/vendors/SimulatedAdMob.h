@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "platform/vendors/AdMob.h"
-#include "platform/vendors/AdScheduler.h"
 #include "platform/vendors/SimulatedNetwork.h"
 
 namespace vendors {
@@ -46,7 +45,7 @@ class SimulatedAdMob final : public admob::MobileAds {
                                                     std::optional<admob::AdSize> size,
                                                     admob::AdPosition position) override;
 
-    bool initialized() const;
+    bool initialised() const;
     const std::string& appId() const;
     // Unit ids in the order their ads were created; loads and shows are requests over all handles.
     const std::vector<std::string>& interstitialUnits() const;

@@ -6,18 +6,16 @@
 // them. Calls before InitializeSdk, and shows with nothing loaded, have no effect; ignoredCalls()
 // keeps them.
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/vendors/AdScheduler.h"
 #include "platform/vendors/AppLovin.h"
 #include "platform/vendors/SimulatedNetwork.h"
 
 namespace vendors {
 
-class SimulatedAppLovin final : public applovin::AppLovin {
+class SimulatedAppLovin final : public applovin::AppLovin, private SimulatedNetwork {
   public:
     using Deliver = std::function<void(const std::string& objectName, const std::string& text)>;
 
@@ -48,7 +46,7 @@ class SimulatedAppLovin final : public applovin::AppLovin {
     static void SendToSceneObject(const std::string& objectName, const std::string& text);
 
     void SetSdkKey(const std::string& sdkKey) override { sdkKey_ = sdkKey; }
-    void InitializeSdk() override { initialised_ = true; }
+    void InitializeSdk() override { MarkInitialised(); }
     void PreloadInterstitial() override;
     bool HasPreloadedInterstitial() const override { return interstitialReady_; }
     void ShowInterstitial() override;
@@ -62,8 +60,9 @@ class SimulatedAppLovin final : public applovin::AppLovin {
     void HideAd() override;
 
     // For tests and the headless report.
+    using SimulatedNetwork::ignoredCalls;
+    using SimulatedNetwork::initialised;
     const std::string& sdkKey() const { return sdkKey_; }
-    bool initialised() const { return initialised_; }
     const std::string& listener() const { return listener_; }
     int interstitialLoads() const { return interstitialLoads_; }
     int interstitialShows() const { return interstitialShows_; }
@@ -74,25 +73,14 @@ class SimulatedAppLovin final : public applovin::AppLovin {
     std::optional<int> adWidth() const { return adWidth_; }
     const std::vector<BannerPosition>& bannerShows() const { return bannerShows_; }  // every ShowAd
     int bannerHides() const { return bannerHides_; }
-    const std::vector<std::string>& ignoredCalls() const { return ignoredCalls_; }  // by operation name
 
   private:
-    // Runs `action` later unless this SDK is gone by then: the scheduler may outlive it.
-    void Later(double delaySeconds, std::function<void()> action);
-    bool Ignored(const char* operation);
     void Send(const std::string& text);
-    void ShowFullScreen(const char* kind);
     void EndRewarded();
     void ShowBannerAt(BannerPosition position);
 
-    AdScheduler& scheduler_;
-    NetworkBehaviour behaviour_;
-    AdDisplay& display_;
     Deliver deliver_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-
     std::string sdkKey_;
-    bool initialised_ = false;
     std::string listener_;
     bool interstitialReady_ = false;
     bool rewardedReady_ = false;
@@ -107,7 +95,6 @@ class SimulatedAppLovin final : public applovin::AppLovin {
     std::optional<BannerPosition> bannerPosition_;
     std::vector<BannerPosition> bannerShows_;
     int bannerHides_ = 0;
-    std::vector<std::string> ignoredCalls_;
 };
 
 }  // namespace vendors

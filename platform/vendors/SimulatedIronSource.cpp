@@ -4,49 +4,35 @@
 
 namespace vendors {
 
-namespace {
-constexpr const char* kNetwork = "IronSource";
-}
-
 SimulatedIronSource::SimulatedIronSource(AdScheduler& scheduler, NetworkBehaviour behaviour,
                                          AdDisplay& display)
-    : scheduler_(scheduler), behaviour_(std::move(behaviour)), display_(display) {}
-
-void SimulatedIronSource::Later(double delaySeconds, std::function<void()> action) {
-    scheduler_.After(delaySeconds, std::move(action), alive_);
-}
-
-bool SimulatedIronSource::Ignored(const char* operation) {
-    if (initialised_) return false;
-    ignoredCalls_.emplace_back(operation);
-    return true;
-}
+    : SimulatedNetwork("IronSource", scheduler, std::move(behaviour), display) {}
 
 void SimulatedIronSource::Init(const std::string& appKey) {
-    if (initialised_) {
-        ignoredCalls_.emplace_back("Init");
+    if (initialised()) {
+        Ignore("Init");
         return;
     }
-    initialised_ = true;
+    MarkInitialised();
     appKey_ = appKey;
     LoadRewardedVideo();
 }
 
 void SimulatedIronSource::LoadRewardedVideo() {
     ++rewardedLoads_;
-    Later(behaviour_.loadSeconds, [this] {
-        if (!behaviour_.loads || rewardedAvailable_) return;
+    Later(behaviour().loadSeconds, [this] {
+        if (!behaviour().loads || rewardedAvailable_) return;
         rewardedAvailable_ = true;
         RewardedVideoAvailabilityChangedEvent.Raise(true);
     });
 }
 
 void SimulatedIronSource::LoadInterstitial() {
-    if (Ignored("LoadInterstitial")) return;
+    if (IgnoredBeforeInit("LoadInterstitial")) return;
     ++interstitialLoads_;
-    Later(behaviour_.loadSeconds, [this] {
-        if (!behaviour_.loads) {
-            InterstitialAdLoadFailedEvent.Raise(ironsource::Error{kNoFillCode, behaviour_.failMessage});
+    Later(behaviour().loadSeconds, [this] {
+        if (!behaviour().loads) {
+            InterstitialAdLoadFailedEvent.Raise(ironsource::Error{kNoFillCode, behaviour().failMessage});
             return;
         }
         interstitialReady_ = true;
@@ -54,25 +40,14 @@ void SimulatedIronSource::LoadInterstitial() {
     });
 }
 
-void SimulatedIronSource::ShowFullScreen(const char* kind) {
-    display_.shown.push_back({kNetwork, kind, scheduler_.now() + behaviour_.adSeconds});
-    display_.fullScreenUp = true;
-}
-
 void SimulatedIronSource::ShowInterstitial() {
-    if (Ignored("ShowInterstitial")) return;
-    if (!interstitialReady_) {
-        ignoredCalls_.emplace_back("ShowInterstitial");
-        return;
-    }
-    interstitialReady_ = false;
+    if (!TakeReadyAd(interstitialReady_, "ShowInterstitial")) return;
     ++interstitialShows_;
-    ShowFullScreen("interstitial");
-    Later(behaviour_.adSeconds, [this] { display_.fullScreenUp = false; });
+    PresentFullScreen("interstitial");
 }
 
 void SimulatedIronSource::ShowRewardedVideo() {
-    if (Ignored("ShowRewardedVideo")) return;
+    if (IgnoredBeforeInit("ShowRewardedVideo")) return;
     if (!rewardedAvailable_) {
         RewardedVideoAdShowFailedEvent.Raise(ironsource::Error{kNoFillCode, "No ads to show"});
         return;
@@ -80,24 +55,22 @@ void SimulatedIronSource::ShowRewardedVideo() {
     rewardedAvailable_ = false;
     ++rewardedShows_;
     RewardedVideoAvailabilityChangedEvent.Raise(false);
-    ShowFullScreen("rewarded");
-    Later(behaviour_.adSeconds, [this] { EndRewardedVideo(); });
+    PresentFullScreen("rewarded", [this] { EndRewardedVideo(); });
 }
 
 void SimulatedIronSource::EndRewardedVideo() {
-    display_.fullScreenUp = false;
-    if (behaviour_.ending == NetworkBehaviour::Ending::Reward)
+    if (behaviour().ending == NetworkBehaviour::Ending::Reward)
         RewardedVideoAdRewardedEvent.Raise(kRewardedPlacement);
     LoadRewardedVideo();
 }
 
 void SimulatedIronSource::LoadBanner(ironsource::BannerSize size, ironsource::BannerPosition position) {
-    if (Ignored("LoadBanner")) return;
+    if (IgnoredBeforeInit("LoadBanner")) return;
     bannerLoads_.push_back({size, position});
-    Later(behaviour_.loadSeconds, [this, generation = bannerGeneration_] {
+    Later(behaviour().loadSeconds, [this, generation = bannerGeneration_] {
         if (generation != bannerGeneration_) return;
-        if (!behaviour_.loads) {
-            BannerAdLoadFailedEvent.Raise(ironsource::Error{kBannerFailCode, behaviour_.failMessage});
+        if (!behaviour().loads) {
+            BannerAdLoadFailedEvent.Raise(ironsource::Error{kBannerFailCode, behaviour().failMessage});
             return;
         }
         bannerLoaded_ = true;
@@ -108,31 +81,27 @@ void SimulatedIronSource::LoadBanner(ironsource::BannerSize size, ironsource::Ba
 
 // A loaded banner is on screen unless the game hid it, even before it arrived.
 void SimulatedIronSource::ShowBannerIfWanted() {
-    if (!bannerLoaded_) return;
-    display_.bannerNetwork = kNetwork;
-    display_.bannerVisible = !bannerHidden_;
+    if (bannerLoaded_) PlaceBanner(!bannerHidden_);
 }
 
 void SimulatedIronSource::DisplayBanner() {
-    if (Ignored("DisplayBanner")) return;
+    if (IgnoredBeforeInit("DisplayBanner")) return;
     bannerHidden_ = false;
     ShowBannerIfWanted();
 }
 
 void SimulatedIronSource::HideBanner() {
-    if (Ignored("HideBanner")) return;
+    if (IgnoredBeforeInit("HideBanner")) return;
     bannerHidden_ = true;
     ShowBannerIfWanted();
 }
 
 void SimulatedIronSource::DestroyBanner() {
-    if (Ignored("DestroyBanner")) return;
+    if (IgnoredBeforeInit("DestroyBanner")) return;
     ++bannerGeneration_;
     bannerLoaded_ = false;
     bannerHidden_ = false;
-    if (display_.bannerNetwork != kNetwork) return;
-    display_.bannerNetwork.clear();
-    display_.bannerVisible = false;
+    if (OwnsBanner()) ClearBanner();
 }
 
 }  // namespace vendors

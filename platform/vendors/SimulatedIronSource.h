@@ -4,17 +4,15 @@
 // from Init on and again after every show. A rewarded load that fails leaves the video unavailable
 // and raises nothing: availability only changes, and is only reported, when a video arrives.
 // Calls before Init, and an interstitial show with none ready, have no effect; ignoredCalls() keeps them.
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/vendors/AdScheduler.h"
 #include "platform/vendors/IronSource.h"
 #include "platform/vendors/SimulatedNetwork.h"
 
 namespace vendors {
 
-class SimulatedIronSource final : public ironsource::IronSource {
+class SimulatedIronSource final : public ironsource::IronSource, private SimulatedNetwork {
   public:
     // The error code of a failed interstitial load and of a rewarded show with no video.
     static constexpr int kNoFillCode = 509;
@@ -41,7 +39,8 @@ class SimulatedIronSource final : public ironsource::IronSource {
     void DestroyBanner() override;
 
     // For tests and the headless report.
-    bool initialised() const { return initialised_; }
+    using SimulatedNetwork::ignoredCalls;
+    using SimulatedNetwork::initialised;
     const std::string& appKey() const { return appKey_; }
     int interstitialLoads() const { return interstitialLoads_; }
     int interstitialShows() const { return interstitialShows_; }
@@ -49,23 +48,12 @@ class SimulatedIronSource final : public ironsource::IronSource {
     int rewardedShows() const { return rewardedShows_; }
     const std::vector<BannerRequest>& bannerLoads() const { return bannerLoads_; }
     bool bannerLoaded() const { return bannerLoaded_; }
-    const std::vector<std::string>& ignoredCalls() const { return ignoredCalls_; }  // by operation name
 
   private:
-    // Runs `action` later unless this SDK is gone by then: the scheduler may outlive it.
-    void Later(double delaySeconds, std::function<void()> action);
-    bool Ignored(const char* operation);
     void LoadRewardedVideo();
-    void ShowFullScreen(const char* kind);
     void EndRewardedVideo();
     void ShowBannerIfWanted();
 
-    AdScheduler& scheduler_;
-    NetworkBehaviour behaviour_;
-    AdDisplay& display_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-
-    bool initialised_ = false;
     std::string appKey_;
     bool interstitialReady_ = false;
     bool rewardedAvailable_ = false;
@@ -78,7 +66,6 @@ class SimulatedIronSource final : public ironsource::IronSource {
     bool bannerLoaded_ = false;
     bool bannerHidden_ = false;  // the game's wish, kept while the banner loads
     int bannerGeneration_ = 0;   // a destroyed banner's pending load must not bring it back
-    std::vector<std::string> ignoredCalls_;
 };
 
 }  // namespace vendors

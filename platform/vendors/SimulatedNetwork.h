@@ -1,14 +1,20 @@
 #pragma once
+// What the simulated ad networks have in common: how one behaves, what the player sees of its
+// ads, and the state and steps every one of them shares.
+//
 // How a simulated ad network behaves, from the settings vendors.<network>.*:
 //   load          ok | fail                      (ok)
 //   load_seconds  seconds until a load settles   (0.5)
 //   fail_message  the failure's message          ("No fill")
 //   show          reward | skip | close          (reward): what a shown rewarded ad ends with
 //   ad_seconds    how long a shown ad stays up    (2)
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/services/Settings.h"
+#include "platform/vendors/AdScheduler.h"
 
 namespace vendors {
 
@@ -41,6 +47,59 @@ struct AdDisplay {
     bool bannerVisible = false;
     float bannerX = 0.0f, bannerY = 0.0f;  // where the network put it (network units)
     int bannerWidth = 0;
+};
+
+// The common part of a simulated network: its clock, behaviour and screen, what it does later, a
+// full-screen ad going up and down, its banner on the display, whether it was initialised, and
+// the calls it ignored. Each network inherits it privately; AdMob keeps it in the context its ad
+// handles share, as they may outlive the SDK object. The scheduler and the display must outlive it.
+class SimulatedNetwork {
+  public:
+    // `network` names it on the display ("AdMob", "Unity", "IronSource", "AppLovin").
+    SimulatedNetwork(std::string network, AdScheduler& scheduler, NetworkBehaviour behaviour,
+                     AdDisplay& display);
+    SimulatedNetwork(const SimulatedNetwork&) = delete;
+    SimulatedNetwork& operator=(const SimulatedNetwork&) = delete;
+
+    // For tests and the headless report.
+    bool initialised() const { return initialised_; }
+    const std::vector<std::string>& ignoredCalls() const { return ignoredCalls_; }  // by operation name
+
+    const NetworkBehaviour& behaviour() const { return behaviour_; }
+    AdDisplay& display() { return display_; }
+
+    void MarkInitialised() { initialised_ = true; }
+    // Keeps `operation` among the ignored calls.
+    void Ignore(const char* operation);
+    // Whether `operation` comes before the initialisation, which the SDK ignores; if so it is kept.
+    bool IgnoredBeforeInit(const char* operation);
+    // Whether a show can go ahead: the SDK was initialised and `ready` says an ad is loaded, which
+    // the show uses up. Otherwise the show is ignored and kept.
+    bool TakeReadyAd(bool& ready, const char* operation);
+
+    // Runs `action` later unless this network is gone by then: the scheduler may outlive it.
+    void Later(double delaySeconds, std::function<void()> action);
+
+    // Puts a full-screen ad of `kind` ("interstitial", "rewarded") up; adSeconds later takes it
+    // down and then runs `closed`, unless this network is gone by then. The ad goes down either
+    // way: nothing else would take it off the screen.
+    void PresentFullScreen(const char* kind, std::function<void()> closed = {});
+
+    // Puts this network's banner on the display, shown or hidden.
+    void PlaceBanner(bool visible);
+    // Leaves the display without a banner.
+    void ClearBanner();
+    // Whether the banner on the display is this network's.
+    bool OwnsBanner() const { return display_.bannerNetwork == network_; }
+
+  private:
+    std::string network_;
+    AdScheduler& scheduler_;
+    NetworkBehaviour behaviour_;
+    AdDisplay& display_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool initialised_ = false;
+    std::vector<std::string> ignoredCalls_;
 };
 
 }  // namespace vendors

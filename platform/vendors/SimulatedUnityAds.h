@@ -11,18 +11,17 @@
 // placement ends so, "video" as well. A show of a placement that is not ready raises
 // OnUnityAdsDidError("Placement <placement> is not ready") at once, as the real SDK reports it,
 // and no finish. The default placement is "video"; "rewardedVideo" shows as a rewarded ad.
-#include <map>
-#include <memory>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "platform/vendors/AdScheduler.h"
 #include "platform/vendors/SimulatedNetwork.h"
 #include "platform/vendors/UnityAds.h"
 
 namespace vendors {
 
-class SimulatedUnityAds final : public unityads::UnityAds {
+class SimulatedUnityAds final : public unityads::UnityAds, private SimulatedNetwork {
   public:
     SimulatedUnityAds(AdScheduler& scheduler, NetworkBehaviour behaviour, AdDisplay& display);
 
@@ -34,21 +33,29 @@ class SimulatedUnityAds final : public unityads::UnityAds {
     void Show() override;
     void Show(const std::string& placementId) override;
 
-    bool initialized() const;
-    const std::string& gameId() const;
-    bool testMode() const;
-    std::size_t listenerCount() const;
+    using SimulatedNetwork::initialised;
+    const std::string& gameId() const { return gameId_; }
+    bool testMode() const { return testMode_; }
+    std::size_t listenerCount() const { return listeners_.size(); }
     // Placements in the order loads and shows were asked for; a default show counts as "video".
-    const std::vector<std::string>& loadRequests() const;
-    const std::vector<std::string>& showRequests() const;
+    const std::vector<std::string>& loadRequests() const { return loadRequests_; }
+    const std::vector<std::string>& showRequests() const { return showRequests_; }
     int loadCount(const std::string& placementId) const;
     int showCount(const std::string& placementId) const;
-    int defaultShows() const;  // shows asked for without a placement
-
-    struct State;  // pending loads and shows hold it weakly, so the SDK may go first
+    int defaultShows() const { return defaultShows_; }  // shows asked for without a placement
 
   private:
-    std::shared_ptr<State> state_;
+    template <class Call>
+    void Raise(Call call) const;
+    void Settle(const std::string& placementId);
+
+    std::string gameId_;
+    bool testMode_ = false;
+    std::vector<unityads::Listener*> listeners_;
+    std::set<std::string, std::less<>> ready_;
+    std::vector<std::string> loadRequests_;
+    std::vector<std::string> showRequests_;
+    int defaultShows_ = 0;
 };
 
 }  // namespace vendors

@@ -1,56 +1,31 @@
 #include "platform/vendors/Vendors.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace vendors {
-namespace {
-
-VendorSet* installed = nullptr;
-
-template <class T>
-T& Require(T* vendor, const char* what) {
-    if (vendor == nullptr) {
-        // A wiring mistake of the composition root or a test, never a runtime condition.
-        std::fprintf(stderr, "vendors: %s was used but is not wired\n", what);
-        std::abort();
-    }
-    return *vendor;
-}
-
-}  // namespace
-
-ScopedVendors::ScopedVendors(VendorSet& set) : previous_(installed) {
-    installed = &set;
-}
-ScopedVendors::~ScopedVendors() {
-    installed = previous_;
-}
 
 Flurry& GetFlurry() {
-    return Require(installed ? installed->flurry : nullptr, "Flurry");
+    return ScopedVendors::Require(&VendorSet::flurry, "Flurry");
 }
 EngineAnalytics& GetEngineAnalytics() {
-    return Require(installed ? installed->engineAnalytics : nullptr, "the engine's analytics");
+    return ScopedVendors::Require(&VendorSet::engineAnalytics, "the engine's analytics");
 }
 
 admob::MobileAds& GetAdMob() {
-    return Require(installed ? installed->admob : nullptr, "AdMob");
+    return ScopedVendors::Require(&VendorSet::admob, "AdMob");
 }
 unityads::UnityAds& GetUnityAds() {
-    return Require(installed ? installed->unityAds : nullptr, "Unity Ads");
+    return ScopedVendors::Require(&VendorSet::unityAds, "Unity Ads");
 }
 ironsource::IronSource& GetIronSource() {
-    return Require(installed ? installed->ironSource : nullptr, "IronSource");
+    return ScopedVendors::Require(&VendorSet::ironSource, "IronSource");
 }
 applovin::AppLovin& GetAppLovin() {
-    return Require(installed ? installed->appLovin : nullptr, "AppLovin");
+    return ScopedVendors::Require(&VendorSet::appLovin, "AppLovin");
 }
 android::AlertBoxes& GetAlertBoxes() {
-    return Require(installed ? installed->alertBoxes : nullptr, "the alert boxes");
+    return ScopedVendors::Require(&VendorSet::alertBoxes, "the alert boxes");
 }
 android::Activity* CurrentActivity() {
-    return installed ? installed->activity : nullptr;
+    return ScopedVendors::Find(&VendorSet::activity);
 }
 
 }  // namespace vendors

@@ -1,6 +1,8 @@
 #pragma once
 // The vendor SDKs of the running app, wired by the composition root (or a test) like the services.
+#include "platform/services/ScopedRegistry.h"
 #include "platform/vendors/AdMob.h"
+#include "platform/vendors/AlertBoxes.h"
 #include "platform/vendors/Android.h"
 #include "platform/vendors/AppLovin.h"
 #include "platform/vendors/EngineAnalytics.h"
@@ -11,6 +13,7 @@
 namespace vendors {
 
 struct VendorSet {
+    static constexpr const char* kRegistry = "vendors";
     Flurry* flurry = nullptr;
     EngineAnalytics* engineAnalytics = nullptr;
     admob::MobileAds* admob = nullptr;
@@ -21,16 +24,8 @@ struct VendorSet {
     android::AlertBoxes* alertBoxes = nullptr;
 };
 
-class ScopedVendors {
-  public:
-    explicit ScopedVendors(VendorSet& set);
-    ~ScopedVendors();
-    ScopedVendors(const ScopedVendors&) = delete;
-    ScopedVendors& operator=(const ScopedVendors&) = delete;
-
-  private:
-    VendorSet* previous_;
-};
+// Installs a set for its lifetime and restores the previous one after.
+using ScopedVendors = services::ScopedRegistry<VendorSet>;
 
 // Each accessor requires that its vendor was wired.
 Flurry& GetFlurry();

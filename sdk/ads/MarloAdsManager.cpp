@@ -35,12 +35,7 @@ MarloAdsManager* MarloAdsManager::Instance() {
 void MarloAdsManager::Awake() {
     // One manager serves the whole run: a second one (a reloaded first scene) steps aside before
     // it downloads or starts anything.
-    if (_instance && _instance.Get() != this) {
-        gameObject().engine().Destroy(*this);
-        return;
-    }
-    _instance = this;
-    gameObject().engine().DontDestroyOnLoad(gameObject());
+    if (!sdk::ClaimSharedInstance(_instance, *this, sdk::StepAside::DestroyComponent)) return;
     isFromAwake = true;
 }
 

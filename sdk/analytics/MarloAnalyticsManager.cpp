@@ -37,8 +37,8 @@ MarloAnalyticsManager* MarloAnalyticsManager::Instance() {
 }
 
 void MarloAnalyticsManager::Awake() {
-    _instance = this;
-    gameObject().engine().DontDestroyOnLoad(gameObject());
+    // The manager that woke last serves: a reloaded first scene's manager takes over.
+    sdk::ClaimSharedInstance(_instance, *this, sdk::StepAside::Never);
     isFromAwake = true;
 }
 

@@ -46,13 +46,8 @@ CrossPromoClientController* CrossPromoClientController::Instance() {
 }
 
 void CrossPromoClientController::Awake() {
-    if (_instance && _instance.Get() != this) {
-        gameObject().engine().Destroy(gameObject());
-        return;
-    }
+    if (!sdk::ClaimSharedInstance(_instance, *this, sdk::StepAside::DestroyObject)) return;
     HideFlag = false;
-    _instance = this;
-    gameObject().engine().DontDestroyOnLoad(gameObject());
 }
 
 void CrossPromoClientController::Start() {

@@ -33,12 +33,7 @@ CrossPromoInterstitial* CrossPromoInterstitial::Instance() {
 }
 
 void CrossPromoInterstitial::Awake() {
-    if (_instance && _instance.Get() != this) {
-        gameObject().engine().Destroy(gameObject());
-        return;
-    }
-    _instance = this;
-    gameObject().engine().DontDestroyOnLoad(gameObject());
+    sdk::ClaimSharedInstance(_instance, *this, sdk::StepAside::DestroyObject);
 }
 
 void CrossPromoInterstitial::Start() {

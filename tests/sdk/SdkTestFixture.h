@@ -26,6 +26,8 @@
 #include "platform/vendors/AnalyticsRecorder.h"
 #include "platform/vendors/SimulatedAdMob.h"
 #include "platform/vendors/SimulatedAppLovin.h"
+#include "platform/vendors/SimulatedEngineAnalytics.h"
+#include "platform/vendors/SimulatedFlurry.h"
 #include "platform/vendors/SimulatedIronSource.h"
 #include "platform/vendors/SimulatedNetwork.h"
 #include "platform/vendors/SimulatedUnityAds.h"

@@ -13,8 +13,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/Json.h"
 #include "platform/services/Services.h"
-#include "platform/vendors/EngineAnalytics.h"
-#include "platform/vendors/Flurry.h"
+#include "platform/vendors/SimulatedEngineAnalytics.h"
+#include "platform/vendors/SimulatedFlurry.h"
 #include "support/TempDir.h"
 
 namespace vendors {

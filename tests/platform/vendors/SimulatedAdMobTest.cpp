@@ -216,9 +216,9 @@ TEST_F(SimulatedAdMobTest, AShownAdOutlivesItsDroppedHandleUntilItCloses) {
 
 TEST_F(SimulatedAdMobTest, InitializeRecordsTheAppId) {
     Make(NetworkBehaviour{});
-    EXPECT_FALSE(admob->initialized());
+    EXPECT_FALSE(admob->initialised());
     admob->Initialize("ca-app-pub-1~2");
-    EXPECT_TRUE(admob->initialized());
+    EXPECT_TRUE(admob->initialised());
     EXPECT_EQ(admob->appId(), "ca-app-pub-1~2");
 }
 

@@ -176,6 +176,19 @@ TEST_F(SimulatedAppLovinTest, BannerShowsWhereAndAsWideAsAsked) {
                 ElementsAre(Position{CENTER, BOTTOM}, Position{LEFT, TOP}, Position{LEFT, TOP}));
 }
 
+TEST_F(SimulatedAppLovinTest, PendingWorkOfADestroyedSdkIsDropped) {
+    MakeStarted();
+    sdk->LoadRewardedInterstitial();
+    At(kLoad);
+    sdk->ShowRewardedInterstitial();
+    sdk->PreloadInterstitial();
+    received.clear();
+    sdk.reset();
+    At(kLoad + kAd);
+    EXPECT_THAT(received, IsEmpty()) << "no load, reward or hide";
+    EXPECT_FALSE(display.fullScreenUp) << "the ad on screen still goes away";
+}
+
 // What the composition root wires: the texts arrive as messages on the named scene object.
 class AppLovinReceiver : public engine::Component {
     POUNCE_COMPONENT(AppLovinReceiver)

@@ -221,12 +221,16 @@ TEST_F(SimulatedIronSourceTest, BannerLoadFailureShowsNothing) {
 
 TEST_F(SimulatedIronSourceTest, PendingWorkOfADestroyedSdkIsDropped) {
     MakeStarted();
+    At(kLoad);
+    sdk->ShowRewardedVideo();
     sdk->LoadInterstitial();
     sdk->LoadBanner(BannerSize::BANNER, BannerPosition::TOP);
+    events.clear();
     sdk.reset();
-    At(kLoad);
-    EXPECT_THAT(events, IsEmpty());
+    At(kLoad + kAd + kLoad);
+    EXPECT_THAT(events, IsEmpty()) << "no reward and no reload";
     EXPECT_EQ(display.bannerNetwork, "");
+    EXPECT_FALSE(display.fullScreenUp) << "the ad on screen still goes away";
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(SimulatedUnityAdsTest, LoadBeforeInitializeFailsAtOnce) {
     RunTo(2.0);
     EXPECT_EQ(heard, (std::vector<Heard>{{"error Unity Ads is not initialized", 0.0}}));
     EXPECT_FALSE(unity->IsReady("video"));
-    EXPECT_FALSE(unity->initialized());
+    EXPECT_FALSE(unity->initialised());
 }
 
 TEST_F(SimulatedUnityAdsTest, ShownPlacementFinishesAfterAdSecondsWithTheBehavioursEnding) {
@@ -198,7 +198,7 @@ TEST_F(SimulatedUnityAdsTest, PendingWorkOfADestroyedSdkIsDropped) {
 TEST_F(SimulatedUnityAdsTest, InitializeRecordsTheGameIdAndTestMode) {
     unity = std::make_unique<vendors::SimulatedUnityAds>(scheduler, NetworkBehaviour{}, display);
     unity->Initialize("7654321", true);
-    EXPECT_TRUE(unity->initialized());
+    EXPECT_TRUE(unity->initialised());
     EXPECT_EQ(unity->gameId(), "7654321");
     EXPECT_TRUE(unity->testMode());
 }

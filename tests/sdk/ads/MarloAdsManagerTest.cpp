@@ -99,8 +99,8 @@ TEST_F(StartupTest, NoNetworkStartsWithoutAnEnablingConfigurationWithPlacements)
         SCOPED_TRACE(document);
         Apply(document);
         engine.RunFor(1.0);
-        EXPECT_FALSE(admob->initialized());
-        EXPECT_FALSE(unityAds->initialized());
+        EXPECT_FALSE(admob->initialised());
+        EXPECT_FALSE(unityAds->initialised());
         EXPECT_FALSE(ironSource->initialised());
         EXPECT_FALSE(appLovin->initialised());
         EXPECT_EQ(adScheduler.Pending(), 0u);
@@ -143,7 +143,7 @@ TEST_F(StartupTest, TestModeLeavesEmptyAdMobIdsEmptyAndSkipsWhatNeedsThem) {
                                          Ads("AdmobBanner Id empty"), Ads("AdmobInterstitial ID Empty"),
                                          Ads("Admob Rewarded ID Empty"), Ads("Unity Ads ID Empty"),
                                          Ads("Iron Source App Id empty"), Ads("AppLovin SDK Key empty")));
-    EXPECT_FALSE(admob->initialized());
+    EXPECT_FALSE(admob->initialised());
     EXPECT_TRUE(admob->banners().empty());
     EXPECT_TRUE(admob->interstitialUnits().empty());
     EXPECT_TRUE(admob->rewardedUnits().empty());
@@ -186,8 +186,8 @@ TEST_F(GateTest, WithAdsOffEveryRequestWritesOneLineAndDoesNothingElse) {
     EXPECT_FALSE(manager.tmpOnRewardedComplete);
     EXPECT_FALSE(manager._isDevBannerHide);
     EXPECT_THAT(alertBoxes.shown(), IsEmpty());
-    EXPECT_FALSE(admob->initialized());
-    EXPECT_FALSE(unityAds->initialized());
+    EXPECT_FALSE(admob->initialised());
+    EXPECT_FALSE(unityAds->initialised());
     EXPECT_FALSE(ironSource->initialised());
     EXPECT_FALSE(appLovin->initialised());
     EXPECT_THAT(adDisplay.shown, IsEmpty());

@@ -12,6 +12,7 @@
 
 #include "platform/vendors/AnalyticsRecorder.h"
 #include "platform/vendors/EngineAnalytics.h"
+#include "platform/vendors/SimulatedFlurry.h"
 #include "sdk/SdkTestFixture.h"
 #include "sdk/analytics/MarloAnalyticsServerController.h"
 

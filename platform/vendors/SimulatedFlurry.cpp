@@ -1,4 +1,4 @@
-#include "platform/vendors/Flurry.h"
+#include "platform/vendors/SimulatedFlurry.h"
 
 #include "platform/vendors/AnalyticsRecorder.h"
 

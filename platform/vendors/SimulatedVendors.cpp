@@ -1,15 +1,15 @@
-#include "app/pounce/GameVendors.h"
+#include "platform/vendors/SimulatedVendors.h"
 
-namespace pounce {
+namespace vendors {
 namespace {
 
-vendors::NetworkBehaviour Behaviour(const services::Settings& settings, const char* network) {
-    return vendors::NetworkBehaviour::FromSettings(settings, network);
+NetworkBehaviour Behaviour(const services::Settings& settings, const char* network) {
+    return NetworkBehaviour::FromSettings(settings, network);
 }
 
 }  // namespace
 
-GameVendors::GameVendors(const services::Settings& settings, const services::AppInfo& app)
+SimulatedVendors::SimulatedVendors(const services::Settings& settings, const services::AppInfo& app)
     : analytics_(settings.Get("analytics.events_file")),
       flurry_(analytics_),
       engineAnalytics_(analytics_),
@@ -17,10 +17,10 @@ GameVendors::GameVendors(const services::Settings& settings, const services::App
       unityAds_(adScheduler_, Behaviour(settings, "unity"), adDisplay_),
       ironSource_(adScheduler_, Behaviour(settings, "ironsource"), adDisplay_),
       appLovin_(adScheduler_, Behaviour(settings, "applovin"), adDisplay_,
-                &vendors::SimulatedAppLovin::SendToSceneObject),
+                &SimulatedAppLovin::SendToSceneObject),
       activity_(app.packageId),
       set_{&flurry_,     &engineAnalytics_, &admob_,    &unityAds_,
            &ironSource_, &appLovin_,        &activity_, &alertBoxes_},
       scope_(set_) {}
 
-}  // namespace pounce
+}  // namespace vendors

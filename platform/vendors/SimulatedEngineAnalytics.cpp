@@ -1,4 +1,4 @@
-#include "platform/vendors/EngineAnalytics.h"
+#include "platform/vendors/SimulatedEngineAnalytics.h"
 
 #include "platform/vendors/AnalyticsRecorder.h"
 
