@@ -2,11 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/pounce/HeadlessRunner.h"
+#include "app/pounce/KnownSettings.h"
 #include "app/pounce/QuitSignals.h"
 #include "app/pounce/Script.h"
 #include "app/pounce/WindowRunner.h"
@@ -43,14 +42,6 @@ std::string StorePath(const services::Settings& settings) {
                           : home && *home       ? fs::path(home) / ".local" / "share"
                                                 : fs::temp_directory_path();
     return (base / "pounce" / "progress.db").string();
-}
-
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
@@ -109,16 +100,15 @@ int RunGame(const Options& options, services::LogSink& log) {
             return 2;
         }
     }
+    if (!ValidateSettings(settings, log)) return 2;
     if (options.checkContent) return CheckContent(content, settings, log);
 
     std::optional<Script> script;
     if (options.scriptPath) {
         std::string error;
-        const auto text = ReadText(*options.scriptPath);
-        script = text ? Script::Parse(*text, error) : std::nullopt;
+        script = Script::Load(*options.scriptPath, error);
         if (!script) {
-            log.Write(services::LogLevel::Error, "script " + *options.scriptPath + ": " +
-                                                     (text ? error : std::string("cannot be read")));
+            log.Write(services::LogLevel::Error, "script " + *options.scriptPath + ": " + error);
             return 2;
         }
     }
