@@ -1,12 +1,14 @@
 // The pounce executable end to end for analytics: the configuration from a local server or from
 // the copy that ships with the game, the events the simulated services were told (through the
-// events file), and a clean quit on SIGTERM.
+// events file), and a clean quit on a quit signal or a closed output.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -199,13 +201,28 @@ INSTANTIATE_TEST_SUITE_P(AnalyticsRun, AnalyticsConfigurationRunTest, testing::V
                          [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
-// SIGTERM ends a long run as a quit of the app.
+// SIGTERM, SIGHUP, SIGINT, SIGPIPE and a reader of the output that goes away end a long run as a
+// quit of the app.
 
 bool LaunchRecorded(const std::string& eventsFile) {
     return ReadFile(eventsFile).find(kLaunch) != std::string::npos;
 }
 
-TEST_F(AnalyticsRunTest, SigtermQuitsCleanlyAndTheQuitIsReported) {
+// The quit reached both services once, after the launch, and the store was closed: a clean
+// close of the last connection takes the write-ahead log away.
+void ExpectQuitCleanly(const ProcessResult& result, const std::string& eventsFile, const std::string& store) {
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<Event> events = ReadEvents(eventsFile);
+    ExpectLaunchAndQuit(events, "Flurry", true);
+    ExpectLaunchAndQuit(events, "EngineAnalytics", true);
+    EXPECT_EQ(std::count(events.begin(), events.end(), Event{"Flurry", "OnApplicationQuit", true}), 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(store));
+    EXPECT_FALSE(std::filesystem::exists(store + "-wal")) << "the store was not closed";
+}
+
+class QuitSignalRunTest : public AnalyticsRunTest, public testing::WithParamInterface<int> {};
+
+TEST_P(QuitSignalRunTest, TheSignalQuitsCleanlyAndTheQuitIsReported) {
     testing_support::SpawnedProcess process(
         Argv(LoopbackServer::RefusingUrl("/MarloAnalytics/"), "1000000000"));
     // The launch event shows that the frame loop, with its quit signals, is running.
@@ -216,16 +233,44 @@ TEST_F(AnalyticsRunTest, SigtermQuitsCleanlyAndTheQuitIsReported) {
     }
     ASSERT_TRUE(LaunchRecorded(EventsFile())) << "no launch event within 30 s";
 
-    process.Signal(SIGTERM);
+    process.Signal(GetParam());
     const std::optional<ProcessResult> result = process.WaitFor(30s);
 
-    ASSERT_TRUE(result) << "still running 30 s after SIGTERM";
-    EXPECT_EQ(result->exitCode, 0) << result->err;
-    const std::vector<Event> events = ReadEvents(EventsFile());
-    ExpectLaunchAndQuit(events, "Flurry", true);
-    ExpectLaunchAndQuit(events, "EngineAnalytics", true);
-    EXPECT_EQ(std::count(events.begin(), events.end(), Event{"Flurry", "OnApplicationQuit", true}), 1);
+    ASSERT_TRUE(result) << "still running 30 s after the signal";
+    ExpectQuitCleanly(*result, EventsFile(), dir_.File("progress.db"));
     ExpectInOrder(result->out, {kManager + "MarloAnalytics EVENT: OnApplicationQuit\n"});
+}
+
+INSTANTIATE_TEST_SUITE_P(AnalyticsRun, QuitSignalRunTest, testing::Values(SIGTERM, SIGINT, SIGHUP, SIGPIPE),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
+
+// `pounce --headless | head`: once the reader has its lines and goes, the next line the game
+// writes finds the pipe closed, and the run ends as on SIGTERM.
+TEST_F(AnalyticsRunTest, AReaderOfTheOutputThatGoesAwayQuitsTheRunCleanly) {
+    // Paced on the wall clock, with an action that writes a line every half second.
+    std::string script;
+    for (int second = 1; second <= 60; ++second)
+        script += std::to_string(second) + " pause\n" + std::to_string(second) + ".5 resume\n";
+    testing_support::WriteFile(dir_.File("run.script"), script);
+    const testing_support::HeadlessRun run{
+        .seconds = "1000000000",
+        .storePath = dir_.File("progress.db"),
+        .settings = {"analytics.events_file=" + EventsFile(), "headless.wait_for_transfers=false",
+                     "ads.base_url=" + LoopbackServer::RefusingUrl("/AdsMediation/"),
+                     "analytics.base_url=" + LoopbackServer::RefusingUrl("/MarloAnalytics/")},
+        .scriptPath = dir_.File("run.script")};
+    testing_support::SpawnedProcess process(run.Argv(), testing_support::SpawnedProcess::Stdout::Pipe);
+    const std::string launch = kManager + "MarloAnalytics EVENT: " + kLaunch + "\n";
+    ASSERT_NE(process.ReadStdoutUntil(launch, 30s).find(launch), std::string::npos)
+        << "no launch line within 30 s";
+
+    process.CloseStdout();
+    const std::optional<ProcessResult> result = process.WaitFor(30s);
+
+    ASSERT_TRUE(result) << "still running 30 s after its output was closed";
+    ExpectQuitCleanly(*result, EventsFile(), dir_.File("progress.db"));
 }
 
 }  // namespace
