@@ -1,6 +1,7 @@
 // The pounce executable end to end: the ads configuration from a local server or from the copy
 // that ships with the game, the headless clock and its wall-clock bound, and the content check.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -213,7 +214,8 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
     std::filesystem::create_directories(root / "scenes");
     std::filesystem::create_directories(root / "prefabs");
     std::ofstream(root / "settings.cfg") << "app.package_id = com.test.app\n";
-    std::ofstream(root / "scenes" / "BuildList.json") << R"({"scenes": ["Broken", "Missing"]})";
+    std::ofstream(root / "scenes" / "BuildList.json") << R"({"scenes": ["Broken", "Missing", "Endless"]})";
+    ASSERT_EQ(mkfifo((root / "scenes" / "Endless.json").c_str(), 0600), 0);
     std::ofstream(root / "scenes" / "Broken.json") << R"({"objects": [
         {"name": "A", "components": [
             {"type": "NoSuchComponent"},
@@ -226,6 +228,7 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
     for (const char* expected :
          {"unknown component type 'NoSuchComponent'", "field '_adLoadingImg'", "no object at 'A/Nowhere'",
           "unknown field '_noSuchField'", "prefab 'NoSuchPrefab'", "Missing.json: cannot be read",
+          "Endless.json: cannot be read: is not a regular file",
           "Crate.json: object 'Crate': unknown component type 'Nope'"}) {
         EXPECT_NE(result.err.find(expected), std::string::npos) << expected << "\n" << result.err;
     }
