@@ -224,12 +224,12 @@ std::vector<SceneEntry> ContentFolder::BuildList(std::vector<std::string>& probl
     const auto file = root_ / "scenes" / "BuildList.json";
     std::string error;
     const auto text = ReadFile(file, error);
-    const auto list = text ? JsonValue::Parse(*text) : std::nullopt;
-    const auto names = list ? list->Find("scenes") : std::nullopt;
     if (!text) {
         problems.push_back(file.string() + ": cannot be read: " + error);
         return {};
     }
+    const auto list = JsonValue::Parse(*text);
+    const auto names = list ? list->Find("scenes") : std::nullopt;
     if (!names || !names->IsArray()) {
         problems.push_back(file.string() + ": expected {\"scenes\": [names in build order]}");
         return {};

@@ -12,6 +12,9 @@ namespace services {
 
 namespace {
 
+// Enough of a key or a line to recognise it in a report.
+constexpr std::size_t kShownBytes = 120;
+
 std::string_view Trim(std::string_view text) {
     auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     while (!text.empty() && isSpace(text.front()))
@@ -83,10 +86,10 @@ std::optional<std::string> Settings::Load(std::string_view text, const std::stri
         const std::string_view line = Trim(raw);
         if (line.empty() || line.front() == '#') continue;
         auto pair = SplitPair(line);
-        if (!pair) return at + ": expected key = value, got \"" + Printable(line, 120) + "\"";
+        if (!pair) return at + ": expected key = value, got \"" + Printable(line, kShownBytes) + "\"";
         const auto [entry, first] = loaded.try_emplace(std::move(pair->first), std::string(), lineNumber);
         if (!first) {
-            notices.push_back(where + at + ": '" + Printable(entry->first, 120) +
+            notices.push_back(where + at + ": '" + Printable(entry->first, kShownBytes) +
                               "' given again (first on line " + std::to_string(entry->second.second) +
                               "); the later value is used");
         }
@@ -102,7 +105,7 @@ bool Settings::ApplyOverride(std::string_view keyEqualsValue) {
     auto pair = SplitPair(keyEqualsValue);
     if (!pair) return false;
     if (!overridden_.insert(pair->first).second) {
-        notices_.push_back("--set '" + Printable(pair->first, 120) +
+        notices_.push_back("--set '" + Printable(pair->first, kShownBytes) +
                            "' given again; the later value is used");
     }
     Set(std::move(pair->first), std::move(pair->second));
