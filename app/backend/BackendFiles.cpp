@@ -1,9 +1,10 @@
 #include "app/backend/BackendFiles.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "platform/services/BoundedFile.h"
+#include "platform/services/Http.h"
 
 namespace backend {
 
@@ -26,11 +27,9 @@ std::optional<std::filesystem::path> BackendFiles::Resolve(std::string_view rela
 std::optional<std::string> BackendFiles::Read(std::string_view relative) const {
     const auto file = Resolve(relative);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // No client of ours takes a larger body; a file swapped for a FIFO since Resolve is refused too.
+    std::string ignored;
+    return services::BoundedFile::Read(*file, services::HttpLimits{}.maxBodyBytes, ignored);
 }
 
 bool BackendFiles::IsSafeRelative(std::string_view relative) {

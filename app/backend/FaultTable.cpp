@@ -1,11 +1,10 @@
 #include "app/backend/FaultTable.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
+#include "platform/services/BoundedFile.h"
 #include "platform/services/Json.h"
 
 namespace backend {
@@ -125,14 +124,12 @@ bool FaultTable::AddArgument(std::string_view argument, std::string& error) {
 }
 
 bool FaultTable::LoadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read the fault file " + file.string();
+    const auto text = services::BoundedFile::Read(file, services::JsonLimits{}.maxBytes, error);
+    if (!text) {
+        error = "cannot read the fault file " + file.string() + ": " + error;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto document = services::JsonValue::Parse(text.str());
+    const auto document = services::JsonValue::Parse(*text);
     if (!document || !document->IsObject()) {
         error = "the fault file " + file.string() + " is no JSON object";
         return false;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/pounce/RunLimits.h"
+
 namespace pounce {
 
 const char* const kUsage =
@@ -40,8 +42,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argument
             options.secondsGiven = true;
             const auto [end, ec] =
                 std::from_chars(text->data(), text->data() + text->size(), options.seconds);
-            if (ec != std::errc() || end != text->data() + text->size() || options.seconds < 0) {
-                error = "--seconds needs a number of seconds, got '" + *text + "'";
+            // The negated range also refuses NaN.
+            if (ec != std::errc() || end != text->data() + text->size() ||
+                !(options.seconds >= 0 && options.seconds <= kMaxRunSeconds)) {
+                error = "--seconds needs a number of seconds from 0 to " +
+                        std::to_string(static_cast<long>(kMaxRunSeconds)) + ", got '" + *text + "'";
                 return std::nullopt;
             }
         } else if (argument == "--script" || argument == "--settings" || argument == "--content" ||

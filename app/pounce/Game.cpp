@@ -1,13 +1,12 @@
 #include "app/pounce/Game.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "app/pounce/FrameDriver.h"
 #include "app/pounce/GameServices.h"
+#include "app/pounce/KnownSettings.h"
 #include "app/pounce/QuitSignals.h"
 #include "app/pounce/Script.h"
 #include "platform/desktop/HeadlessFrontEnd.h"
@@ -33,14 +32,6 @@ fs::path ContentDir(const Options& options) {
     return options.contentDir ? fs::path(*options.contentDir) : fs::path(POUNCE_CONTENT_DIR);
 }
 
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
     ui::RegisterComponents(registry);
     media::RegisterComponents(registry);
@@ -61,7 +52,7 @@ bool LoadSettings(const Options& options, const fs::path& content, services::Set
             return false;
         }
     }
-    return true;
+    return ValidateSettings(settings, log);
 }
 
 int CheckContent(const fs::path& content, const services::Settings& settings, services::LogSink& log) {
@@ -79,11 +70,9 @@ int CheckContent(const fs::path& content, const services::Settings& settings, se
 bool ReadScript(const Options& options, std::optional<Script>& script, services::LogSink& log) {
     if (!options.scriptPath) return true;
     std::string error;
-    const auto text = ReadText(*options.scriptPath);
-    script = text ? Script::Parse(*text, error) : std::nullopt;
+    script = Script::Load(*options.scriptPath, error);
     if (script) return true;
-    log.Write(services::LogLevel::Error,
-              "script " + *options.scriptPath + ": " + (text ? error : std::string("cannot be read")));
+    log.Write(services::LogLevel::Error, "script " + *options.scriptPath + ": " + error);
     return false;
 }
 

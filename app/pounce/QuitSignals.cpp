@@ -1,5 +1,7 @@
 #include "app/pounce/QuitSignals.h"
 
+#include <pthread.h>
+
 namespace pounce {
 namespace {
 
@@ -17,13 +19,21 @@ QuitSignals::QuitSignals() {
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previousInterrupt_);
-    sigaction(SIGTERM, &action, &previousTerminate_);
+    sigset_t quit;
+    sigemptyset(&quit);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        sigaction(kSignals[i], &action, &previous_[i]);
+        sigaddset(&quit, kSignals[i]);
+    }
+    // A parent may have started the game with them blocked; a blocked SIGPIPE would leave a closed
+    // output unheard.
+    pthread_sigmask(SIG_UNBLOCK, &quit, &previousMask_);
 }
 
 QuitSignals::~QuitSignals() {
-    sigaction(SIGINT, &previousInterrupt_, nullptr);
-    sigaction(SIGTERM, &previousTerminate_, nullptr);
+    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &previous_[i], nullptr);
 }
 
 const std::atomic<bool>& QuitSignals::received() {

@@ -1,8 +1,12 @@
 #pragma once
-// SIGINT and SIGTERM ask the running game to quit cleanly: the app hears that it quits and the
-// store is closed, as when the player leaves. Installed for the lifetime of this object.
+// SIGINT, SIGTERM and SIGHUP (the terminal went away) ask the running game to quit cleanly: the
+// app hears that it quits and the store is closed, as when the player leaves. So does SIGPIPE:
+// the reader of the game's output is gone (a pipe to `head` that has had its lines), and the
+// write that found it gone fails with EPIPE instead of ending the process on the spot. Installed
+// for the lifetime of this object.
 #include <atomic>
 #include <csignal>
+#include <iterator>
 
 namespace pounce {
 
@@ -17,8 +21,10 @@ class QuitSignals {
     static const std::atomic<bool>& received();
 
   private:
-    struct sigaction previousInterrupt_ {};
-    struct sigaction previousTerminate_ {};
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+    struct sigaction previous_[std::size(kSignals)]{};
+    sigset_t previousMask_{};
 };
 
 }  // namespace pounce

@@ -1,17 +1,27 @@
 #include "app/pounce/Script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <sstream>
+
+#include "app/pounce/RunLimits.h"
+#include "platform/services/BoundedFile.h"
+#include "platform/services/TextLines.h"
 
 namespace pounce {
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
+// The words of a line up to the first that starts a comment.
+std::vector<std::string> Words(std::string_view line) {
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
+    for (auto at = line.begin(); at != line.end();) {
+        at = std::find_if_not(at, line.end(), isSpace);
+        if (at == line.end() || *at == '#') break;
+        const auto end = std::find_if(at, line.end(), isSpace);
+        words.emplace_back(at, end);
+        at = end;
+    }
     return words;
 }
 
@@ -22,8 +32,11 @@ bool ParseNumber(const std::string& text, N& out) {
 }
 
 std::optional<std::string> ParseAction(const std::vector<std::string>& words, ScriptAction& action) {
-    if (!ParseNumber(words[0], action.time) || action.time < 0)
-        return "expected a time in seconds, got '" + words[0] + "'";
+    // The negated range also refuses NaN, which would break the ordering of the actions by time.
+    if (!ParseNumber(words[0], action.time) || !(action.time >= 0 && action.time <= kMaxRunSeconds)) {
+        return "expected a time in seconds from 0 to " + std::to_string(static_cast<long>(kMaxRunSeconds)) +
+               ", got '" + words[0] + "'";
+    }
     if (words.size() < 2) return "expected an action after the time";
     const std::string& verb = words[1];
     const std::size_t arguments = words.size() - 2;
@@ -58,12 +71,16 @@ std::optional<std::string> ParseAction(const std::vector<std::string>& words, Sc
 
 std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
     Script script;
-    std::istringstream in{std::string(text)};
     int number = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string_view line : services::TextLines(text)) {
         ++number;
+        if (line.size() > kMaxLineBytes) {
+            error = "line " + std::to_string(number) + ": longer than " + std::to_string(kMaxLineBytes) +
+                    " bytes";
+            return std::nullopt;
+        }
         const auto words = Words(line);
-        if (words.empty() || words[0].starts_with('#')) continue;
+        if (words.empty()) continue;
         ScriptAction action;
         action.line = number;
         if (auto reason = ParseAction(words, action)) {
@@ -75,6 +92,15 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
     std::stable_sort(script.actions.begin(), script.actions.end(),
                      [](const ScriptAction& a, const ScriptAction& b) { return a.time < b.time; });
     return script;
+}
+
+std::optional<Script> Script::Load(const std::string& path, std::string& error) {
+    const auto text = services::BoundedFile::Read(path, kMaxFileBytes, error);
+    if (!text) {
+        error = "cannot be read: " + error;
+        return std::nullopt;
+    }
+    return Parse(*text, error);
 }
 
 }  // namespace pounce

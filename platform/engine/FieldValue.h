@@ -3,10 +3,12 @@
 // read it from the scene's JSON; references name other objects of the scene by path.
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -33,6 +35,11 @@ struct FieldSource {
 namespace detail {
 std::vector<Component*> ComponentsOn(GameObject& object);
 std::optional<std::string> ReadNumber(const services::JsonValue& value, double& out);
+template <class F>
+bool FitsFloat(double number) {
+    return number >= -static_cast<double>(std::numeric_limits<F>::max()) &&
+           number <= static_cast<double>(std::numeric_limits<F>::max());
+}
 }  // namespace detail
 
 template <class V>
@@ -56,10 +63,16 @@ requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) struct FieldTraits
     static std::optional<std::string> Read(const FieldSource& s, N& out) {
         double number = 0;
         if (auto error = detail::ReadNumber(s.value, number)) return error;
+        // A value outside the field's type (a setting's 1e20 for an int) has no conversion.
         if constexpr (std::is_integral_v<N>) {
-            if (s.value.AsInteger() == std::nullopt) return "expected a whole number";
+            const auto whole = s.value.AsInteger();
+            if (whole == std::nullopt) return "expected a whole number";
+            if (!std::in_range<N>(*whole)) return "expected a whole number that fits the field";
+            out = static_cast<N>(*whole);
+        } else {
+            if (!detail::FitsFloat<N>(number)) return "expected a number that fits the field";
+            out = static_cast<N>(number);
         }
-        out = static_cast<N>(number);
         return std::nullopt;
     }
 };
@@ -97,6 +110,7 @@ struct FieldTraits<glm::vec<N, float>> {
         for (int i = 0; i < N; ++i) {
             double number = 0;
             if (auto error = detail::ReadNumber(items[i], number)) return error;
+            if (!detail::FitsFloat<float>(number)) return "expected numbers that fit a float";
             out[i] = static_cast<float>(number);
         }
         return std::nullopt;

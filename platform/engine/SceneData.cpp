@@ -1,22 +1,18 @@
 #include "platform/engine/SceneData.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/engine/EngineLog.h"
+#include "platform/services/BoundedFile.h"
 
 namespace engine {
 namespace {
 
 using services::JsonValue;
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// Scenes and prefabs are JSON: a file the parser would refuse for its size is not read at all.
+std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string& error) {
+    return services::BoundedFile::Read(file, services::JsonLimits{}.maxBytes, error);
 }
 
 // A field whose value comes from a setting: the setting's text read as JSON where it is JSON
@@ -111,10 +107,12 @@ class Builder {
             return std::nullopt;
         }
         const auto file = context_.prefabFolder / (name + ".json");
-        const auto text = ReadFile(file);
+        std::string error;
+        const auto text = ReadFile(file, error);
         auto parsed = text ? JsonValue::Parse(*text) : std::nullopt;
         if (!parsed || !parsed->IsObject()) {
-            Problem("prefab '" + name + "' cannot be read from " + file.string());
+            Problem("prefab '" + name + "' cannot be read from " + file.string() +
+                    (text ? "" : ": " + error));
             return std::nullopt;
         }
         return parsed;
@@ -197,9 +195,10 @@ std::optional<SceneData> SceneData::FromText(std::string_view text, std::string 
 
 std::optional<SceneData> SceneData::FromFile(const std::filesystem::path& file,
                                              std::vector<std::string>& problems) {
-    const auto text = ReadFile(file);
+    std::string error;
+    const auto text = ReadFile(file, error);
     if (!text) {
-        problems.push_back(file.string() + ": cannot be read");
+        problems.push_back(file.string() + ": cannot be read: " + error);
         return std::nullopt;
     }
     return FromText(*text, file.filename().string(), problems);
@@ -223,8 +222,13 @@ SceneContext ContentFolder::Context() const {
 
 std::vector<SceneEntry> ContentFolder::BuildList(std::vector<std::string>& problems) const {
     const auto file = root_ / "scenes" / "BuildList.json";
-    const auto text = ReadFile(file);
-    const auto list = text ? JsonValue::Parse(*text) : std::nullopt;
+    std::string error;
+    const auto text = ReadFile(file, error);
+    if (!text) {
+        problems.push_back(file.string() + ": cannot be read: " + error);
+        return {};
+    }
+    const auto list = JsonValue::Parse(*text);
     const auto names = list ? list->Find("scenes") : std::nullopt;
     if (!names || !names->IsArray()) {
         problems.push_back(file.string() + ": expected {\"scenes\": [names in build order]}");

@@ -1,15 +1,19 @@
 #include "platform/services/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 
 #include "platform/services/Log.h"
+#include "platform/services/Printable.h"
 
 namespace services {
 
@@ -31,28 +35,87 @@ struct ConnectionCloser {
 };
 using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
-// One log line per problem: SQLite's diagnostics (quick_check above all) may span several lines, and
-// keys and paths may hold any character.
-std::string OneLine(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+// One log line per problem, of a length a person can read: SQLite's diagnostics (quick_check above
+// all) may span several lines, and keys and paths may hold any character and be of any length.
+constexpr std::size_t kShownKeyBytes = 200;
+constexpr std::size_t kShownPathBytes = 512;
+constexpr std::size_t kShownReasonBytes = 300;
+
+std::string Shown(std::string_view key) {
+    return Printable(key, kShownKeyBytes);
+}
+
+std::string ShownPath(std::string_view path) {
+    return Printable(path, kShownPathBytes);
+}
+
+std::string ShownReason(std::string_view reason) {
+    return Printable(reason, kShownReasonBytes);
+}
+
+// Only for failures of the system underneath does SQLite's last system error belong to them.
+bool IsSystemFailure(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The system's reason says far more than "unable to open database file" or "disk I/O error".
+std::string ErrorText(sqlite3* db) {
+    std::string text = sqlite3_errmsg(db);
+    const int systemError = sqlite3_system_errno(db);
+    if (systemError != 0 && IsSystemFailure(sqlite3_extended_errcode(db))) {
+        text += " (" + std::string(std::strerror(systemError)) + ")";
+    }
     return text;
 }
 
-// The OS reason says far more than "unable to open database file" (a folder, a missing parent...).
-std::string OpenErrorText(sqlite3* db, int rc) {
-    if (db == nullptr) return sqlite3_errstr(rc);
-    std::string text = sqlite3_errmsg(db);
-    if (int systemError = sqlite3_system_errno(db); systemError != 0) {
-        text += " (" + std::string(std::strerror(systemError)) + ")";
+// Why the file cannot be opened for reading and writing, asked of the system directly: when the
+// read-write open fails SQLite retries read-only and keeps that attempt's error, so a folder the
+// user may not write to reads as "No such file or directory".
+std::optional<std::string> OpenProblemOnDisk(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+        if (::access(path.c_str(), R_OK | W_OK) != 0) return std::strerror(errno);
+        return std::nullopt;
     }
+    if (errno != ENOENT) return std::strerror(errno);
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (parent.empty()) parent = ".";
+    if (::stat(parent.c_str(), &info) != 0) return std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
+    if (::access(parent.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return std::nullopt;
+}
+
+std::string OpenErrorText(sqlite3* db, int rc, const std::string& path) {
+    if (db == nullptr) return sqlite3_errstr(rc);
+    if ((rc & 0xff) == SQLITE_CANTOPEN) {
+        if (auto problem = OpenProblemOnDisk(path))
+            return std::string(sqlite3_errmsg(db)) + " (" + *problem + ")";
+    }
+    return ErrorText(db);
+}
+
+// A file SQLite could open only for reading: the system says why (permissions, a read-only mount).
+std::string ReadOnlyText(const std::string& path) {
+    std::string text = "the file is read-only";
+    if (::access(path.c_str(), W_OK) != 0) text += " (" + std::string(std::strerror(errno)) + ")";
     return text;
 }
 
 // Runs one statement to its end; `firstValue` receives the first column of the first row, if any.
 std::string Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return ErrorText(db);
     Statement statement(raw);
     int rc = sqlite3_step(raw);
     if (rc == SQLITE_ROW && firstValue != nullptr) {
@@ -61,12 +124,12 @@ std::string Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr)
     }
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(raw);
-    return rc == SQLITE_DONE ? std::string() : std::string(sqlite3_errmsg(db));
+    return rc == SQLITE_DONE ? std::string() : ErrorText(db);
 }
 
 // Empty when the connection is ready for the store, otherwise what is wrong with it.
-std::string Configure(sqlite3* db) {
-    if (sqlite3_db_readonly(db, "main") == 1) return "the file is read-only";
+std::string Configure(sqlite3* db, const std::string& path) {
+    if (sqlite3_db_readonly(db, "main") == 1) return ReadOnlyText(path);
     std::string journalMode;
     if (std::string error = Run(db, "PRAGMA journal_mode=WAL", &journalMode); !error.empty()) return error;
     if (journalMode != "wal")
@@ -165,7 +228,7 @@ struct SqliteKeyValueStore::Impl {
             sqlite3_stmt* raw = nullptr;
             if (sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) !=
                 SQLITE_OK) {
-                return sqlite3_errmsg(db.get());
+                return ErrorText(db.get());
             }
             statement->reset(raw);
         }
@@ -175,7 +238,7 @@ struct SqliteKeyValueStore::Impl {
     // Steps a statement to its end; false (with the reason logged) when SQLite refused it.
     bool Execute(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
         int rc = sqlite3_step(statement);
-        std::string error = rc == SQLITE_DONE ? std::string() : std::string(sqlite3_errmsg(db.get()));
+        std::string error = rc == SQLITE_DONE ? std::string() : ErrorText(db.get());
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         if (error.empty()) return true;
@@ -185,9 +248,10 @@ struct SqliteKeyValueStore::Impl {
 
     void ReportWriteFailure(std::string_view action, std::string_view key, const std::string& error) {
         std::string line = "KeyValueStore: cannot " + std::string(action);
-        if (!key.empty()) line += " '" + std::string(key) + "'";
-        line += " in '" + path + "': " + error + "; the change is kept in memory for this run";
-        errors.Write(LogLevel::Error, OneLine(line));
+        if (!key.empty()) line += " '" + Shown(key) + "'";
+        line += " in '" + ShownPath(path) + "': " + ShownReason(error) +
+                "; the change is kept in memory for this run";
+        errors.Write(LogLevel::Error, line);
     }
 
     std::optional<int32_t> Read(std::string_view key) {
@@ -200,8 +264,8 @@ struct SqliteKeyValueStore::Impl {
         std::optional<int32_t> value;
         if (rc == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            errors.Write(LogLevel::Error, OneLine("KeyValueStore: cannot read '" + std::string(key) +
-                                                  "' from '" + path + "': " + sqlite3_errmsg(db.get())));
+            errors.Write(LogLevel::Error, "KeyValueStore: cannot read '" + Shown(key) + "' from '" +
+                                              ShownPath(path) + "': " + ShownReason(ErrorText(db.get())));
         }
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
@@ -257,15 +321,15 @@ std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path
     impl->db.reset(raw);
     std::string problem;
     if (rc != SQLITE_OK) {
-        problem = OpenErrorText(raw, rc);
+        problem = OpenErrorText(raw, rc, path);
     } else {
         sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-        problem = Configure(raw);
+        problem = Configure(raw, path);
         if (problem.empty()) problem = impl->Prepare();
     }
     if (!problem.empty()) {
-        errors.Write(LogLevel::Error, OneLine("KeyValueStore: cannot use '" + path + "': " + problem +
-                                              "; progress is kept in memory for this run"));
+        errors.Write(LogLevel::Error, "KeyValueStore: cannot use '" + ShownPath(path) + "': " +
+                                          ShownReason(problem) + "; progress is kept in memory for this run");
         return std::make_unique<MemoryKeyValueStore>();
     }
     return std::unique_ptr<KeyValueStore>(new SqliteKeyValueStore(std::move(impl)));

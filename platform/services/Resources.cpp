@@ -1,7 +1,7 @@
 #include "platform/services/Resources.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/services/BoundedFile.h"
+#include "platform/services/Json.h"
 
 namespace services {
 
@@ -18,14 +18,10 @@ bool IsInsideFolder(std::string_view path) {
     return true;
 }
 
+// Resources are JSON documents and texts the size of one: a larger file is none.
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) return std::nullopt;
-    return bytes;
+    std::string ignored;
+    return BoundedFile::Read(file, JsonLimits{}.maxBytes, ignored);
 }
 
 }  // namespace

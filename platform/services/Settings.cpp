@@ -3,12 +3,17 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "platform/services/BoundedFile.h"
+#include "platform/services/Printable.h"
+#include "platform/services/TextLines.h"
 
 namespace services {
 
 namespace {
+
+// Enough of a key or a line to recognise it in a report.
+constexpr std::size_t kShownBytes = 120;
 
 std::string_view Trim(std::string_view text) {
     auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -57,39 +62,52 @@ std::optional<T> ParseWhole(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> Settings::LoadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "cannot open settings file " + path;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return "cannot read settings file " + path;
-    if (auto reason = LoadText(text.str())) return path + ": " + *reason;
+    std::string error;
+    const auto text = BoundedFile::Read(path, kMaxFileBytes, error);
+    if (!text) return "cannot read settings file " + path + ": " + error;
+    if (auto reason = Load(*text, path)) return path + ": " + *reason;
     return std::nullopt;
 }
 
 std::optional<std::string> Settings::LoadText(std::string_view text) {
+    return Load(text, {});
+}
+
+std::optional<std::string> Settings::Load(std::string_view text, const std::string& source) {
     // Collected apart first so that a bad line further down leaves the current values untouched.
-    std::map<std::string, std::string, std::less<>> loaded;
+    std::map<std::string, std::pair<std::string, std::size_t>, std::less<>> loaded;  // value, first line
+    std::vector<std::string> notices;
+    const std::string where = source.empty() ? std::string() : source + ": ";
     std::size_t lineNumber = 0;
-    while (!text.empty() || lineNumber == 0) {
-        ++lineNumber;
-        auto newline = text.find('\n');
-        std::string_view line = Trim(text.substr(0, newline));
-        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+    for (const std::string_view raw : TextLines(text)) {
+        const std::string at = "line " + std::to_string(++lineNumber);
+        if (raw.size() > kMaxLineBytes)
+            return at + ": longer than " + std::to_string(kMaxLineBytes) + " bytes";
+        const std::string_view line = Trim(raw);
         if (line.empty() || line.front() == '#') continue;
         auto pair = SplitPair(line);
-        if (!pair)
-            return "line " + std::to_string(lineNumber) + ": expected key = value, got \"" +
-                   std::string(line) + "\"";
-        loaded.insert_or_assign(std::move(pair->first), std::move(pair->second));
+        if (!pair) return at + ": expected key = value, got \"" + Printable(line, kShownBytes) + "\"";
+        const auto [entry, first] = loaded.try_emplace(std::move(pair->first), std::string(), lineNumber);
+        if (!first) {
+            notices.push_back(where + at + ": '" + Printable(entry->first, kShownBytes) +
+                              "' given again (first on line " + std::to_string(entry->second.second) +
+                              "); the later value is used");
+        }
+        entry->second.first = std::move(pair->second);
     }
     for (auto& [key, value] : loaded)
-        values_.insert_or_assign(key, std::move(value));
+        values_.insert_or_assign(key, std::move(value.first));
+    notices_.insert(notices_.end(), notices.begin(), notices.end());
     return std::nullopt;
 }
 
 bool Settings::ApplyOverride(std::string_view keyEqualsValue) {
     auto pair = SplitPair(keyEqualsValue);
     if (!pair) return false;
+    if (!overridden_.insert(pair->first).second) {
+        notices_.push_back("--set '" + Printable(pair->first, kShownBytes) +
+                           "' given again; the later value is used");
+    }
     Set(std::move(pair->first), std::move(pair->second));
     return true;
 }
@@ -128,6 +146,13 @@ int Settings::GetInt(std::string_view key, int fallback) const {
     auto value = Get(key);
     auto number = value ? ParseWhole<int>(*value) : std::nullopt;
     return number.value_or(fallback);
+}
+
+std::vector<std::string> Settings::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& entry : values_)
+        keys.push_back(entry.first);
+    return keys;
 }
 
 }  // namespace services

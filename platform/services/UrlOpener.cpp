@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/services/Printable.h"
 #include "platform/services/Services.h"
 
 extern char** environ;
@@ -39,27 +40,13 @@ bool HasForbiddenCharacter(std::string_view url) {
     return false;
 }
 
-// A refused link may hold line breaks or escape codes; the log shows them as \xNN, so one
-// refusal stays one line.
-std::string Printable(std::string_view text) {
-    std::string printable;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            constexpr char kHex[] = "0123456789abcdef";
-            printable += "\\x";
-            printable += kHex[byte >> 4];
-            printable += kHex[byte & 0xf];
-        } else {
-            printable += c;
-        }
-    }
-    return printable;
-}
+// A refused link may hold line breaks or escape codes, and be of any length: the log shows them
+// escaped and cut, so one refusal stays one line.
+constexpr std::size_t kShownUrlBytes = 2048;
 
 bool RefuseUnlessOpenable(std::string_view url) {
     if (IsOpenableUrl(url)) return false;
-    LogError("UrlOpener: refused to open '" + Printable(url) +
+    LogError("UrlOpener: refused to open '" + Printable(url, kShownUrlBytes) +
              "': only http, https and market links are opened");
     return true;
 }

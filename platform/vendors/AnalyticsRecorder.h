@@ -1,8 +1,6 @@
 #pragma once
 // What the simulated analytics services were told: every event with its service and game time,
 // in memory and, when a file is named, as one JSON line per event appended to it.
-#include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,15 +18,24 @@ struct AnalyticsRecord {
 class AnalyticsRecorder {
   public:
     // With a file, each record is also appended to it as {"service", "event", "time", "started"}.
+    // A file that cannot be opened, or that fails a write (a full disk), is reported once on the
+    // error log with the system's reason; recording goes on in memory.
     explicit AnalyticsRecorder(std::optional<std::string> eventsFile = std::nullopt);
+    ~AnalyticsRecorder();
+    AnalyticsRecorder(const AnalyticsRecorder&) = delete;
+    AnalyticsRecorder& operator=(const AnalyticsRecorder&) = delete;
 
     void Record(std::string service, std::string event, bool serviceStarted);
     const std::vector<AnalyticsRecord>& Records() const { return records_; }
     std::vector<std::string> EventsOf(const std::string& service) const;
 
   private:
+    void Append(const std::string& line);
+    void CloseFile();
+
     std::vector<AnalyticsRecord> records_;
-    std::unique_ptr<std::ofstream> file_;
+    std::string path_;
+    int fd_ = -1;
 };
 
 }  // namespace vendors

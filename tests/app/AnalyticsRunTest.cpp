@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -190,7 +191,20 @@ bool LaunchRecorded(const std::string& eventsFile) {
     return ReadFile(eventsFile).find(kLaunch) != std::string::npos;
 }
 
-TEST_F(AnalyticsRunTest, SigtermQuitsCleanlyAndTheQuitIsReported) {
+// The quit reached both services once, after the launch, and the store was closed: a clean
+// close of the last connection takes the write-ahead log away.
+void ExpectQuitCleanly(const ProcessResult& result, const std::vector<Event>& events, const std::string& store) {
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    ExpectLaunchAndQuit(events, "Flurry", true);
+    ExpectLaunchAndQuit(events, "EngineAnalytics", true);
+    EXPECT_EQ(std::count(events.begin(), events.end(), Event{"Flurry", "OnApplicationQuit", true}), 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(store));
+    EXPECT_FALSE(std::filesystem::exists(store + "-wal")) << "the store was not closed";
+}
+
+class QuitSignalRunTest : public AnalyticsRunTest, public testing::WithParamInterface<int> {};
+
+TEST_P(QuitSignalRunTest, TheSignalQuitsCleanlyAndTheQuitIsReported) {
     testing_support::SpawnedProcess process(Headless(1e9).Argv());
     // The launch event shows that the frame loop, with its quit signals, is running.
     const auto deadline = std::chrono::steady_clock::now() + 30s;
@@ -200,16 +214,38 @@ TEST_F(AnalyticsRunTest, SigtermQuitsCleanlyAndTheQuitIsReported) {
     }
     ASSERT_TRUE(LaunchRecorded(EventsFile())) << "no launch event within 30 s";
 
-    process.Signal(SIGTERM);
+    process.Signal(GetParam());
     const std::optional<ProcessResult> result = process.WaitFor(30s);
 
-    ASSERT_TRUE(result) << "still running 30 s after SIGTERM";
-    EXPECT_EQ(result->exitCode, 0) << result->err;
-    const std::vector<Event> events = Untimed(Events());
-    ExpectLaunchAndQuit(events, "Flurry", true);
-    ExpectLaunchAndQuit(events, "EngineAnalytics", true);
-    EXPECT_EQ(std::count(events.begin(), events.end(), Event{"Flurry", "OnApplicationQuit", true}), 1);
+    ASSERT_TRUE(result) << "still running 30 s after the signal";
+    ExpectQuitCleanly(*result, Untimed(Events()), StorePath());
     ExpectInOrder(result->out, {kManager + "MarloAnalytics EVENT: OnApplicationQuit\n"});
+}
+
+INSTANTIATE_TEST_SUITE_P(AnalyticsRun, QuitSignalRunTest, testing::Values(SIGTERM, SIGINT, SIGHUP, SIGPIPE),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
+
+// `pounce --headless | head`: once the reader has its lines and goes, the next line the game
+// writes finds the pipe closed, and the run ends as on SIGTERM.
+TEST_F(AnalyticsRunTest, AReaderOfTheOutputThatGoesAwayQuitsTheRunCleanly) {
+    // Paced on the wall clock, with an action that writes a line every half second.
+    std::string script;
+    for (int second = 1; second <= 60; ++second)
+        script += std::to_string(second) + " pause\n" + std::to_string(second) + ".5 resume\n";
+    testing_support::HeadlessRun run = Headless(1e9, script);
+    run.settings.push_back("headless.wait_for_transfers=false");
+    testing_support::SpawnedProcess process(run.Argv(), testing_support::SpawnedProcess::Stdout::Pipe);
+    const std::string launch = kManager + "MarloAnalytics EVENT: " + kLaunch + "\n";
+    ASSERT_NE(process.ReadStdoutUntil(launch, 30s).find(launch), std::string::npos)
+        << "no launch line within 30 s";
+
+    process.CloseStdout();
+    const std::optional<ProcessResult> result = process.WaitFor(30s);
+
+    ASSERT_TRUE(result) << "still running 30 s after its output was closed";
+    ExpectQuitCleanly(*result, Untimed(Events()), StorePath());
 }
 
 }  // namespace

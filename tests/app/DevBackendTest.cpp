@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/backend/DevBackend.h"
+#include "platform/services/Json.h"
+#include "support/HostileFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -457,6 +459,12 @@ TEST(DevBackendFaultTableTest, FaultFilesLoadWholeOrNotAtAll) {
         EXPECT_FALSE(table.LoadFile(file, error));
         EXPECT_FALSE(error.empty());
         EXPECT_FALSE(table.Find("/c"));
+    }
+    for (const auto& hostile : testing_support::HostileFiles(services::JsonLimits{}.maxBytes)) {
+        SCOPED_TRACE(hostile.name);
+        const std::string file = hostile.make(dir);
+        EXPECT_FALSE(table.LoadFile(file, error));
+        EXPECT_TRUE(error.starts_with("cannot read the fault file " + file + ": " + hostile.reason)) << error;
     }
 }
 

@@ -1,6 +1,7 @@
 // The pounce executable end to end: the ads configuration from a local server or from the copy
 // that ships with the game, the headless clock and its wall-clock bound, and the content check.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -9,14 +10,19 @@
 #include "AppRunFixture.h"
 #include "support/Files.h"
 #include "support/HeadlessRun.h"
+#include "support/HostileFiles.h"
 #include "support/LoopbackServer.h"
 #include "support/Process.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using testing_support::LoopbackServer;
 using testing_support::ProcessResult;
 using testing_support::ReadFile;
+using testing_support::RunProcess;
+using testing_support::TempDir;
+using testing_support::WriteFile;
 
 const std::string kDocumentPath = "/AdsMediation/com.marlogames.pounce.json";
 
@@ -98,6 +104,101 @@ TEST_F(PounceRunTest, BadInvocationsExitWithStatusTwo) {
     }
 }
 
+// A number no reader can take stops the run before anything starts, naming its setting; so does a
+// value over the length limit.
+TEST_F(PounceRunTest, SettingsOutOfRangeExitWithStatusTwoNamingTheSetting) {
+    const struct {
+        std::string setting;
+        std::string line;
+    } cases[] = {
+        {"headless.frame_step=0",
+         "settings: headless.frame_step: expected a number from 0.0001 to 1, got '0'"},
+        {"headless.frame_step=-0.5", "settings: headless.frame_step: expected a number"},
+        {"headless.frame_step=nan", "settings: headless.frame_step: expected a number"},
+        {"headless.frame_step=1e-300", "settings: headless.frame_step: expected a number"},
+        {"headless.max_wait_seconds=-1",
+         "settings: headless.max_wait_seconds: expected a number from 0 to 86400"},
+        {"headless.max_wait_seconds=1e300", "settings: headless.max_wait_seconds: expected a number"},
+        {"headless.max_wait_seconds=inf", "settings: headless.max_wait_seconds: expected a number"},
+        {"window.max_frame_step=0", "settings: window.max_frame_step: expected a number"},
+        {"window.screenshot_frame=0",
+         "settings: window.screenshot_frame: expected a whole number from 1 to "},
+        {"window.screenshot_frame=99999999999", "settings: window.screenshot_frame: expected a whole number"},
+        {"vendors.admob.load_seconds=-1",
+         "settings: vendors.admob.load_seconds: expected a number from 0 to "},
+        {"vendors.unity.ad_seconds=1e20", "settings: vendors.unity.ad_seconds: expected a number"},
+        {"vendors.applovin.ad_seconds=1e999", "settings: vendors.applovin.ad_seconds: expected a number"},
+        {"analytics.events_file=" + std::string(5000, 'p'),
+         "settings: analytics.events_file: the value is longer than 4096 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting.substr(0, 60));
+        const auto result = RunPounce({"--headless", "--seconds", "1", "--set", c.setting});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.starts_with(c.line)) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    const std::string file = File("bad.cfg");
+    WriteFile(file, "headless.frame_step = 1/60\nheadless.frame_step = inf\n");
+    const auto fromFile = RunPounce({"--headless", "--settings", file});
+    EXPECT_EQ(fromFile.exitCode, 2);
+    EXPECT_EQ(fromFile.err,
+              "settings: " + file +
+                  ": line 2: 'headless.frame_step' given again (first on line 1); the later value is "
+                  "used\nsettings: headless.frame_step: expected a number from 0.0001 to 1, got "
+                  "'inf'\n");
+}
+
+// What would once have been dropped or misread without a word is read right or reported, and
+// the run goes on as before.
+TEST_F(PounceRunTest, SettingsThatPassedSilentlyAreReadOrReported) {
+    const std::string store = File("from-settings.db");
+    const std::string file = File("mac.cfg");
+    // A byte-order mark and old Mac line ends: every line must still be its own.
+    WriteFile(file, "\xEF\xBB\xBF# settings\rstore.path = " + store +
+                        "\rheadless.frame_stp = 0.5\rheadless.wait_for_transfers = ture\r"
+                        "vendors.admob.load = flail\rsdk.debug_log = false\rsdk.debug_log = true\r");
+    const auto result =
+        RunProcess({POUNCE_BINARY, "--headless", "--seconds", "0", "--settings", file, "--set",
+                    "ads.base_url=" + LoopbackServer::RefusingUrl("/AdsMediation/")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    testing_support::ExpectInOrder(
+        result.err,
+        {"settings: " + file +
+             ": line 7: 'sdk.debug_log' given again (first on line 6); the later value is used\n",
+         "settings: unknown key 'headless.frame_stp'; nothing in the game reads it\n",
+         "settings: headless.wait_for_transfers: expected true or false (or 1/0, yes/no, on/off), got "
+         "'ture'; "
+         "the default is used\n",
+         "settings: vendors.admob.load: expected one of ok, fail, got 'flail'; the default is used\n"});
+    EXPECT_TRUE(std::filesystem::is_regular_file(store))
+        << "the store path of the settings file was not used";
+}
+
+// Refused at once: a run that tried to read them would never start, or fill the memory.
+TEST_F(PounceRunTest, WhatIsNoSettingsFileOrScriptIsRefusedAtOnce) {
+    const struct {
+        const char* option;
+        std::size_t maxBytes;
+        std::string prefix;
+    } readers[] = {
+        {"--settings", 1u << 20, "settings: cannot read settings file "},
+        {"--script", 8u << 20, "script "},
+    };
+    for (const auto& reader : readers) {
+        for (const auto& hostile : testing_support::HostileFiles(reader.maxBytes)) {
+            SCOPED_TRACE(std::string(reader.option) + " " + hostile.name);
+            TempDir dir;
+            const std::string path = hostile.make(dir);
+            const auto result = RunPounce({"--headless", reader.option, path});
+            EXPECT_EQ(result.exitCode, 2);
+            EXPECT_TRUE(result.err.starts_with(reader.prefix + path)) << result.err;
+            EXPECT_NE(result.err.find(": " + hostile.reason), std::string::npos) << result.err;
+            EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
 TEST_F(PounceRunTest, ShippedContentChecksClean) {
     const auto result = RunPounce({"--check-content"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -108,7 +209,8 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
     std::filesystem::create_directories(root / "scenes");
     std::filesystem::create_directories(root / "prefabs");
     std::ofstream(root / "settings.cfg") << "app.package_id = com.test.app\n";
-    std::ofstream(root / "scenes" / "BuildList.json") << R"({"scenes": ["Broken", "Missing"]})";
+    std::ofstream(root / "scenes" / "BuildList.json") << R"({"scenes": ["Broken", "Missing", "Endless"]})";
+    ASSERT_EQ(mkfifo((root / "scenes" / "Endless.json").c_str(), 0600), 0);
     std::ofstream(root / "scenes" / "Broken.json") << R"({"objects": [
         {"name": "A", "components": [
             {"type": "NoSuchComponent"},
@@ -121,6 +223,7 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
     for (const char* expected :
          {"unknown component type 'NoSuchComponent'", "field '_adLoadingImg'", "no object at 'A/Nowhere'",
           "unknown field '_noSuchField'", "prefab 'NoSuchPrefab'", "Missing.json: cannot be read",
+          "Endless.json: cannot be read: is not a regular file",
           "Crate.json: object 'Crate': unknown component type 'Nope'"}) {
         EXPECT_NE(result.err.find(expected), std::string::npos) << expected << "\n" << result.err;
     }

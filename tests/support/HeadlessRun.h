@@ -11,7 +11,8 @@ struct HeadlessRun {
     std::string storePath;  // the saved progress
     // "http://127.0.0.1:<port>/" of a dev backend to serve the game's three servers; none when empty.
     std::string backendUrl = {};
-    // "key=value", each given with --set, in this order.
+    // "key=value", each given with --set, in this order; a key given again (or one of the backend's
+    // addresses) keeps only its last value.
     std::vector<std::string> settings = {};
     // The script the run follows; none when empty.
     std::string scriptPath = {};

@@ -21,11 +21,13 @@ struct ProcessResult {
 
 ProcessResult RunProcess(const std::vector<std::string>& argv);
 
-// A program running in the background, its output going to files. One still running at scope end
-// is killed and reaped.
+// A program running in the background, its output going to files (or its stdout to a pipe the
+// test reads). One still running at scope end is killed and reaped.
 class SpawnedProcess {
   public:
-    explicit SpawnedProcess(const std::vector<std::string>& argv);
+    enum class Stdout { File, Pipe };
+
+    explicit SpawnedProcess(const std::vector<std::string>& argv, Stdout stdoutTo = Stdout::File);
     ~SpawnedProcess();
     SpawnedProcess(const SpawnedProcess&) = delete;
     SpawnedProcess& operator=(const SpawnedProcess&) = delete;
@@ -33,11 +35,18 @@ class SpawnedProcess {
     void Signal(int signal) const;
     // The outcome once it has ended, or nothing if it still runs after `timeout`.
     std::optional<ProcessResult> WaitFor(std::chrono::milliseconds timeout);
-    // What it has printed on stdout so far, while it runs or after.
+    // What it has printed on stdout so far, while it runs or after (Stdout::Pipe: what was read).
     std::string OutputSoFar() const;
+    // Stdout::Pipe: reads stdout until `piece` has come or `timeout` has passed; all read so far.
+    std::string ReadStdoutUntil(const std::string& piece, std::chrono::milliseconds timeout);
+    // Stdout::Pipe: closes the reading end, as a reader such as `head` does once it has its lines.
+    void CloseStdout();
 
   private:
     TempDir dir_;
+    Stdout stdoutTo_;
+    int stdoutPipe_ = -1;
+    std::string piped_;
     pid_t pid_ = -1;
     bool reaped_ = false;
     std::optional<ProcessResult> result_;

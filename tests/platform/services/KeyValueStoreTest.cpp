@@ -287,6 +287,45 @@ TEST_F(SqliteKeyValueStoreTest, FailedWritesAreReportedOnceEachAndSeenForTheRest
     EXPECT_FALSE(store->HasKey("after"));
 }
 
+// Keys and paths of any length and bytes still make one report line of a readable length, with
+// control characters escaped and the real reason kept.
+TEST_F(SqliteKeyValueStoreTest, ReportsStayOneLineOfBoundedLengthWhateverTheKeyOrPath) {
+    const std::string hostileKey = "level\n\x1b[2J" + std::string(100000, 'k');
+    auto store = Open();
+    {
+        WriteLock lock(path_);
+        store->SetInt(hostileKey, 1);
+    }
+    std::string parent = dir_.File("plain\nfile");
+    WriteFile(parent, "not a folder");
+    for (int i = 0; i < 4; ++i)
+        parent += "/" + std::string(200, 'd');
+    CaptureLogSink openErrors;
+    auto fallback = SqliteKeyValueStore::Open(parent + "/progress.db", openErrors);
+    EXPECT_EQ(store->GetInt(hostileKey), 1);
+
+    const auto written = errors_.Texts(LogLevel::Error);
+    const auto opened = openErrors.Texts(LogLevel::Error);
+    ASSERT_EQ(written.size(), 1u);
+    ASSERT_EQ(opened.size(), 1u);
+    const struct {
+        std::string line;
+        const char* reason;
+        const char* tail;
+    } reports[] = {
+        {written[0], "database is locked", "; the change is kept in memory for this run"},
+        {opened[0], "(Not a directory)", "; progress is kept in memory for this run"},
+    };
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.line.substr(0, 80));
+        EXPECT_LT(report.line.size(), 1500u);
+        EXPECT_EQ(report.line.find_first_of("\n\x1b"), std::string::npos);
+        EXPECT_NE(report.line.find("\\x0a"), std::string::npos);
+        EXPECT_NE(report.line.find(report.reason), std::string::npos);
+        EXPECT_TRUE(report.line.ends_with(report.tail));
+    }
+}
+
 struct UnusableFile {
     const char* name;
     std::function<std::string(const TempDir&)> make;  // returns the path to open
@@ -336,6 +375,15 @@ const UnusableFile kUnusableFiles[] = {
          return dir.File("plain") + "/progress.db";
      },
      "Not a directory"},
+    {"parent is missing", [](const TempDir& dir) { return dir.File("gone") + "/progress.db"; },
+     "unable to open database file (No such file or directory)"},
+    // SQLite alone says only "disk I/O error".
+    {"write-ahead log is a folder",
+     [](const TempDir& dir) {
+         std::filesystem::create_directory(dir.File("progress.db-wal"));
+         return dir.File("progress.db");
+     },
+     "disk I/O error (Is a directory)"},
 };
 
 void ExpectOneOpenErrorAndAWorkingMemoryStore(const std::string& path, const char* reason,
@@ -372,6 +420,18 @@ TEST(SqliteKeyValueStoreOpenTest, UnusableFileIsReportedOnceAndLeftAloneWhileThe
     }
 }
 
+// A folder the user may not write to is the reason, however SQLite's retry of the open ends.
+TEST(SqliteKeyValueStoreOpenTest, ANewFileInAFolderWithoutWritePermissionSaysSo) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root, which writes through permission bits";
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0500), 0);
+    const std::string path = dir.File("progress.db");
+    CaptureLogSink errors;
+    auto store = SqliteKeyValueStore::Open(path, errors);
+    chmod(dir.Path().c_str(), 0700);
+    ExpectOneOpenErrorAndAWorkingMemoryStore(path, "(Permission denied)", errors, *store);
+}
+
 TEST(SqliteKeyValueStoreOpenTest, FileInReadOnlyFolderIsReportedAndTheRunGoesOnInMemory) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "running as root, which writes through permission bits; the folder and non-folder "
@@ -383,7 +443,8 @@ TEST(SqliteKeyValueStoreOpenTest, FileInReadOnlyFolderIsReportedAndTheRunGoesOnI
     ASSERT_EQ(chmod(dir.Path().c_str(), 0500), 0);
     CaptureLogSink errors;
     auto store = SqliteKeyValueStore::Open(path, errors);
-    ExpectOneOpenErrorAndAWorkingMemoryStore(path, "read-only", errors, *store);
+    ExpectOneOpenErrorAndAWorkingMemoryStore(path, "the file is read-only (Permission denied)", errors,
+                                             *store);
     chmod(dir.Path().c_str(), 0700);
 }
 

@@ -1,9 +1,11 @@
 #include "platform/services/Resources.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
+#include "platform/services/Json.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -54,6 +56,16 @@ TEST_F(ResourcesFolderTest, AFolderNamedLikeTheJsonFileIsNoResource) {
     std::filesystem::create_directories(root_ / "Odd.json");
     Write(root_ / "Odd.txt", "text");
     EXPECT_EQ(FolderResources(root_).LoadText("Odd"), "text");
+}
+
+// Neither is read forever: a FIFO nobody writes to, or a file far larger than any document.
+TEST_F(ResourcesFolderTest, AFifoOrAnOversizedFileIsNoResource) {
+    ASSERT_EQ(mkfifo((root_ / "Fifo.json").c_str(), 0600), 0);
+    Write(root_ / "Huge.json", "");
+    std::filesystem::resize_file(root_ / "Huge.json", services::JsonLimits{}.maxBytes + 1);
+    FolderResources resources(root_);
+    EXPECT_EQ(resources.LoadText("Fifo"), std::nullopt);
+    EXPECT_EQ(resources.LoadText("Huge"), std::nullopt);
 }
 
 TEST_F(ResourcesFolderTest, PathsOutsideTheFolderNameNothing) {

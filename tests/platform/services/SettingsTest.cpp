@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "support/Files.h"
+#include "support/HostileFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,10 +36,51 @@ TEST(SettingsLoadTest, LaterValuesWinAndOthersStay) {
     Settings settings;
     settings.Set("kept", "1");
     settings.Set("replaced", "old");
-    EXPECT_EQ(settings.LoadText("replaced = first\nreplaced = second\nadded = x\n"), std::nullopt);
+    EXPECT_EQ(settings.LoadText("replaced = first\nreplaced = second\nadded = x\nreplaced = third\n"),
+              std::nullopt);
     EXPECT_EQ(settings.Get("kept"), "1");
-    EXPECT_EQ(settings.Get("replaced"), "second");
+    EXPECT_EQ(settings.Get("replaced"), "third");
     EXPECT_EQ(settings.Get("added"), "x");
+    // Given twice in one file is a slip worth hearing of, not an error.
+    EXPECT_EQ(settings.Notices(),
+              (std::vector<std::string>{
+                  "line 2: 'replaced' given again (first on line 1); the later value is used",
+                  "line 4: 'replaced' given again (first on line 1); the later value is used"}));
+}
+
+TEST(SettingsLoadTest, EveryLineEndAndAByteOrderMarkReadAlike) {
+    const char* texts[] = {
+        "# c\na = 1\n\nb = two words\n",
+        "# c\r\na = 1\r\n\r\nb = two words\r\n",
+        "# c\ra = 1\r\rb = two words\r",
+        "\xEF\xBB\xBF# c\r\na = 1\r\n\r\nb = two words",
+        "\xEF\xBB\xBF"
+        "a = 1\nb = two words\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        Settings settings;
+        EXPECT_EQ(settings.LoadText(text), std::nullopt);
+        EXPECT_EQ(settings.Keys(), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(settings.Get("a"), "1");
+        EXPECT_EQ(settings.Get("b"), "two words");
+        EXPECT_TRUE(settings.Notices().empty());
+    }
+    // Line numbers count every kind of end.
+    Settings settings;
+    auto reason = settings.LoadText("a = 1\rb = 2\r\nbroken\n");
+    ASSERT_TRUE(reason);
+    EXPECT_TRUE(reason->starts_with("line 3: ")) << *reason;
+}
+
+TEST(SettingsLoadTest, ALineOverTheLimitIsRefused) {
+    const std::string longest(Settings::kMaxLineBytes - 4, 'v');
+    Settings settings;
+    EXPECT_EQ(settings.LoadText("k = " + longest + "\n"), std::nullopt);
+    EXPECT_EQ(settings.Get("k"), longest);
+    EXPECT_EQ(settings.LoadText("a = 1\nk = " + longest + "v\n"),
+              "line 2: longer than " + std::to_string(Settings::kMaxLineBytes) + " bytes");
+    EXPECT_EQ(settings.Get("a"), std::nullopt);
 }
 
 TEST(SettingsLoadTest, MalformedLineNamesItsNumberAndChangesNothing) {
@@ -82,6 +125,28 @@ TEST(SettingsLoadTest, LoadsAFileAndReportsAMissingOrBadOne) {
     EXPECT_NE(malformed->find("bad.cfg"), std::string::npos) << *malformed;
     EXPECT_NE(malformed->find("line 2"), std::string::npos) << *malformed;
     EXPECT_EQ(settings.Get("x"), std::nullopt);
+
+    const std::string twice = dir.File("twice.cfg");
+    std::ofstream(twice) << "a = 1\na = 2\n";
+    EXPECT_EQ(settings.LoadFile(twice), std::nullopt);
+    EXPECT_EQ(settings.Notices(),
+              std::vector<std::string>{twice + ": line 2: 'a' given again (first on line 1); "
+                                               "the later value is used"});
+}
+
+TEST(SettingsLoadTest, WhatIsNoSettingsFileIsRefusedWithItsReason) {
+    for (const auto& hostile : testing_support::HostileFiles(Settings::kMaxFileBytes)) {
+        SCOPED_TRACE(hostile.name);
+        testing_support::TempDir dir;
+        const std::string path = hostile.make(dir);
+        Settings settings;
+        settings.Set("a", "before");
+        const auto reason = settings.LoadFile(path);
+        ASSERT_TRUE(reason);
+        EXPECT_TRUE(reason->starts_with("cannot read settings file " + path + ": " + hostile.reason))
+            << *reason;
+        EXPECT_EQ(settings.Keys(), std::vector<std::string>{"a"});
+    }
 }
 
 TEST(SettingsOverrideTest, SplitsOnTheFirstEquals) {
@@ -118,6 +183,12 @@ TEST(SettingsOverrideTest, OverridesReplaceLoadedValues) {
     ASSERT_EQ(settings.LoadText("ads.base_url = http://a\n"), std::nullopt);
     ASSERT_TRUE(settings.ApplyOverride("ads.base_url=http://b"));
     EXPECT_EQ(settings.GetString("ads.base_url"), "http://b");
+    // Overriding the file is what an override is for; overriding an override is a slip.
+    EXPECT_TRUE(settings.Notices().empty());
+    ASSERT_TRUE(settings.ApplyOverride("ads.base_url=http://c"));
+    EXPECT_EQ(settings.GetString("ads.base_url"), "http://c");
+    EXPECT_EQ(settings.Notices(),
+              std::vector<std::string>{"--set 'ads.base_url' given again; the later value is used"});
 }
 
 TEST(SettingsGetTest, StringFallsBackOnlyWhenMissing) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -136,16 +137,35 @@ TEST_F(AnalyticsRecorderTest, NoFileOrAnEmptyNameWritesNothing) {
     EXPECT_THAT(logSink.Lines(), IsEmpty());
 }
 
-TEST_F(AnalyticsRecorderTest, AnUnwritableEventsFileIsReportedAndRecordingGoesOnInMemory) {
-    const std::string directory = dir.Path().string();
-    AnalyticsRecorder recorder(directory);
-    EXPECT_THAT(logSink.Lines(), ElementsAre(services::CaptureLogSink::Line{
-                                     services::LogLevel::Error,
-                                     "analytics: cannot append to the events file '" + directory + "'"}));
-
-    recorder.Record("Flurry", "still-kept", false);
-    EXPECT_EQ(recorder.EventsOf("Flurry"), std::vector<std::string>{"still-kept"});
-    EXPECT_EQ(logSink.Lines().size(), 1u);
+// Each way the events file can fail is said once, with the system's reason, and recording goes on
+// in memory: at open (a folder, a missing folder, a FIFO nobody reads) or at the first write that
+// fails (a full disk).
+TEST_F(AnalyticsRecorderTest, AnEventsFileThatFailsIsReportedOnceWithItsReason) {
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::string line;
+    } cases[] = {
+        {dir.Path().string(),
+         "analytics: cannot append to the events file '" + dir.Path().string() + "': Is a directory"},
+        {dir.File("gone/events.jsonl"), "analytics: cannot append to the events file '" +
+                                            dir.File("gone/events.jsonl") + "': No such file or directory"},
+        {dir.File("fifo"),
+         "analytics: cannot append to the events file '" + dir.File("fifo") + "': No such device or address"},
+        {"/dev/full",
+         "analytics: cannot write to the events file '/dev/full': No space left on device; later "
+         "events are kept in memory only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        logSink.Clear();
+        AnalyticsRecorder recorder(c.path);
+        for (int i = 0; i < 5; ++i)
+            recorder.Record("Flurry", "kept-" + std::to_string(i), false);
+        EXPECT_EQ(recorder.EventsOf("Flurry").size(), 5u);
+        EXPECT_THAT(logSink.Lines(),
+                    ElementsAre(services::CaptureLogSink::Line{services::LogLevel::Error, c.line}));
+    }
 }
 
 }  // namespace
