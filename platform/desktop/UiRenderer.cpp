@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/RectPlacement.h"
 #include "platform/ui/RectTransform.h"
 
 namespace desktop {
@@ -39,8 +40,9 @@ struct ScreenRect {
     ImVec2 size() const { return ImVec2(max.x - min.x, max.y - min.y); }
 };
 
-// A child's position counts from its parent's centre and every parent's scale applies to it,
-// so a panel scaled as a whole (the cross-promotion icon's) scales what it holds.
+// A child is placed within its parent's rect (the canvas for the outermost) by its anchors, and
+// every parent's scale applies to it, so a panel scaled as a whole (the cross-promotion icon's)
+// scales what it holds, and one resized carries its stretched children.
 std::optional<ScreenRect> RectOf(const engine::GameObject& object, const Canvas& canvas) {
     const auto* own = object.GetComponent<ui::RectTransform>();
     if (own == nullptr) return std::nullopt;
@@ -49,12 +51,16 @@ std::optional<ScreenRect> RectOf(const engine::GameObject& object, const Canvas&
         chain.push_back(t);
     engine::Vec2 position{0.0f};
     engine::Vec2 scale{1.0f};
+    engine::Vec2 size{UiRenderer::kReferenceWidth, UiRenderer::kReferenceHeight};
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (const auto* rect = (*it)->gameObject().GetComponent<ui::RectTransform>())
-            position += scale * rect->anchoredPosition;
+        if (const auto* rect = (*it)->gameObject().GetComponent<ui::RectTransform>()) {
+            const ui::RectPlacement placed = ui::RectPlacement::Of(*rect, size);
+            position += scale * placed.centre;
+            size = placed.size;
+        }
         scale *= engine::Vec2((*it)->localScale.x, (*it)->localScale.y);
     }
-    const engine::Vec2 half = own->sizeDelta * engine::Vec2(std::abs(scale.x), std::abs(scale.y)) * 0.5f;
+    const engine::Vec2 half = size * engine::Vec2(std::abs(scale.x), std::abs(scale.y)) * 0.5f;
     const ImVec2 topLeft = canvas.ToScreen(position + engine::Vec2(-half.x, half.y));
     const ImVec2 bottomRight = canvas.ToScreen(position + engine::Vec2(half.x, -half.y));
     return ScreenRect{topLeft, bottomRight};
