@@ -170,6 +170,7 @@ class SimulatedBannerView final : public admob::BannerView,
         AdDisplay& display = context_->display;
         display.bannerNetwork = record.destroyed ? "" : kNetwork;
         display.bannerVisible = record.visible;
+        if (!record.destroyed) display.bannerAsk = AdMobBannerAsk{record.position, record.size};
     }
 
     std::shared_ptr<Context> context_;

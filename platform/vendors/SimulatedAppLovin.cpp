@@ -134,9 +134,7 @@ void SimulatedAppLovin::ShowBannerAt(BannerPosition position) {
     bannerShows_.push_back(position);
     display_.bannerNetwork = kNetwork;
     display_.bannerVisible = true;
-    display_.bannerX = position.x;
-    display_.bannerY = position.y;
-    display_.bannerWidth = adWidth_.value_or(kDefaultBannerWidth);
+    display_.bannerAsk = AppLovinBannerAsk{position.x, position.y, adWidth_.value_or(kDefaultBannerWidth)};
 }
 
 void SimulatedAppLovin::HideAd() {

@@ -111,6 +111,7 @@ void SimulatedIronSource::ShowBannerIfWanted() {
     if (!bannerLoaded_) return;
     display_.bannerNetwork = kNetwork;
     display_.bannerVisible = !bannerHidden_;
+    display_.bannerAsk = IronSourceBannerAsk{bannerLoads_.back().position, bannerLoads_.back().size};
 }
 
 void SimulatedIronSource::DisplayBanner() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/services/Settings.h"
+#include "platform/vendors/BannerPlacement.h"
 
 namespace vendors {
 
@@ -36,8 +37,7 @@ struct AdDisplay {
     bool fullScreenUp = false;
     std::string bannerNetwork;  // the network whose banner is on screen, empty when none
     bool bannerVisible = false;
-    float bannerX = 0.0f, bannerY = 0.0f;  // where the network put it (network units)
-    int bannerWidth = 0;
+    BannerAsk bannerAsk;  // what the network on screen was asked for, in its own terms
 };
 
 }  // namespace vendors
