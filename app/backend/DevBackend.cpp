@@ -54,9 +54,15 @@ void NotFound(httplib::Response& response) {
 
 }  // namespace
 
-DevBackend::DevBackend(const std::filesystem::path& root, RequestLog log)
+DevBackend::DevBackend(const std::filesystem::path& root, RequestLog log, const ConnectionLimits& limits)
     : files_(root), log_(std::move(log)) {
     server_.set_keep_alive_timeout(kKeepAliveSeconds);
+    server_.set_keep_alive_max_count(limits.requestsPerConnection);
+    server_.set_read_timeout(limits.byteGap);
+    server_.SetRequestTimeLimit(limits.requestTime).SetConnectionsPerPeer(limits.connectionsPerPeer);
+    server_.new_task_queue = [threads = limits.threads] { return new httplib::ThreadPool(threads); };
+    if (log_)
+        server_.SetRefusalLog([this](const std::string& peer) { log_("refused a connection from " + peer); });
     // The server writes an answer's headers and body apart; with Nagle's algorithm on, the body of
     // every answer but the first on a kept-alive connection waits for the client's delayed
     // acknowledgement, some 40 ms: a catalogue of pictures fetched one by one crawls.

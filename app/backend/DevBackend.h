@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -27,16 +28,30 @@
 
 #include "app/backend/BackendFiles.h"
 #include "app/backend/FaultTable.h"
+#include "app/backend/GuardedServer.h"
 
 namespace backend {
+
+// What keeps a few slow or greedy clients (a slowloris sending a header byte now and then) from
+// stalling everyone else: a connection waits at most a second for its next request, serves a
+// bounded number of them, and each must arrive in full within its time.
+struct ConnectionLimits {
+    std::chrono::milliseconds requestTime{5000};  // from a request's first byte to its last
+    std::chrono::milliseconds byteGap{2000};      // between two bytes of a request
+    std::size_t requestsPerConnection = 20;
+    std::size_t connectionsPerPeer = 8;  // live at once from one address; the game needs a few
+    std::size_t threads = 32;            // so that four peers at their share still leave room
+};
 
 class DevBackend {
   public:
     // One line per request, "<path> -> <status>", followed by " (fault <text>)" when a fault
-    // answered (" (fault body)" for a body fault); called from the server's threads.
+    // answered (" (fault body)" for a body fault), and "refused a connection from <address>" for
+    // each connection past its peer's share; called from the server's threads.
     using RequestLog = std::function<void(const std::string& line)>;
 
-    explicit DevBackend(const std::filesystem::path& root, RequestLog log = {});
+    explicit DevBackend(const std::filesystem::path& root, RequestLog log = {},
+                        const ConnectionLimits& limits = {});
     ~DevBackend();  // stops
     DevBackend(const DevBackend&) = delete;
     DevBackend& operator=(const DevBackend&) = delete;
@@ -68,7 +83,7 @@ class DevBackend {
     BackendFiles files_;
     FaultTable faults_;
     RequestLog log_;
-    httplib::Server server_;
+    GuardedServer server_;
     std::thread thread_;
     int port_ = -1;
 

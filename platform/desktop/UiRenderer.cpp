@@ -8,15 +8,15 @@
 #include <string>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/RectPlacement.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/vendors/BannerPlacement.h"
 
 namespace desktop {
 namespace {
 
 constexpr ImGuiWindowFlags kOverlayFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                            ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav;
-constexpr float kBannerHeight = 50.0f;
-constexpr float kDefaultBannerWidth = 320.0f;
 
 // Reference units to window points: the whole reference canvas fits, centred.
 struct Canvas {
@@ -96,14 +96,15 @@ void PlaceButtons(const engine::Engine& engine, const Canvas& canvas, UiInput& i
     ImGui::PopStyleVar();
 }
 
-// Phone SDKs place banners in screen units from the top; the lower half means the bottom edge.
+// The reference canvas stands for the phone's screen, in the density-independent pixels the
+// networks place banners in, from its top left.
 void DrawBanner(const vendors::AdDisplay& ads, const Canvas& canvas) {
-    const float width = ads.bannerWidth > 0 ? static_cast<float>(ads.bannerWidth) : kDefaultBannerWidth;
-    const bool atBottom = ads.bannerY > UiRenderer::kReferenceHeight * 0.5f;
-    const float y = atBottom ? -UiRenderer::kReferenceHeight * 0.5f + kBannerHeight * 0.5f
-                             : UiRenderer::kReferenceHeight * 0.5f - kBannerHeight * 0.5f;
-    const ImVec2 min = canvas.ToScreen({-width * 0.5f, y + kBannerHeight * 0.5f});
-    const ImVec2 max = canvas.ToScreen({width * 0.5f, y - kBannerHeight * 0.5f});
+    const auto placed = vendors::BannerPlacement::Of(ads.bannerAsk, UiRenderer::kReferenceWidth,
+                                                     UiRenderer::kReferenceHeight);
+    const float left = placed.x - UiRenderer::kReferenceWidth * 0.5f;
+    const float top = UiRenderer::kReferenceHeight * 0.5f - placed.y;
+    const ImVec2 min = canvas.ToScreen({left, top});
+    const ImVec2 max = canvas.ToScreen({left + placed.width, top - placed.height});
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     draw->AddRectFilled(min, max, IM_COL32(250, 250, 250, 255));
     draw->AddRect(min, max, IM_COL32(40, 110, 220, 255), 0.0f, 0, 2.0f);

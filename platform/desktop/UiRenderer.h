@@ -7,13 +7,14 @@
 #include "platform/desktop/FrontEnd.h"
 #include "platform/desktop/TextureCache.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/RectTransform.h"
 
 namespace desktop {
 
 class UiRenderer {
   public:
-    static constexpr float kReferenceWidth = 1280.0f;
-    static constexpr float kReferenceHeight = 720.0f;
+    static constexpr float kReferenceWidth = ui::RectTransform::kCanvasWidth;
+    static constexpr float kReferenceHeight = ui::RectTransform::kCanvasHeight;
 
     // Between Window::BeginFrame and Window::RenderFrame.
     UiInput Draw(const engine::Engine& engine, const Overlays& overlays);

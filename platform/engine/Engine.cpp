@@ -121,7 +121,7 @@ GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& object = *owned;
     object.scene_ = &scene;
-    scene.objects_.push_back(std::move(owned));
+    object.sceneEntry_ = scene.objects_.insert(scene.objects_.end(), std::move(owned));
     if (parent) object.transform().SetParent(parent, false);
     if (!wakeSuspended_) object.activeInHierarchy_ = !parent || parent->gameObject().activeInHierarchy_;
     return object;
@@ -144,11 +144,8 @@ void Engine::MoveSubtree(GameObject& root, Scene& target) {
     CollectSubtree(root, subtree);
     Scene& source = root.scene();
     for (GameObject* object : subtree) {
-        auto it = std::find_if(source.objects_.begin(), source.objects_.end(),
-                               [object](const auto& owned) { return owned.get() == object; });
-        if (it == source.objects_.end()) continue;
-        target.objects_.push_back(std::move(*it));
-        source.objects_.erase(it);
+        if (object->scene_ != &source) continue;
+        target.objects_.splice(target.objects_.end(), source.objects_, object->sceneEntry_);
         object->scene_ = &target;
     }
 }
@@ -210,11 +207,12 @@ void Engine::DestroyNow(GameObject& object) {
             EndComponent(*member->components_[i]);
     }
     object.transform().SetParent(nullptr, true);
-    RemoveFromScene(object);
+    RemoveFromScene(subtree);
 }
 
-void Engine::RemoveFromScene(GameObject& object) {
-    std::erase_if(object.scene().objects_, [](const auto& owned) { return owned->destroying_; });
+void Engine::RemoveFromScene(const std::vector<GameObject*>& subtree) {
+    for (GameObject* member : subtree)
+        member->scene_->objects_.erase(member->sceneEntry_);
 }
 
 void Engine::DestroyComponentNow(Component& component) {

@@ -138,7 +138,7 @@ class Engine {
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void EndComponent(Component& component);
-    void RemoveFromScene(GameObject& object);
+    void RemoveFromScene(const std::vector<GameObject*>& subtree);
 
     static inline Engine* current_ = nullptr;
 

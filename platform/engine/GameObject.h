@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform and components.
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,7 @@ class GameObject final : public Object {
 
     Engine& engine_;
     Scene* scene_ = nullptr;
+    std::list<std::unique_ptr<GameObject>>::iterator sceneEntry_;  // where scene_ holds this object
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // A loaded scene: its objects in creation order.
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +15,14 @@ class Scene {
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }  // -1 for the scene of persistent objects
     std::vector<GameObject*> RootObjects() const;
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    const std::list<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
   private:
     friend class Engine;
     std::string name_;
     int buildIndex_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    // A list, so that an object leaves or moves to another scene without a search or a shift.
+    std::list<std::unique_ptr<GameObject>> objects_;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/ObjectPathIndex.h"
+#include "platform/engine/PrefabLibrary.h"
 #include "platform/services/BoundedFile.h"
 
 namespace engine {
@@ -26,15 +28,10 @@ std::optional<JsonValue> SettingValue(const JsonValue& value, const services::Se
     return JsonValue::Parse(services::JsonWriter().Set("v", *text).Dump())->Find("v");
 }
 
-class EngineResolver final : public ObjectResolver {
+// A vector names no objects.
+class NoObjects final : public ObjectResolver {
   public:
-    explicit EngineResolver(const Engine& engine) : engine_(engine) {}
-    GameObject* FindObject(std::string_view path) const override {
-        return engine_.FindIncludingInactive(path);
-    }
-
-  private:
-    const Engine& engine_;
+    GameObject* FindObject(std::string_view) const override { return nullptr; }
 };
 
 struct PendingComponent {
@@ -43,34 +40,50 @@ struct PendingComponent {
     std::string where;
 };
 
+std::string KindOf(const JsonValue& value) {
+    switch (value.GetKind()) {
+        case JsonValue::Kind::Null:
+            return "null";
+        case JsonValue::Kind::Bool:
+            return "true or false";
+        case JsonValue::Kind::Number:
+            return "a number";
+        case JsonValue::Kind::String:
+            return "a text";
+        case JsonValue::Kind::Array:
+            return "a list";
+        case JsonValue::Kind::Object:
+            return "an object";
+    }
+    return "";
+}
+
 class Builder {
   public:
     Builder(Engine& engine, const SceneContext& context, std::vector<std::string>& problems,
             std::string source)
-        : engine_(engine), context_(context), problems_(problems), source_(std::move(source)) {}
+        : engine_(engine),
+          context_(context),
+          problems_(problems),
+          source_(std::move(source)),
+          prefabs_(context.prefabFolder),
+          expansion_(prefabs_, context.limits) {}
 
-    void BuildObject(const JsonValue& entry, Transform* parent, int prefabDepth) {
-        if (!entry.IsObject()) return Problem("an object entry is not a JSON object");
-        JsonValue description = entry;
-        const auto prefab = entry.Find("prefab");
-        if (prefab) {
-            auto loaded = LoadPrefab(prefab->Text(), prefabDepth);
-            if (!loaded) return;
-            description = *loaded;
-            ++prefabDepth;
+    void BuildRoot(const JsonValue& entry) {
+        if (auto refusal = expansion_.Admit(entry)) {
+            const auto name = entry.Find("name");
+            const auto prefab = entry.Find("prefab");
+            const std::string shown = name && name->IsString()       ? *name->AsString()
+                                      : prefab && prefab->IsString() ? *prefab->AsString()
+                                                                     : "GameObject";
+            return Problem("object '" + shown + "' is not built: " + *refusal);
         }
-        const std::string name = StringOr(entry, "name", StringOr(description, "name", "GameObject"));
-        GameObject& object = engine_.CreateGameObject(name, parent);
-        ApplyObject(object, description, prefabDepth);
-        if (prefab) ApplyObjectOverrides(object, entry);
-        for (const auto& [key, value] : entry.Members()) {
-            if (!kObjectKeys.contains(key))
-                Problem("object '" + object.Path() + "': unknown key '" + key + "'");
-        }
+        BuildObject(entry, nullptr);
     }
 
+    // After every object exists, so that references may name objects built after their holder.
     void ApplyFields() {
-        const EngineResolver resolver(engine_);
+        const ObjectPathIndex objects(engine_);
         for (const PendingComponent& pending : pendingComponents_) {
             const ComponentType& type = pending.component->Type();
             for (const auto& [fieldName, raw] : pending.fields.Members()) {
@@ -80,7 +93,7 @@ class Builder {
                     continue;
                 }
                 const JsonValue value = SettingValue(raw, context_.settings).value_or(raw);
-                if (auto error = field->apply(*pending.component, FieldSource{value, resolver})) {
+                if (auto error = field->apply(*pending.component, FieldSource{value, objects})) {
                     Problem(pending.where + ": field '" + fieldName + "' (" + field->kind + "): " + *error);
                 }
             }
@@ -91,51 +104,84 @@ class Builder {
     inline static const std::set<std::string, std::less<>> kObjectKeys = {
         "name",     "tag",   "layer",      "active",   "position",
         "rotation", "scale", "components", "children", "prefab"};
+    static constexpr int kLayers = 32;
 
-    static std::string StringOr(const JsonValue& object, std::string_view key, std::string fallback) {
+    void BuildObject(const JsonValue& entry, Transform* parent) {
+        if (!entry.IsObject()) return Problem("an object entry is not a JSON object");
+        JsonValue description = entry;
+        const auto prefab = entry.Find("prefab");
+        if (prefab) {
+            const auto name = prefab->AsString();
+            if (!name) return Problem("an object's 'prefab' must be a text, not " + KindOf(*prefab));
+            std::string error;
+            const JsonValue* loaded = prefabs_.Find(*name, error);
+            if (loaded == nullptr) return Problem(error);
+            description = *loaded;
+        }
+        std::vector<std::string> misfits;
+        std::string name = "GameObject";
+        if (prefab) name = TextOr(description, "name", name, misfits);
+        name = TextOr(entry, "name", name, misfits);
+        GameObject& object = engine_.CreateGameObject(name, parent);
+        for (const std::string& misfit : misfits)
+            Problem("object '" + object.Path() + "': " + misfit);
+        ApplyObject(object, description);
+        if (prefab) ApplyObjectOverrides(object, entry);
+        for (const auto& [key, value] : entry.Members()) {
+            if (!kObjectKeys.contains(key))
+                Problem("object '" + object.Path() + "': unknown key '" + key + "'");
+        }
+    }
+
+    // The text at `key`, or `fallback` where there is none; one of another kind is a misfit.
+    static std::string TextOr(const JsonValue& object, std::string_view key, std::string fallback,
+                              std::vector<std::string>& misfits) {
+        const auto value = object.Find(key);
+        if (!value) return fallback;
+        if (auto text = value->AsString()) return *text;
+        misfits.push_back(Misfit(key, "a text", *value));
+        return fallback;
+    }
+
+    static std::string Misfit(std::string_view key, std::string_view wanted, const JsonValue& value) {
+        return "'" + std::string(key) + "' must be " + std::string(wanted) + ", not " + KindOf(value);
+    }
+
+    // The value at `key` when it is of `kind`; one of another kind is reported and left out.
+    std::optional<JsonValue> Expect(const std::string& where, const JsonValue& object, std::string_view key,
+                                    JsonValue::Kind kind, std::string_view wanted) {
         auto value = object.Find(key);
-        return value && value->IsString() ? *value->AsString() : fallback;
+        if (!value || value->GetKind() == kind) return value;
+        Problem(where + ": " + Misfit(key, wanted, *value));
+        return std::nullopt;
     }
 
-    std::optional<JsonValue> LoadPrefab(const std::string& name, int depth) {
-        if (depth > 8) {
-            Problem("prefab '" + name + "' nests too deep");
-            return std::nullopt;
-        }
-        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
-            Problem("prefab name '" + name + "' is not a plain name");
-            return std::nullopt;
-        }
-        const auto file = context_.prefabFolder / (name + ".json");
-        std::string error;
-        const auto text = ReadFile(file, error);
-        auto parsed = text ? JsonValue::Parse(*text) : std::nullopt;
-        if (!parsed || !parsed->IsObject()) {
-            Problem("prefab '" + name + "' cannot be read from " + file.string() +
-                    (text ? "" : ": " + error));
-            return std::nullopt;
-        }
-        return parsed;
-    }
-
-    void ApplyObject(GameObject& object, const JsonValue& description, int prefabDepth) {
+    void ApplyObject(GameObject& object, const JsonValue& description) {
         ApplyObjectOverrides(object, description);
-        if (auto components = description.Find("components")) {
+        const std::string where = "object '" + object.Path() + "'";
+        if (auto components = Expect(where, description, "components", JsonValue::Kind::Array, "a list")) {
             for (const JsonValue& entry : components->Items())
                 AddComponent(object, entry);
         }
-        if (auto children = description.Find("children")) {
+        if (auto children = Expect(where, description, "children", JsonValue::Kind::Array, "a list")) {
             for (const JsonValue& child : children->Items())
-                BuildObject(child, &object.transform(), prefabDepth);
+                BuildObject(child, &object.transform());
         }
     }
 
     void ApplyObjectOverrides(GameObject& object, const JsonValue& description) {
-        if (auto tag = description.Find("tag")) object.SetTag(tag->Text());
-        if (auto layer = description.Find("layer"); layer && layer->AsInteger()) {
-            object.SetLayer(static_cast<int>(*layer->AsInteger()));
+        const std::string where = "object '" + object.Path() + "'";
+        if (auto tag = Expect(where, description, "tag", JsonValue::Kind::String, "a text"))
+            object.SetTag(*tag->AsString());
+        if (auto layer = description.Find("layer")) {
+            const auto number = layer->AsInteger();
+            if (number && *number >= 0 && *number < kLayers) {
+                object.SetLayer(static_cast<int>(*number));
+            } else {
+                Problem(where + ": " + Misfit("layer", "a whole number from 0 to 31", *layer));
+            }
         }
-        if (auto active = description.Find("active"); active && active->AsBool())
+        if (auto active = Expect(where, description, "active", JsonValue::Kind::Bool, "true or false"))
             object.SetActive(*active->AsBool());
         Vec3 v{};
         if (auto position = description.Find("position")) {
@@ -150,8 +196,7 @@ class Builder {
     }
 
     bool ReadVector(GameObject& object, const char* what, const JsonValue& value, Vec3& out) {
-        const EngineResolver resolver(engine_);
-        if (auto error = FieldTraits<Vec3>::Read(FieldSource{value, resolver}, out)) {
+        if (auto error = FieldTraits<Vec3>::Read(FieldSource{value, NoObjects()}, out)) {
             Problem("object '" + object.Path() + "': " + what + ": " + *error);
             return false;
         }
@@ -159,17 +204,20 @@ class Builder {
     }
 
     void AddComponent(GameObject& object, const JsonValue& entry) {
-        const std::string typeName = StringOr(entry, "type", "");
-        const ComponentType* type = context_.registry.Find(typeName);
-        if (type == nullptr)
-            return Problem("object '" + object.Path() + "': unknown component type '" + typeName + "'");
-        Component& component = object.AddComponent(*type);
-        if (auto enabled = entry.Find("enabled"); enabled && enabled->AsBool())
+        const std::string where = "object '" + object.Path() + "'";
+        if (!entry.IsObject()) return Problem(where + ": a component entry is not a JSON object");
+        auto type = entry.Find("type");
+        if (type && !type->IsString())
+            return Problem(where + ": a component's " + Misfit("type", "a text", *type));
+        const std::string typeName = type ? *type->AsString() : "";
+        const ComponentType* componentType = context_.registry.Find(typeName);
+        if (componentType == nullptr) return Problem(where + ": unknown component type '" + typeName + "'");
+        Component& component = object.AddComponent(*componentType);
+        const std::string componentWhere = where + ": " + typeName;
+        if (auto enabled = Expect(componentWhere, entry, "enabled", JsonValue::Kind::Bool, "true or false"))
             component.SetEnabled(*enabled->AsBool());
-        if (auto fields = entry.Find("fields")) {
-            pendingComponents_.push_back(
-                {&component, *fields, "object '" + object.Path() + "': " + typeName});
-        }
+        if (auto fields = Expect(componentWhere, entry, "fields", JsonValue::Kind::Object, "an object"))
+            pendingComponents_.push_back({&component, *fields, componentWhere});
     }
 
     void Problem(const std::string& text) { problems_.push_back(source_ + ": " + text); }
@@ -178,6 +226,8 @@ class Builder {
     const SceneContext& context_;
     std::vector<std::string>& problems_;
     std::string source_;
+    PrefabLibrary prefabs_;
+    SceneExpansion expansion_;
     std::vector<PendingComponent> pendingComponents_;
 };
 
@@ -208,7 +258,7 @@ void SceneData::Instantiate(Engine& engine, const SceneContext& context,
                             std::vector<std::string>& problems) const {
     Builder builder(engine, context, problems, source_);
     for (const JsonValue& entry : root_.Find("objects")->Items())
-        builder.BuildObject(entry, nullptr, 0);
+        builder.BuildRoot(entry);
     builder.ApplyFields();
 }
 
@@ -236,9 +286,18 @@ std::vector<SceneEntry> ContentFolder::BuildList(std::vector<std::string>& probl
     }
     std::vector<SceneEntry> scenes;
     for (const JsonValue& name : names->Items()) {
-        const std::string sceneName = name.Text();
-        const auto sceneFile = root_ / "scenes" / (sceneName + ".json");
-        scenes.push_back({sceneName, [sceneFile, context = Context()](Engine& engine) {
+        const auto sceneName = name.AsString();
+        if (!sceneName) {
+            problems.push_back(file.string() + ": a scene name must be a text, not " + KindOf(name));
+            continue;
+        }
+        // The name becomes a file name under scenes/; like a prefab's, it must not lead elsewhere.
+        if (!PrefabLibrary::IsPlainName(*sceneName)) {
+            problems.push_back(file.string() + ": scene name '" + *sceneName + "' is not a plain name");
+            continue;
+        }
+        const auto sceneFile = root_ / "scenes" / (*sceneName + ".json");
+        scenes.push_back({*sceneName, [sceneFile, context = Context()](Engine& engine) {
                               std::vector<std::string> sceneProblems;
                               if (auto scene = SceneData::FromFile(sceneFile, sceneProblems)) {
                                   scene->Instantiate(engine, context, sceneProblems);
@@ -247,6 +306,7 @@ std::vector<SceneEntry> ContentFolder::BuildList(std::vector<std::string>& probl
                                   LogEngineError(problem);
                           }});
     }
+    if (scenes.empty()) problems.push_back(file.string() + ": the build list names no scene to load");
     return scenes;
 }
 

@@ -11,7 +11,8 @@
 //
 // A prefab file is one object in the same form. Field values are JSON values of the field's
 // kind; references name objects by path from a root of the scene; {"setting": "key",
-// "default": value} takes the value of a setting. rotation is Euler angles in degrees.
+// "default": value} takes the value of a setting. rotation is Euler angles in degrees; layer is
+// 0 to 31. What one top-level object expands to, prefabs and all, is bounded (SceneLimits).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneExpansion.h"
 #include "platform/services/Json.h"
 #include "platform/services/Settings.h"
 
@@ -30,6 +32,7 @@ struct SceneContext {
     const ComponentRegistry& registry;
     std::filesystem::path prefabFolder;            // holds <name>.json
     const services::Settings* settings = nullptr;  // for {"setting": ...} values
+    SceneLimits limits{};
 };
 
 class SceneData {
@@ -42,7 +45,8 @@ class SceneData {
 
     // Creates the scene's objects in the engine's active scene and sets their fields. What does
     // not fit (an unknown type or field, a value of the wrong kind, a path that names nothing) is
-    // added to `problems` and left out; the rest is built.
+    // added to `problems` and left out; the rest is built. A top-level object that would expand
+    // past the limits is refused whole before any of it is built.
     void Instantiate(Engine& engine, const SceneContext& context, std::vector<std::string>& problems) const;
 
     const std::string& source() const { return source_; }
@@ -62,7 +66,8 @@ class ContentFolder {
                   const services::Settings* settings);
 
     // The build list; each scene is read from its file when it loads, and reports its problems
-    // on the error log.
+    // on the error log. An entry that is not a plain name (as prefab names must be) is left out;
+    // a list that names no scene is a problem.
     std::vector<SceneEntry> BuildList(std::vector<std::string>& problems) const;
     // Loads every scene of the build list and every prefab without running anything, and
     // returns every problem found.

@@ -151,7 +151,7 @@ class SimulatedBannerView final : public admob::BannerView,
         if (record.destroyed) {
             context_->ClearBanner();
         } else {
-            context_->PlaceBanner(record.visible);
+            context_->PlaceBanner(record.visible, AdMobBannerAsk{record.position, record.size});
         }
     }
 

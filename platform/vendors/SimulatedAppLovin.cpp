@@ -94,11 +94,7 @@ void SimulatedAppLovin::ShowAd() {
 
 void SimulatedAppLovin::ShowBannerAt(BannerPosition position) {
     bannerShows_.push_back(position);
-    PlaceBanner(true);
-    AdDisplay& screen = display();
-    screen.bannerX = position.x;
-    screen.bannerY = position.y;
-    screen.bannerWidth = adWidth_.value_or(kDefaultBannerWidth);
+    PlaceBanner(true, AppLovinBannerAsk{position.x, position.y, adWidth_.value_or(kDefaultBannerWidth)});
 }
 
 void SimulatedAppLovin::HideAd() {

@@ -60,6 +60,11 @@ void SimulatedNetwork::PresentFullScreen(const char* kind, std::function<void()>
     });
 }
 
+void SimulatedNetwork::PlaceBanner(bool visible, const BannerAsk& ask) {
+    PlaceBanner(visible);
+    display_.bannerAsk = ask;
+}
+
 void SimulatedNetwork::PlaceBanner(bool visible) {
     display_.bannerNetwork = network_;
     display_.bannerVisible = visible;

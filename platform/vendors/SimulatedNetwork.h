@@ -15,6 +15,7 @@
 
 #include "platform/services/Settings.h"
 #include "platform/vendors/AdScheduler.h"
+#include "platform/vendors/BannerPlacement.h"
 
 namespace vendors {
 
@@ -45,8 +46,7 @@ struct AdDisplay {
     bool fullScreenUp = false;
     std::string bannerNetwork;  // the network whose banner is on screen, empty when none
     bool bannerVisible = false;
-    float bannerX = 0.0f, bannerY = 0.0f;  // where the network put it (network units)
-    int bannerWidth = 0;
+    BannerAsk bannerAsk;  // what the network on screen was asked for, in its own terms
 };
 
 // The common part of a simulated network: its clock, behaviour and screen, what it does later, a
@@ -85,7 +85,9 @@ class SimulatedNetwork {
     // way: nothing else would take it off the screen.
     void PresentFullScreen(const char* kind, std::function<void()> closed = {});
 
-    // Puts this network's banner on the display, shown or hidden.
+    // Puts this network's banner on the display, shown or hidden, where it was asked to go.
+    void PlaceBanner(bool visible, const BannerAsk& ask);
+    // Shows or hides this network's banner where it already is.
     void PlaceBanner(bool visible);
     // Leaves the display without a banner.
     void ClearBanner();

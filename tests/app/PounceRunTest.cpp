@@ -204,6 +204,17 @@ TEST_F(PounceRunTest, ShippedContentChecksClean) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
+TEST_F(PounceRunTest, AnEmptyBuildListIsReportedAndEndsTheRun) {
+    const auto root = Folder() / "content";
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "settings.cfg") << "app.package_id = com.test.app\n";
+    std::ofstream(root / "scenes" / "BuildList.json") << R"({"scenes": []})";
+    const auto result = RunPounce({"--headless", "--seconds", "1", "--content", root.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("BuildList.json: the build list names no scene to load"), std::string::npos)
+        << result.err;
+}
+
 TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
     const auto root = Folder() / "content";
     std::filesystem::create_directories(root / "scenes");

@@ -151,26 +151,21 @@ TEST_F(SimulatedAppLovinTest, BannerShowsWhereAndAsWideAsAsked) {
     using namespace vendors::applovin;
     MakeStarted();
     sdk->ShowAd();  // never positioned: the SDK's default place and width
-    EXPECT_EQ(display.bannerX, CENTER);
-    EXPECT_EQ(display.bannerY, BOTTOM);
-    EXPECT_EQ(display.bannerWidth, 320);
+    EXPECT_EQ(display.bannerAsk, vendors::BannerAsk(vendors::AppLovinBannerAsk{CENTER, BOTTOM, 320}));
 
     sdk->SetAdWidth(468);
     sdk->ShowAd(LEFT, TOP);
     EXPECT_EQ(sdk->adWidth(), 468);
     EXPECT_EQ(display.bannerNetwork, "AppLovin");
     EXPECT_TRUE(display.bannerVisible);
-    EXPECT_EQ(display.bannerX, LEFT);
-    EXPECT_EQ(display.bannerY, TOP);
-    EXPECT_EQ(display.bannerWidth, 468);
+    EXPECT_EQ(display.bannerAsk, vendors::BannerAsk(vendors::AppLovinBannerAsk{LEFT, TOP, 468}));
 
     sdk->HideAd();
     EXPECT_FALSE(display.bannerVisible);
     EXPECT_EQ(sdk->bannerHides(), 1);
     sdk->ShowAd();
     EXPECT_TRUE(display.bannerVisible);
-    EXPECT_EQ(display.bannerX, LEFT);
-    EXPECT_EQ(display.bannerY, TOP);
+    EXPECT_EQ(display.bannerAsk, vendors::BannerAsk(vendors::AppLovinBannerAsk{LEFT, TOP, 468}));
     using Position = SimulatedAppLovin::BannerPosition;
     EXPECT_THAT(sdk->bannerShows(),
                 ElementsAre(Position{CENTER, BOTTOM}, Position{LEFT, TOP}, Position{LEFT, TOP}));

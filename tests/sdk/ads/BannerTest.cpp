@@ -135,9 +135,7 @@ TEST_F(BannerChoiceTest, AppLovinAtTopCentreIs320WideAtCentreTop) {
     Configure(BannerSection(true, "TopCentre", R"("Applovin")"));
     EXPECT_EQ(appLovin->adWidth(), 320);
     EXPECT_THAT(appLovin->bannerShows(), ElementsAre(AppLovinPosition{-10000.0f, -40000.0f}));
-    EXPECT_EQ(adDisplay.bannerWidth, 320);
-    EXPECT_EQ(adDisplay.bannerX, -10000.0f);
-    EXPECT_EQ(adDisplay.bannerY, -40000.0f);
+    EXPECT_EQ(adDisplay.bannerAsk, vendors::BannerAsk(vendors::AppLovinBannerAsk{-10000.0f, -40000.0f, 320}));
 }
 
 TEST_F(BannerChoiceTest, AFailedIronSourceBannerIsWrittenAndStaysTheNetwork) {
