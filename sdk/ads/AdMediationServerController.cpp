@@ -126,7 +126,7 @@ engine::Routine AdMediationServerController::Download(engine::Ref<MarloAdsManage
 
 void AdMediationServerController::populateMarloAdsParamsFromFile(std::string_view jsonAdsDataString,
                                                                  MarloAdsManager& marloAdsManager) {
-    MarloLogsManager::DebugLog(marloAdsManager, "jsonString: " + std::string(jsonAdsDataString));
+    MarloLogsManager::DebugLog(marloAdsManager, "jsonString: ", jsonAdsDataString);
     if (const auto document = sdk::ParseDocument(jsonAdsDataString)) {
         populateMarloAdsParamsFromResponse(*document, marloAdsManager);
     } else {

@@ -133,11 +133,11 @@ void MarloAdsManager::ShowInterstitial(PlaceholderName placeholderName) {
     const PlaceHolder* placement = FindPlacement(
         _marloAdType ? PlacementsOf(_marloAdType->_marloInterstitialMediation) : nullptr, placeholderName);
     if (placement == nullptr) {
-        MarloLogsManager::DebugLog(*this, "ShowInterstitial(): PlaceholderName " + name +
-                                              " Not Found Write in Json Server File or in Code");
+        MarloLogsManager::DebugLog(*this, "ShowInterstitial(): PlaceholderName ", name,
+                                   " Not Found Write in Json Server File or in Code");
         return;
     }
-    MarloLogsManager::DebugLog(*this, "ShowInterstitial(): PlaceholderName " + name + " Found");
+    MarloLogsManager::DebugLog(*this, "ShowInterstitial(): PlaceholderName ", name, " Found");
     // A copy: a show may replace the configuration's records.
     const std::vector<AdNetworkName> networks =
         placement->_adNetworkName.value_or(std::vector<AdNetworkName>{});
@@ -145,11 +145,11 @@ void MarloAdsManager::ShowInterstitial(PlaceholderName placeholderName) {
         const std::string networkName = ToString(network);
         if (network == AdNetworkName::FACEBOOK) continue;
         if (!HasAdapter(network) && network != AdNetworkName::MARLOADS) {
-            MarloLogsManager::DebugLog(*this, "ShowInterstitial(): Adnetwork " + networkName +
-                                                  " Not Found Write in Json Server File or in Code");
+            MarloLogsManager::DebugLog(*this, "ShowInterstitial(): Adnetwork ", networkName,
+                                       " Not Found Write in Json Server File or in Code");
             continue;
         }
-        MarloLogsManager::DebugLog(*this, "ShowInterstitial(): Adnetwork " + networkName + " Found");
+        MarloLogsManager::DebugLog(*this, "ShowInterstitial(): Adnetwork ", networkName, " Found");
         if (network == AdNetworkName::MARLOADS) {
             if (ShowMarloAdsInterstitial()) return;
             continue;
@@ -169,11 +169,11 @@ void MarloAdsManager::ShowRewardedVideo(PlaceholderName placeholderName,
     const PlaceHolder* placement = FindPlacement(
         _marloAdType ? PlacementsOf(_marloAdType->_marloRewardedMediation) : nullptr, placeholderName);
     if (placement == nullptr) {
-        MarloLogsManager::DebugLog(*this, "ShowRewardedVideo(): PlaceholderName " + name +
-                                              " Not Found Write in Json Server File or in Code");
+        MarloLogsManager::DebugLog(*this, "ShowRewardedVideo(): PlaceholderName ", name,
+                                   " Not Found Write in Json Server File or in Code");
         return;
     }
-    MarloLogsManager::DebugLog(*this, "ShowRewardedVideo(): PlaceholderName " + name + " Found");
+    MarloLogsManager::DebugLog(*this, "ShowRewardedVideo(): PlaceholderName ", name, " Found");
     const std::vector<AdNetworkName> networks =
         placement->_adNetworkName.value_or(std::vector<AdNetworkName>{});
     for (const AdNetworkName network : networks) {
@@ -181,11 +181,11 @@ void MarloAdsManager::ShowRewardedVideo(PlaceholderName placeholderName,
         if (network == AdNetworkName::FACEBOOK) continue;
         if (!HasAdapter(network)) {
             // An unhandled network ends the walk: no later network is tried and no alert shown.
-            MarloLogsManager::DebugLog(*this, "ShowRewardedVideo(): Adnetwork " + networkName +
-                                                  " Not Found Write in Json Server File or in Code");
+            MarloLogsManager::DebugLog(*this, "ShowRewardedVideo(): Adnetwork ", networkName,
+                                       " Not Found Write in Json Server File or in Code");
             return;
         }
-        MarloLogsManager::DebugLog(*this, "ShowRewardedVideo(): Adnetwork " + networkName + " Found");
+        MarloLogsManager::DebugLog(*this, "ShowRewardedVideo(): Adnetwork ", networkName, " Found");
         if (ShowRewardedOn(network)) {
             StartCoroutine(RequestRewardedCR(network));
             return;

@@ -110,7 +110,7 @@ void MarloAdsManager::HandleRewardedAdLoaded() {
 }
 
 void MarloAdsManager::HandleRewardedAdFailedToLoad(const std::string& message) {
-    MarloLogsManager::DebugLog(*this, "HandleRewardedAdFailedToLoad event received with message: " + message);
+    MarloLogsManager::DebugLog(*this, "HandleRewardedAdFailedToLoad event received with message: ", message);
 }
 
 void MarloAdsManager::HandleRewardedAdOpening() {
@@ -118,12 +118,14 @@ void MarloAdsManager::HandleRewardedAdOpening() {
 }
 
 void MarloAdsManager::HandleRewardedAdFailedToShow(const std::string& message) {
-    MarloLogsManager::DebugLog(*this, "HandleRewardedAdFailedToShow event received with message: " + message);
+    MarloLogsManager::DebugLog(*this, "HandleRewardedAdFailedToShow event received with message: ", message);
 }
 
 void MarloAdsManager::HandleUserEarnedReward(const vendors::admob::Reward& reward) {
-    MarloLogsManager::DebugLog(*this, "HandleRewardedAdRewarded event received for " +
-                                          sdk::DefaultNumberText(reward.Amount) + " " + reward.Type);
+    if (MarloLogsManager::DebugLogOn()) {
+        MarloLogsManager::DebugLog(*this, "HandleRewardedAdRewarded event received for ",
+                                   sdk::DefaultNumberText(reward.Amount), " ", reward.Type);
+    }
     DeliverReward();
 }
 

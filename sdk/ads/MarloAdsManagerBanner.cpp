@@ -112,7 +112,7 @@ void MarloAdsManager::OnISBannerLoaded() {
 }
 
 void MarloAdsManager::OnISBannerLoadFailed(const vendors::ironsource::Error& error) {
-    MarloLogsManager::DebugLog(*this, "iron Source: BannerAdLoadFailedEvent: " + error.description);
+    MarloLogsManager::DebugLog(*this, "iron Source: BannerAdLoadFailedEvent: ", error.description);
 }
 
 void MarloAdsManager::InitializeAppLovinBanner() {

@@ -95,19 +95,19 @@ void MarloAdsManager::RequestUnityRewardedAds() {
 }
 
 void MarloAdsManager::OnUnityAdsReady(const std::string& placementId) {
-    MarloLogsManager::DebugLog(*this, "Unity ads: OnUnityAdsReady " + placementId);
+    MarloLogsManager::DebugLog(*this, "Unity ads: OnUnityAdsReady ", placementId);
 }
 
 void MarloAdsManager::OnUnityAdsDidError(const std::string& message) {
-    MarloLogsManager::DebugLogError(*this, "Unity ads: OnUnityAdsDidError " + message);
+    MarloLogsManager::DebugLogError(*this, "Unity ads: OnUnityAdsDidError ", message);
 }
 
 void MarloAdsManager::OnUnityAdsDidStart(const std::string& /*placementId*/) {}
 
 void MarloAdsManager::OnUnityAdsDidFinish(const std::string& placementId,
                                           vendors::unityads::ShowResult result) {
-    MarloLogsManager::DebugLog(
-        *this, "Unity Ads: OnUnityAdsDidFinish() " + placementId + vendors::unityads::ToString(result));
+    MarloLogsManager::DebugLog(*this, "Unity Ads: OnUnityAdsDidFinish() ", placementId,
+                               vendors::unityads::ToString(result));
     if (result != vendors::unityads::ShowResult::Finished) return;
     if (placementId == UnityAdRewardPlacement) {
         DeliverReward();
@@ -182,12 +182,12 @@ void MarloAdsManager::OnISInterstitialReady() {
 
 void MarloAdsManager::OnISInterstitialLoadFailed(const vendors::ironsource::Error& error) {
     MarloLogsManager::DebugLog(*this,
-                               "Iron Source Interstitial Ad Load Failed With Error: " + error.description);
+                               "Iron Source Interstitial Ad Load Failed With Error: ", error.description);
 }
 
 void MarloAdsManager::OnISRewardedAvailabilityChanged(bool available) {
-    MarloLogsManager::DebugLog(*this, std::string("Iron Source Rewarded Availability Status Changed: ") +
-                                          (available ? "True" : "False"));
+    MarloLogsManager::DebugLog(
+        *this, "Iron Source Rewarded Availability Status Changed: ", available ? "True" : "False");
 }
 
 void MarloAdsManager::OnISRewarded(const std::string& /*placement*/) {
@@ -196,7 +196,7 @@ void MarloAdsManager::OnISRewarded(const std::string& /*placement*/) {
 }
 
 void MarloAdsManager::OnISRewardedShowFailed(const vendors::ironsource::Error& error) {
-    MarloLogsManager::DebugLog(*this, "Iron Source Rewarded Failed with Error: " + error.description);
+    MarloLogsManager::DebugLog(*this, "Iron Source Rewarded Failed with Error: ", error.description);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,7 +254,7 @@ bool MarloAdsManager::ShowApplovinRewarded() {
 }
 
 void MarloAdsManager::onAppLovinEventReceived(const std::string& ev) {
-    MarloLogsManager::DebugLog(*this, "onAppLovinEventReceived: " + ev);
+    MarloLogsManager::DebugLog(*this, "onAppLovinEventReceived: ", ev);
     if (ev.find("REWARD") == std::string::npos) return;
     MarloLogsManager::DebugLog(*this, "1");
     if (ev.find("REWARDAPPROVEDINFO") == std::string::npos) return;
@@ -264,11 +264,13 @@ void MarloAdsManager::onAppLovinEventReceived(const std::string& ev) {
     if (!amount) {
         // Without a readable amount and currency the approval cannot be checked: no reward.
         MarloLogsManager::DebugLogError(*this,
-                                        "onAppLovinEventReceived: reward without amount and currency: " + ev);
+                                        "onAppLovinEventReceived: reward without amount and currency: ", ev);
         return;
     }
-    MarloLogsManager::DebugLog(*this, "onAppLovinEventReceived" + ev + " currency: " + fields[2] +
-                                          " Amount: " + sdk::DefaultNumberText(*amount));
+    if (MarloLogsManager::DebugLogOn()) {
+        MarloLogsManager::DebugLog(*this, "onAppLovinEventReceived", ev, " currency: ", fields[2],
+                                   " Amount: ", sdk::DefaultNumberText(*amount));
+    }
     DeliverReward();
 }
 
@@ -298,7 +300,7 @@ bool MarloAdsManager::ShowMarloAdsInterstitial() {
 }
 
 void MarloAdsManager::CrossPromoInterstitial__onAdLoaded(const std::string& type) {
-    MarloLogsManager::DebugLog(*this, "_onAdLoaded: " + type);
+    MarloLogsManager::DebugLog(*this, "_onAdLoaded: ", type);
 }
 
 void MarloAdsManager::CrossPromoInterstitial__onAdOpening(const std::string& /*type*/) {}

@@ -78,7 +78,7 @@ void MarloAnalyticsManager::LogEvent(std::string_view EventName) {
         return;
     }
     const std::string name(EventName);
-    if (_DebugMode) MarloLogsManager::DebugLog(*this, "MarloAnalytics EVENT: " + name);
+    if (_DebugMode) MarloLogsManager::DebugLog(*this, "MarloAnalytics EVENT: ", name);
     vendors::GetFlurry().LogEvent(name);
     vendors::GetEngineAnalytics().CustomEvent(name);
 }
@@ -133,7 +133,7 @@ engine::Routine MarloAnalyticsManager::WaitForRequest(std::shared_ptr<services::
 void MarloAnalyticsManager::ReadJsonAdsDataFromFile() {
     // A missing resource counts as a text that does not parse.
     const auto text = services::GetResources().LoadText(MarloAnalyticConstants::FILE_PATH_AnalyticData);
-    MarloLogsManager::DebugLog(*this, "jsonString: " + text.value_or(""));
+    MarloLogsManager::DebugLog(*this, "jsonString: ", text ? std::string_view(*text) : "");
     MarloAnalyticsServerController::Instance().populateMarloAnalyticsParamsFromFile(text.value_or(""), *this);
 }
 

@@ -123,19 +123,19 @@ engine::Routine CrossPromotionServerController::LoadPictures(std::vector<std::st
                                                              PictureKind kind) {
     std::vector<AppDetails> apps;
     for (const std::string& package : packages) {
-        MarloLogsManager::DebugLog(*this, kind.startLine + package);
+        MarloLogsManager::DebugLog(*this, kind.startLine, package);
         const auto request = services::Http().Get(baseURL + kind.folder + package + kind.extension);
         co_await request;
         const services::HttpResult& result = request->Result();
         if (Failed(result)) {
-            MarloLogsManager::DebugLog(*this, kind.errorLine + result.error);
+            MarloLogsManager::DebugLog(*this, kind.errorLine, result.error);
             continue;
         }
         // A fresh texture for each picture: every entry keeps its own.
         auto texture = std::make_shared<ui::Texture2D>(100, 100);
         std::string decodeError;
         if (!texture->LoadImage(result.body, &decodeError)) {
-            MarloLogsManager::DebugLog(*this, kind.errorLine + decodeError);
+            MarloLogsManager::DebugLog(*this, kind.errorLine, decodeError);
             continue;
         }
         const ui::Rect whole{0.0f, 0.0f, static_cast<float>(texture->width()),

@@ -10,14 +10,14 @@ namespace sdk {
 void HandleConfigOutcome(const services::HttpResult& result, const ConfigOutcomeSteps& steps) {
     if (result.IsHttpError()) {
         MarloLogsManager::DebugLogError(steps.managerObject, result.error);
-        MarloLogsManager::DebugLogError(
-            steps.downloader, "Package Name: " + std::string(steps.documentName) + " not Found On Server");
+        MarloLogsManager::DebugLogError(steps.downloader, "Package Name: ", steps.documentName,
+                                        " not Found On Server");
         steps.useShippedCopy();
     } else if (result.IsConnectionError()) {
         MarloLogsManager::DebugLogError(steps.downloader, result.error);
         steps.useShippedCopy();
     } else {
-        MarloLogsManager::DebugLog(steps.managerObject, std::string(steps.bodyLabel) + result.body);
+        MarloLogsManager::DebugLog(steps.managerObject, steps.bodyLabel, result.body);
         if (const auto document = ParseDocument(result.body)) {
             steps.apply(*document);
         } else {

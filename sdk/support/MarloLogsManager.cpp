@@ -19,22 +19,45 @@ MarloLogsManager* MarloLogsManager::instance() {
     return sdk::SharedInstance(_instance);
 }
 
+bool MarloLogsManager::DebugLogOn() {
+    const MarloLogsManager* logger = instance();
+    return logger != nullptr && logger->_DebugLog;
+}
+
 namespace {
-std::string Line(const engine::Object& thisClass, std::string_view message) {
-    std::string line = "MarloLogsManager: ";
-    line += thisClass.TypeName();
-    line += ": ";
-    line += message;
+std::string Line(const engine::Object& thisClass, std::initializer_list<std::string_view> pieces) {
+    constexpr std::string_view kPrefix = "MarloLogsManager: ";
+    constexpr std::string_view kSeparator = ": ";
+    const std::string_view typeName = thisClass.TypeName();
+    std::size_t size = kPrefix.size() + typeName.size() + kSeparator.size();
+    for (const std::string_view piece : pieces)
+        size += piece.size();
+
+    std::string line;
+    line.reserve(size);
+    line += kPrefix;
+    line += typeName;
+    line += kSeparator;
+    for (const std::string_view piece : pieces)
+        line += piece;
     return line;
 }
 }  // namespace
 
 void MarloLogsManager::DebugLog(const engine::Object& thisClass, std::string_view logstring) {
-    const MarloLogsManager* logger = instance();
-    if (logger != nullptr && logger->_DebugLog) services::LogInfo(Line(thisClass, logstring));
+    if (DebugLogOn()) WriteInfo(thisClass, {logstring});
 }
 
 void MarloLogsManager::DebugLogError(const engine::Object& thisClass, std::string_view logsstring) {
-    const MarloLogsManager* logger = instance();
-    if (logger != nullptr && logger->_DebugLog) services::LogError(Line(thisClass, logsstring));
+    if (DebugLogOn()) WriteError(thisClass, {logsstring});
+}
+
+void MarloLogsManager::WriteInfo(const engine::Object& thisClass,
+                                 std::initializer_list<std::string_view> pieces) {
+    services::LogInfo(Line(thisClass, pieces));
+}
+
+void MarloLogsManager::WriteError(const engine::Object& thisClass,
+                                  std::initializer_list<std::string_view> pieces) {
+    services::LogError(Line(thisClass, pieces));
 }

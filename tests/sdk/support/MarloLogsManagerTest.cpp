@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sdk/SdkTestFixture.h"
@@ -41,6 +43,21 @@ class MarloLogsManagerTest : public sdktest::SdkTest {
         MarloLogsManager::DebugLog(source, message);
         MarloLogsManager::DebugLogError(source, message);
     }
+
+    template <class... Pieces>
+    static void LogPiecesOnBothChannels(const engine::Object& source, const Pieces&... pieces) {
+        MarloLogsManager::DebugLog(source, pieces...);
+        MarloLogsManager::DebugLogError(source, pieces...);
+    }
+};
+
+// A piece that counts how often its text is read: while nothing is printed, nothing may read it.
+struct CountedPiece {
+    int* reads;
+    operator std::string_view() const {
+        ++*reads;
+        return "counted";
+    }
 };
 
 TEST_F(MarloLogsManagerTest, WithTheSwitchOnBothOperationsWriteTheSameLineOnTheirOwnChannel) {
@@ -72,6 +89,82 @@ TEST_F(MarloLogsManagerTest, WithTheSwitchOffNothingIsPrintedAndTheSwitchIsReadO
     logger._DebugLog = false;
     LogOnBothChannels(logger, "hidden again");
     EXPECT_THAT(TakeLines(), IsEmpty());
+}
+
+TEST_F(MarloLogsManagerTest, PiecesAreJoinedIntoTheOneLineOnlyWhileALoggerHasTheSwitchOn) {
+    const std::string owned = "PlaceholderName";
+    const std::string beyondSmallBuffer(300, 'x');
+    const char* pointer = "pointed: text";
+    struct Case {
+        const char* name;
+        std::function<void(const engine::Object&)> log;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"literal, string, literal",
+         [&](const engine::Object& o) {
+             LogPiecesOnBothChannels(o, "ShowInterstitial(): ", owned, " Found");
+         },
+         "ShowInterstitial(): PlaceholderName Found"},
+        {"no separator is added",
+         [&](const engine::Object& o) {
+             LogPiecesOnBothChannels(o, "a", "b", std::string_view("c"), pointer);
+         },
+         "abcpointed: text"},
+        {"empty pieces", [&](const engine::Object& o) { LogPiecesOnBothChannels(o, "", owned, "", ""); },
+         "PlaceholderName"},
+        {"all empty", [&](const engine::Object& o) { LogPiecesOnBothChannels(o, "", ""); }, ""},
+        {"a temporary and a long piece",
+         [&](const engine::Object& o) {
+             LogPiecesOnBothChannels(o, std::string("{} %s "), beyondSmallBuffer, " end");
+         },
+         "{} %s " + beyondSmallBuffer + " end"},
+    };
+    const auto runAll = [&](const engine::Object& source, bool printed) {
+        EXPECT_EQ(MarloLogsManager::DebugLogOn(), printed);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            c.log(source);
+            const std::string expected =
+                "MarloLogsManager: " + std::string(source.TypeName()) + ": " + c.message;
+            if (printed) {
+                EXPECT_THAT(TakeLines(), ElementsAre(Info(expected), Error(expected)));
+            } else {
+                EXPECT_THAT(TakeLines(), IsEmpty());
+            }
+        }
+    };
+
+    {
+        SCOPED_TRACE("no logger");
+        runAll(AdMediationServerController::Instance(), false);
+    }
+    MarloLogsManager& logger = AddLogger("Logs", false);
+    {
+        SCOPED_TRACE("switch off");
+        runAll(logger, false);
+    }
+    logger._DebugLog = true;
+    for (const Source& source : Sources(logger)) {
+        SCOPED_TRACE("switch on, " + source.typeName);
+        runAll(*source.object, true);
+    }
+}
+
+TEST_F(MarloLogsManagerTest, WhileNothingIsPrintedNoPieceIsRead) {
+    int reads = 0;
+    const CountedPiece piece{&reads};
+    LogPiecesOnBothChannels(AdMediationServerController::Instance(), "without a logger ", piece);
+    MarloLogsManager& logger = AddLogger("Logs", false);
+    LogPiecesOnBothChannels(logger, "switch off ", piece);
+    EXPECT_EQ(reads, 0);
+    EXPECT_THAT(TakeLines(), IsEmpty());
+
+    logger._DebugLog = true;
+    LogPiecesOnBothChannels(logger, "switch on ", piece);
+    EXPECT_EQ(reads, 2);
+    EXPECT_THAT(TakeLines(), ElementsAre(Info("MarloLogsManager: MarloLogsManager: switch on counted"),
+                                         Error("MarloLogsManager: MarloLogsManager: switch on counted")));
 }
 
 TEST_F(MarloLogsManagerTest, OnlyTheSwitchOfTheFirstLoggerFoundGoverns) {
