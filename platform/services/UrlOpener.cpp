@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/services/Printable.h"
 #include "platform/services/Services.h"
 
 extern char** environ;
@@ -39,24 +40,7 @@ bool HasForbiddenCharacter(std::string_view url) {
     return false;
 }
 
-// A refused link may hold line breaks or escape codes; the log shows them as \xNN, so one
-// refusal stays one line.
-std::string Printable(std::string_view text) {
-    std::string printable;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            constexpr char kHex[] = "0123456789abcdef";
-            printable += "\\x";
-            printable += kHex[byte >> 4];
-            printable += kHex[byte & 0xf];
-        } else {
-            printable += c;
-        }
-    }
-    return printable;
-}
-
+// A refused link may hold line breaks or escape codes; one refusal stays one line.
 bool RefuseUnlessOpenable(std::string_view url) {
     if (IsOpenableUrl(url)) return false;
     LogError("UrlOpener: refused to open '" + Printable(url) +
@@ -144,7 +128,7 @@ bool SystemUrlOpener::Open(std::string_view url) {
 bool RecordingUrlOpener::Open(std::string_view url) {
     if (RefuseUnlessOpenable(url)) return false;
     opened_.emplace_back(url);
-    LogInfo("UrlOpener: opened " + std::string(url));
+    LogInfo("UrlOpener: opened " + Printable(url));
     return true;
 }
 
