@@ -130,7 +130,7 @@ int RunGame(const Options& options, services::LogSink& log) {
     std::error_code ignored;
     fs::create_directories(fs::path(storePath).parent_path(), ignored);
     std::unique_ptr<services::KeyValueStore> store = services::SqliteKeyValueStore::Open(storePath, log);
-    services::CurlHttpClient http;
+    services::CurlHttpClient http(services::HttpLimits::FromSettings(settings));
     // Headless, links are recorded and logged; the window opens them in the browser.
     services::RecordingUrlOpener recordedUrls;
     services::SystemUrlOpener systemUrls;

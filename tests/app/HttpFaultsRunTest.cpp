@@ -252,6 +252,36 @@ TEST_F(HttpFaultsRunTest, AServerThatNeverAnswersHoldsUpNoFrameOnADeviceAndStops
 }
 
 // ---------------------------------------------------------------------------------------------
+// A server that sends a byte now and then: each transfer ends at its bounds as one without an
+// answer, and the shipped copies serve, whether frames are paced on the wall clock or wait.
+
+TEST_F(HttpFaultsRunTest, ATricklingServerEndsAtTheTransferBoundsAndTheShippedCopiesServe) {
+    StartBackend({kAdsPath + "=trickle:200", kAnalyticsPath + "=trickle:200"});
+    const std::string adsServer = "MarloLogsManager: AdMediationServerController: ";
+    const std::string analyticsServer = "MarloLogsManager: MarloAnalyticsServerController: ";
+
+    const std::string tooSlow =
+        "Timeout was reached: Operation too slow. Less than 100 bytes/sec transferred the last 1 seconds\n";
+    const GameRun paced = RunGame("4", {"headless.wait_for_transfers=false", "http.low_speed_seconds=1",
+                                        "http.low_speed_bytes_per_second=100"});
+    ASSERT_TRUE(paced.ended);
+    EXPECT_EQ(paced.result.exitCode, 0) << paced.result.err;
+    ExpectPieces(paced.result.out,
+                 {kAdsShipped, kAnalyticsShipped, kIconsLoaded, kPicturesLoaded, kRunEnded});
+    ExpectPieces(paced.result.err, {adsServer + tooSlow, analyticsServer + tooSlow});
+    ExpectNone(paced.result, {"AllDataJson: ", "AllJsonData: "});
+
+    // Waiting for transfers, the transfer's own bound comes before the run's.
+    const GameRun waiting = RunGame("2", {"http.timeout_seconds=1"});
+    ASSERT_TRUE(waiting.ended);
+    EXPECT_EQ(waiting.result.exitCode, 0) << waiting.result.err;
+    ExpectPieces(waiting.result.out, {kAdsShipped, kAnalyticsShipped, kRunEnded});
+    ExpectPieces(waiting.result.err, {adsServer + "Timeout was reached: Operation timed out after ",
+                                      analyticsServer + "Timeout was reached: Operation timed out after "});
+    ExpectNone(waiting.result, {"AllDataJson: ", "AllJsonData: ", "headless: a transfer got no outcome"});
+}
+
+// ---------------------------------------------------------------------------------------------
 // A body far over the client's limit is refused as it comes, without being held.
 
 TEST_F(HttpFaultsRunTest, AHugeBodyIsRefusedAtTheLimitAndTheShippedCopyServes) {
