@@ -1,6 +1,7 @@
 #include "sdk/crosspromo/CrossPromotionServerController.h"
 
 #include <memory>
+#include <variant>
 
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
@@ -121,6 +122,12 @@ engine::Routine CrossPromotionServerController::LoadInterstitials(std::vector<st
 
 engine::Routine CrossPromotionServerController::LoadPictures(std::vector<std::string> packages,
                                                              PictureKind kind) {
+    if (packages.size() > kMaxCatalogueApps) {
+        MarloLogsManager::DebugLog(*this, kind.errorLine + std::to_string(packages.size()) +
+                                              " apps listed, only the first " +
+                                              std::to_string(kMaxCatalogueApps) + " are loaded");
+        packages.resize(kMaxCatalogueApps);
+    }
     std::vector<AppDetails> apps;
     for (const std::string& package : packages) {
         MarloLogsManager::DebugLog(*this, kind.startLine + package);
@@ -132,12 +139,12 @@ engine::Routine CrossPromotionServerController::LoadPictures(std::vector<std::st
             continue;
         }
         // A fresh texture for each picture: every entry keeps its own.
-        auto texture = std::make_shared<ui::Texture2D>(100, 100);
-        std::string decodeError;
-        if (!texture->LoadImage(result.body, &decodeError)) {
-            MarloLogsManager::DebugLog(*this, kind.errorLine + decodeError);
+        auto decoded = pictures_.Decode(result.body);
+        if (const auto* reason = std::get_if<std::string>(&decoded)) {
+            MarloLogsManager::DebugLog(*this, kind.errorLine + *reason);
             continue;
         }
+        const auto& texture = std::get<std::shared_ptr<const ui::Texture2D>>(decoded);
         const ui::Rect whole{0.0f, 0.0f, static_cast<float>(texture->width()),
                              static_cast<float>(texture->height())};
         apps.push_back({storeBaseURL + package, package, ui::Sprite::Create(texture, whole, {0.5f, 0.5f})});

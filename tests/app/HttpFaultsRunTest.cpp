@@ -310,7 +310,7 @@ TEST_F(HttpFaultsRunTest, AHugeBodyIsRefusedAtTheLimitAndTheShippedCopyServes) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Hundreds of promoted apps: six hundred pictures, one after another in each download.
+// Hundreds of promoted apps, each with an icon and a picture.
 
 class ManyAppsBackend {
   public:
@@ -340,23 +340,32 @@ class ManyAppsBackend {
     std::vector<std::string> packages_;
 };
 
-TEST_F(HttpFaultsRunTest, HundredsOfPromotedAppsAreAllFetchedAndBothListsRaised) {
+// Past the catalogue's limit, the apps are dropped with one line in each list, never fetched.
+TEST_F(HttpFaultsRunTest, HundredsOfPromotedAppsAreCutToTheLimitAndBothListsRaised) {
+    constexpr std::size_t kLimit = 32;  // CrossPromotionServerController::kMaxCatalogueApps
     const ManyAppsBackend apps(dir_.Path() / "backend", 300);
     StartBackend({}, dir_.Path() / "backend");
-    // One picture per frame in each download, so six hundred pictures need some 300 frames.
-    const GameRun run = RunGame("8");
+    const GameRun run = RunGame("4");
     ASSERT_TRUE(run.ended);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     const std::string& out = run.result.out;
-    EXPECT_EQ(CountOf(out, "icon Loading start For Package .... "), apps.Packages().size());
-    EXPECT_EQ(CountOf(out, "interstitial Loading start For Package .... "), apps.Packages().size());
+    const std::string promotion = "MarloLogsManager: CrossPromotionServerController: ";
+    EXPECT_EQ(CountOf(out, "icon Loading start For Package .... "), kLimit);
+    EXPECT_EQ(CountOf(out, "interstitial Loading start For Package .... "), kLimit);
+    EXPECT_EQ(CountOf(out, promotion + "Load Cross Promo Icon Error: 300 apps listed, only the first 32 are "
+                                       "loaded\n"),
+              1u);
+    EXPECT_EQ(CountOf(out, promotion + "LoadInterstitials: 300 apps listed, only the first 32 are loaded\n"),
+              1u);
     EXPECT_EQ(CountOf(out, kIconsLoaded), 1u);
     EXPECT_EQ(CountOf(out, kPicturesLoaded), 1u);
-    ExpectNone(run.result, {"Load Cross Promo Icon Error: ", "LoadInterstitials: ", "com.example.other"});
-    for (const std::string& package : apps.Packages()) {
+    ExpectNone(run.result, {"com.example.other"});
+    for (std::size_t i = 0; i < apps.Packages().size(); ++i) {
+        const std::string& package = apps.Packages()[i];
         SCOPED_TRACE(package);
-        EXPECT_EQ(Requests("/CrossPromotion/Icons/" + package + ".png"), 1u);
-        EXPECT_EQ(Requests("/CrossPromotion/Interstitials/" + package + ".jpg"), 1u);
+        const std::size_t times = i < kLimit ? 1 : 0;
+        EXPECT_EQ(Requests("/CrossPromotion/Icons/" + package + ".png"), times);
+        EXPECT_EQ(Requests("/CrossPromotion/Interstitials/" + package + ".jpg"), times);
     }
     EXPECT_EQ(Requests("/CrossPromotion/Icons/" + kPackage + ".png"), 0u);
 }
