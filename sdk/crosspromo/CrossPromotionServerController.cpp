@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "platform/engine/Engine.h"
+#include "platform/services/Printable.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Texture2D.h"
 #include "sdk/support/ConfigReading.h"
@@ -59,7 +60,7 @@ engine::Routine CrossPromotionServerController::GetGroup() {
     co_await enableRequest;
 
     if (Failed(groupRequest->Result())) {
-        services::LogInfo(groupRequest->Result().error);
+        services::LogInfo(services::Printable(groupRequest->Result().error));
         co_return;
     }
     group = groupRequest->Result().body;
@@ -92,7 +93,7 @@ engine::Routine CrossPromotionServerController::GetJSON() {
     const auto request = services::Http().Get(baseURL + packagesURL);
     co_await request;
     if (Failed(request->Result())) {
-        services::LogInfo(request->Result().error);
+        services::LogInfo(services::Printable(request->Result().error));
         co_return;
     }
     auto packages = CataloguePackages(request->Result().body, group, services::App().packageId);
@@ -130,18 +131,18 @@ engine::Routine CrossPromotionServerController::LoadPictures(std::vector<std::st
     }
     std::vector<AppDetails> apps;
     for (const std::string& package : packages) {
-        MarloLogsManager::DebugLog(*this, kind.startLine + package);
+        MarloLogsManager::DebugLog(*this, kind.startLine + services::Printable(package));
         const auto request = services::Http().Get(baseURL + kind.folder + package + kind.extension);
         co_await request;
         const services::HttpResult& result = request->Result();
         if (Failed(result)) {
-            MarloLogsManager::DebugLog(*this, kind.errorLine + result.error);
+            MarloLogsManager::DebugLog(*this, kind.errorLine + services::Printable(result.error));
             continue;
         }
         // A fresh texture for each picture: every entry keeps its own.
         auto decoded = pictures_.Decode(result.body);
         if (const auto* reason = std::get_if<std::string>(&decoded)) {
-            MarloLogsManager::DebugLog(*this, kind.errorLine + *reason);
+            MarloLogsManager::DebugLog(*this, kind.errorLine + services::Printable(*reason));
             continue;
         }
         const auto& texture = std::get<std::shared_ptr<const ui::Texture2D>>(decoded);

@@ -15,6 +15,7 @@
 
 #include "InProcessBackend.h"
 #include "platform/services/ImageDecoder.h"
+#include "platform/services/Printable.h"
 #include "support/AddressSanitizer.h"
 #include "support/Files.h"
 #include "support/HeadlessRun.h"
@@ -192,8 +193,10 @@ std::vector<FaultCase> FaultCases() {
          {kAdsPath + "=body:" + kBrokenUtf8, kAnalyticsPath + "=body:" + kUtf16Analytics,
           kCataloguePath +
               "=body:" + Utf16WithBom(ReadFile(kShippedBackend / "CrossPromotion/MoreApps.json"))},
-         {"MarloLogsManager: GameObject: AllDataJson: " + kBrokenUtf8 + "\n",
-          "MarloLogsManager: GameObject: AllJsonData: " + kUtf16Analytics + "\n",
+         // Logged as they came, but for what is no UTF-8 or a control character (each NUL of the
+         // UTF-16 text among them), written as \xNN.
+         {"MarloLogsManager: GameObject: AllDataJson: {\"AllEnabled\":\"tr\\xff\\xc3ue\"}\n",
+          "MarloLogsManager: GameObject: AllJsonData: " + services::Printable(kUtf16Analytics) + "\n",
           "\nError in json response format\n"},
          {"MarloLogsManager: GameObject: Error in json response format\n",
           "MarloLogsManager: GameObject: Error in json response format\n"},

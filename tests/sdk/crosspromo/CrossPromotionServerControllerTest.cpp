@@ -22,6 +22,7 @@
 #include "sdk/SdkTestFixture.h"
 #include "sdk/crosspromo/AppDetails.h"
 #include "sdk/crosspromo/PictureBudget.h"
+#include "support/RawAnswerServer.h"
 
 namespace {
 
@@ -680,6 +681,41 @@ INSTANTIATE_TEST_SUITE_P(CrossPromotion, BadFileTest,
                              {"PictureOverThePixelLimit", false, GreyJpeg(2049, 2048)},
                          }),
                          [](const testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// What the servers send reaches the log with its control characters escaped: one line stays one.
+
+bool HasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+TEST_F(CrossPromotionServerControllerTest, PackageNamesFromTheCatalogueAreLoggedEscaped) {
+    ServeAnswers("Group2", "1");
+    ServeCatalogue(R"({"Group2": ["com.evil\u001b[2J\nicon Loading start For Package .... com.fake"]})");
+
+    Fetch();
+
+    const std::string shown = "com.evil\\x1b[2J\\x0aicon Loading start For Package .... com.fake";
+    EXPECT_THAT(WithPrefix(Texts(), kController + "icon "),
+                ElementsAre(kController + "icon Loading start For Package .... " + shown));
+    EXPECT_THAT(WithPrefix(Texts(), kController + "interstitial "),
+                ElementsAre(kController + "interstitial Loading start For Package .... " + shown));
+    for (const std::string& text : Texts())
+        EXPECT_FALSE(HasControlCharacter(text)) << text;
+}
+
+TEST_F(CrossPromotionServerControllerTest, AGroupStatusLineIsLoggedEscaped) {
+    const testing_support::RawAnswerServer raw(
+        "HTTP/1.1 404 Gone\x1b]0;pwned\x07\r\nContent-Length: 0\r\n\r\n");
+    settings.Set("crosspromo.base_url", raw.Url("/CrossPromotion/"));
+
+    Fetch(/*debugLog=*/false);
+
+    EXPECT_THAT(logSink.Lines(), ElementsAre(Info("HTTP/1.1 404 Gone\\x1b]0;pwned\\x07")));
+}
 
 // ---------------------------------------------------------------------------------------------
 // What a catalogue may cost: how many apps, and how much memory their pictures take together.
