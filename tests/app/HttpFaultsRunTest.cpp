@@ -16,6 +16,7 @@
 #include "InProcessBackend.h"
 #include "platform/services/ImageDecoder.h"
 #include "platform/services/Printable.h"
+#include "sdk/crosspromo/CrossPromotionServerController.h"
 #include "support/AddressSanitizer.h"
 #include "support/Files.h"
 #include "support/HeadlessRun.h"
@@ -345,7 +346,7 @@ class ManyAppsBackend {
 
 // Past the catalogue's limit, the apps are dropped with one line in each list, never fetched.
 TEST_F(HttpFaultsRunTest, HundredsOfPromotedAppsAreCutToTheLimitAndBothListsRaised) {
-    constexpr std::size_t kLimit = 32;  // CrossPromotionServerController::kMaxCatalogueApps
+    constexpr std::size_t kLimit = CrossPromotionServerController::kMaxCatalogueApps;
     const ManyAppsBackend apps(dir_.Path() / "backend", 300);
     StartBackend({}, dir_.Path() / "backend");
     const GameRun run = RunGame("4");
