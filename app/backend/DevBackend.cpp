@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/services/Json.h"
+#include "platform/services/Printable.h"
 
 namespace backend {
 namespace {
@@ -128,11 +130,13 @@ void DevBackend::Handle(const httplib::Request& request, httplib::Response& resp
         Route(request, response);
     }
     if (!log_) return;
-    std::string line = request.path + " -> " + std::to_string(response.status);
+    // The path is the client's, decoded: %0a in it would otherwise end the line.
+    std::string line = services::Printable(request.path) + " -> " + std::to_string(response.status);
     // A body may run over lines; the log keeps one line per request.
-    if (fault)
-        line +=
-            " (fault " + (fault->kind == Fault::Kind::Body ? std::string("body") : fault->faultText) + ")";
+    if (fault) {
+        const bool body = fault->kind == Fault::Kind::Body;
+        line += " (fault " + (body ? std::string("body") : services::Printable(fault->faultText)) + ")";
+    }
     log_(line);
 }
 
@@ -167,6 +171,8 @@ void DevBackend::ApplyFault(const Fault& fault, const httplib::Request& request,
             return ServeFiller(static_cast<std::size_t>(fault.megabytes) << 20, request, response);
         case Fault::Kind::Redirect:
             return response.set_redirect(fault.location, 302);
+        case Fault::Kind::Trickle:
+            return ServeTrickle(std::chrono::milliseconds(fault.intervalMs), request, response);
         case Fault::Kind::Close:
             // The headers promise more than is ever sent; a provider that fails makes the server
             // drop the connection, so the client sees an answer cut off mid-body.
@@ -196,6 +202,22 @@ void DevBackend::ServeFiller(std::size_t bytes, const httplib::Request& request,
                 return true;
             }
             return sink.write(chunk.data(), std::min(chunk.size(), bytes - offset));
+        });
+}
+
+void DevBackend::ServeTrickle(std::chrono::milliseconds interval, const httplib::Request& request,
+                              httplib::Response& response) {
+    Route(request, response);
+    auto body = std::make_shared<const std::string>(std::move(response.body));
+    response.body.clear();
+    const std::string type = response.get_header_value("Content-Type");
+    // The provider sets the type again; one header is enough.
+    response.headers.erase("Content-Type");
+    response.set_content_provider(
+        body->size(), type, [this, body, interval](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            // A stop drops the connection, like a server going away mid-answer.
+            if (WaitForStop(std::chrono::steady_clock::now() + interval)) return false;
+            return sink.write(body->data() + offset, 1);
         });
 }
 

@@ -46,8 +46,9 @@ struct ConnectionLimits {
 class DevBackend {
   public:
     // One line per request, "<path> -> <status>", followed by " (fault <text>)" when a fault
-    // answered (" (fault body)" for a body fault), and "refused a connection from <address>" for
-    // each connection past its peer's share; called from the server's threads.
+    // answered (" (fault body)" for a body fault), control characters in the path or the fault
+    // written as \xNN, and "refused a connection from <address>" for each connection past its
+    // peer's share; called from the server's threads.
     using RequestLog = std::function<void(const std::string& line)>;
 
     explicit DevBackend(const std::filesystem::path& root, RequestLog log = {},
@@ -70,6 +71,8 @@ class DevBackend {
     void Route(const httplib::Request& request, httplib::Response& response) const;
     void ApplyFault(const Fault& fault, const httplib::Request& request, httplib::Response& response);
     void ServeFiller(std::size_t bytes, const httplib::Request& request, httplib::Response& response);
+    void ServeTrickle(std::chrono::milliseconds interval, const httplib::Request& request,
+                      httplib::Response& response);
     void ServeFile(std::string_view relative, httplib::Response& response) const;
     void ServeFolderFile(std::string_view folder, std::string_view name, std::string_view extension,
                          httplib::Response& response) const;

@@ -13,6 +13,8 @@ namespace {
 constexpr int kMaxDelayMs = 10 * 60 * 1000;
 // Far beyond any client's body limit, and still a size a test can wait for on the loopback.
 constexpr int kMaxBigMegabytes = 16 * 1024;
+// A minute a byte is as slow as any test needs.
+constexpr int kMaxTrickleMs = 60 * 1000;
 
 std::optional<int> ParseNumber(std::string_view text, int low, int high) {
     int value = 0;
@@ -41,6 +43,7 @@ const NumberedKind kNumberedKinds[] = {
     {"status", Fault::Kind::Status, 200, 599, &Fault::status, "a code"},
     {"delay", Fault::Kind::Delay, 0, kMaxDelayMs, &Fault::delayMs, "milliseconds"},
     {"big", Fault::Kind::Big, 1, kMaxBigMegabytes, &Fault::megabytes, "mebibytes"},
+    {"trickle", Fault::Kind::Trickle, 1, kMaxTrickleMs, &Fault::intervalMs, "milliseconds"},
 };
 
 std::optional<Fault> ParseNumbered(const NumberedKind& numbered, std::string_view argument, Fault fault,
@@ -92,8 +95,10 @@ std::optional<Fault> Fault::Parse(std::string_view faultText, std::string& error
             if (kind == numbered.name) return ParseNumbered(numbered, argument, std::move(fault), error);
         }
     }
-    error = "unknown fault (status:CODE, delay:MS, body:TEXT, close, hang, big:MIB or redirect:TO): " +
-            std::string(faultText);
+    error =
+        "unknown fault (status:CODE, delay:MS, body:TEXT, close, hang, big:MIB, redirect:TO or "
+        "trickle:MS): " +
+        std::string(faultText);
     return std::nullopt;
 }
 

@@ -13,6 +13,8 @@
 //                so that the backend's memory stays small whatever the size
 //   redirect:TO  302 to TO, a path on this server (a query may follow): a path pointed at
 //                itself is a redirect loop
+//   trickle:MS   the normal answer, its body sent one byte every MS milliseconds (1 to 60000):
+//                a server too slow to wait for
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -23,7 +25,7 @@
 namespace backend {
 
 struct Fault {
-    enum class Kind { Status, Delay, Body, Close, Hang, Big, Redirect };
+    enum class Kind { Status, Delay, Body, Close, Hang, Big, Redirect, Trickle };
 
     Kind kind = Kind::Status;
     int status = 0;         // Status: the status to answer with
@@ -31,6 +33,7 @@ struct Fault {
     std::string body;       // Body: the text answered with 200
     int megabytes = 0;      // Big: the body's size in MiB
     std::string location;   // Redirect: where to
+    int intervalMs = 0;     // Trickle: the pause before each byte of the body
     std::string faultText;  // as written, for the request log
 
     // One of the faults above, as written there; nothing (and `error`) otherwise.

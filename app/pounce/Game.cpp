@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
 #include "platform/media/MediaComponents.h"
+#include "platform/services/HttpLimits.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vendors/SimulatedVendors.h"
@@ -149,7 +150,7 @@ int RunGame(const Options& options, services::LogSink& log) {
     std::optional<Script> script;
     if (!ReadScript(options, script, log)) return kBadInput;
 
-    services::CurlHttpClient http;
+    services::CurlHttpClient http(services::HttpLimits::FromSettings(settings));
     const FrontEndChoice front = BuildFrontEnd(options, settings, http, log);
     const GameServices services(content, settings, log, http, front.frontEnd->links());
     vendors::SimulatedVendors vendors(settings, services.app());

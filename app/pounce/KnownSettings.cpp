@@ -35,6 +35,11 @@ std::vector<SettingRule> Rules() {
         SettingRule::Text("window.screenshot"),
         // Frames count from 1.
         SettingRule::Integer("window.screenshot_frame", 1, INT_MAX),
+        // Bounds of every transfer (services::HttpLimits::FromSettings); none can be turned off.
+        SettingRule::Number("http.timeout_seconds", 0.001, kMaxDelaySeconds),
+        SettingRule::Number("http.connect_timeout_seconds", 0.001, kMaxDelaySeconds),
+        SettingRule::Integer("http.low_speed_bytes_per_second", 1, INT_MAX),
+        SettingRule::Integer("http.low_speed_seconds", 1, static_cast<int>(kMaxDelaySeconds)),
     };
     // The simulated ad networks' behaviour (vendors::NetworkBehaviour::FromSettings).
     for (const char* network : {"admob", "unity", "ironsource", "applovin"}) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/HttpLimits.h"
+
 namespace services {
 
 struct HttpResult {
@@ -45,11 +47,6 @@ class HttpRequest {
     std::vector<std::function<void(const HttpResult&)>> callbacks_;
 };
 
-struct HttpLimits {
-    std::size_t maxBodyBytes = 64u << 20;  // a larger body fails as a connection error
-    long maxRedirects = 10;
-};
-
 class HttpClient {
   public:
     virtual ~HttpClient() = default;
@@ -63,7 +60,8 @@ class HttpClient {
     virtual bool WaitForCompletion(std::chrono::milliseconds timeout) = 0;
 };
 
-// libcurl's multi interface on one background thread. Only http and https, redirects included.
+// libcurl's multi interface on one background thread. Only http and https, redirects included;
+// every transfer within the limits' size, redirects, time and lowest speed.
 class CurlHttpClient final : public HttpClient {
   public:
     explicit CurlHttpClient(HttpLimits limits = {});

@@ -1,6 +1,8 @@
 #include "platform/services/Json.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace services {
@@ -9,37 +11,139 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Walks the text without building anything, so that a hostile nesting depth is refused before any
-// recursive copy or dump of a deep value could exhaust the stack.
-class DepthCheck final : public nlohmann::json_sax<Json> {
-  public:
-    explicit DepthCheck(std::size_t maxDepth) : maxDepth_(maxDepth) {}
+// The members of an object as nlohmann's ordered map keeps them. Appending to this vector directly
+// skips the map's own insert, which searches every earlier key: over a document of many keys that
+// search made parsing quadratic.
+using MemberList = Json::object_t::Container;
 
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool start_object(std::size_t) override { return Enter(); }
-    bool end_object() override { return Leave(); }
-    bool start_array(std::size_t) override { return Enter(); }
-    bool end_array() override { return Leave(); }
+// A member's position with its key's first eight bytes as a number, which orders most pairs of keys
+// without reading either string: sorting many keys then costs little more than sorting numbers.
+struct KeyedPosition {
+    std::uint64_t prefix = 0;
+    std::size_t position = 0;
+};
+
+std::uint64_t PrefixOf(std::string_view key) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < sizeof prefix; ++i)
+        prefix = prefix << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return prefix;
+}
+
+// Key order (bytes compared unsigned, as std::string compares them), equal keys by position. The
+// prefixes order as their keys do, so they are compared first.
+bool KeyBefore(const MemberList& members, const KeyedPosition& a, const KeyedPosition& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int order = members[a.position].first.compare(members[b.position].first);
+    return order < 0 || (order == 0 && a.position < b.position);
+}
+
+void SortByKey(const MemberList& members, std::vector<KeyedPosition>& order) {
+    order.resize(members.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = {PrefixOf(members[i].first), i};
+    std::sort(order.begin(), order.end(), [&members](const KeyedPosition& a, const KeyedPosition& b) {
+        return KeyBefore(members, a, b);
+    });
+}
+
+// Builds the document value by value. Each object's repeated keys are merged when it closes, by
+// sorting its keys, so a document costs n log n in its number of keys whatever they are; a hash
+// of the keys could be flooded by keys made to collide. Nesting past the limit stops the build at
+// once, so no recursive copy or dump of a hostile depth ever runs.
+class DocumentBuilder final : public nlohmann::json_sax<Json> {
+  public:
+    DocumentBuilder(Json& root, std::size_t maxDepth) : root_(root), maxDepth_(maxDepth) {}
+
+    bool null() override { return Push(Json(nullptr)); }
+    bool boolean(bool value) override { return Push(Json(value)); }
+    bool number_integer(number_integer_t value) override { return Push(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return Push(Json(value)); }
+    bool number_float(number_float_t value, const string_t&) override { return Push(Json(value)); }
+    bool string(string_t& value) override { return Push(Json(std::move(value))); }
+    bool binary(binary_t&) override { return false; }  // JSON text has no binary values
+    bool key(string_t& key) override {
+        key_ = std::move(key);
+        return true;
+    }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool end_object() override {
+        MergeRepeatedKeys(open_.back()->get_ref<Json::object_t&>());
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_array() override {
+        open_.pop_back();
+        return true;
+    }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
         return false;
     }
 
   private:
-    bool Enter() { return ++depth_ <= maxDepth_; }
-    bool Leave() {
-        --depth_;
+    bool Push(Json value) {
+        Add(std::move(value));
         return true;
     }
 
+    // Where the value went. An open container is always the last value of its parent, and nothing
+    // is added to the parent while it is open, so the pointers in open_ stay valid.
+    Json* Add(Json value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            auto& items = parent.get_ref<Json::array_t&>();
+            items.push_back(std::move(value));
+            return &items.back();
+        }
+        MemberList& members = parent.get_ref<Json::object_t&>();
+        members.emplace_back(std::move(key_), std::move(value));
+        return &members.back().second;
+    }
+
+    bool Open(Json container) {
+        if (open_.size() >= maxDepth_) return false;
+        open_.push_back(Add(std::move(container)));
+        return true;
+    }
+
+    // A repeated key keeps its first place and its last value, as nlohmann's own parser has it.
+    void MergeRepeatedKeys(MemberList& members) {
+        if (members.size() < 2) return;
+        SortByKey(members, order_);
+        const auto keyAt = [&](std::size_t i) -> const std::string& {
+            return members[order_[i].position].first;
+        };
+        dropped_.assign(members.size(), false);
+        std::size_t droppedCount = 0;
+        for (std::size_t run = 0, next = 1; run < order_.size(); run = next++) {
+            while (next < order_.size() && keyAt(next) == keyAt(run))
+                ++next;
+            if (next - run == 1) continue;
+            members[order_[run].position].second = std::move(members[order_[next - 1].position].second);
+            for (std::size_t repeat = run + 1; repeat < next; ++repeat)
+                dropped_[order_[repeat].position] = true;
+            droppedCount += next - run - 1;
+        }
+        if (droppedCount == 0) return;
+        MemberList kept;
+        kept.reserve(members.size() - droppedCount);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (!dropped_[i]) kept.emplace_back(std::move(members[i]));
+        }
+        members.swap(kept);
+    }
+
+    Json& root_;
     std::size_t maxDepth_;
-    std::size_t depth_ = 0;
+    std::vector<Json*> open_;
+    string_t key_;
+    std::vector<KeyedPosition> order_;
+    std::vector<bool> dropped_;
 };
 
 const Json& Node(const void* node) {
@@ -67,14 +171,10 @@ struct JsonValue::Document {
 
 std::optional<JsonValue> JsonValue::Parse(std::string_view text, const JsonLimits& limits) {
     if (text.size() > limits.maxBytes) return std::nullopt;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
     try {
-        DepthCheck check(limits.maxDepth);
-        if (!Json::sax_parse(begin, end, &check)) return std::nullopt;
         auto doc = std::make_shared<Document>();
-        doc->root = Json::parse(begin, end, nullptr, false);
-        if (doc->root.is_discarded()) return std::nullopt;
+        DocumentBuilder builder(doc->root, limits.maxDepth);
+        if (!Json::sax_parse(text.data(), text.data() + text.size(), &builder)) return std::nullopt;
         const void* root = &doc->root;
         return JsonValue(std::move(doc), root);
     } catch (const std::exception&) {
@@ -100,9 +200,10 @@ JsonValue::Kind JsonValue::GetKind() const {
 std::optional<JsonValue> JsonValue::Find(std::string_view key) const {
     const Json& value = Node(node_);
     if (!value.is_object()) return std::nullopt;
-    auto it = value.find(std::string(key));
-    if (it == value.end()) return std::nullopt;
-    return JsonValue(doc_, &*it);
+    for (const auto& [name, member] : value.get_ref<const Json::object_t&>()) {
+        if (name == key) return JsonValue(doc_, &member);
+    }
+    return std::nullopt;
 }
 
 std::vector<std::pair<std::string, JsonValue>> JsonValue::Members() const {

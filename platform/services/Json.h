@@ -34,6 +34,8 @@ class JsonValue {
     bool IsObject() const { return GetKind() == Kind::Object; }
 
     // Object members. Find gives nothing when this is no object or has no such key (exact match).
+    // It walks the members, so a reader that needs more than a few keys of one object walks
+    // Members() once instead. A key written twice counts once: its first place, its last value.
     std::optional<JsonValue> Find(std::string_view key) const;
     bool Has(std::string_view key) const { return Find(key).has_value(); }
     std::vector<std::pair<std::string, JsonValue>> Members() const;  // document order; empty if no object

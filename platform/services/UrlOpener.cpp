@@ -131,7 +131,7 @@ bool SystemUrlOpener::Open(std::string_view url) {
 bool RecordingUrlOpener::Open(std::string_view url) {
     if (RefuseUnlessOpenable(url)) return false;
     opened_.emplace_back(url);
-    LogInfo("UrlOpener: opened " + std::string(url));
+    LogInfo("UrlOpener: opened " + Printable(url));
     return true;
 }
 

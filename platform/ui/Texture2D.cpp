@@ -10,8 +10,8 @@ namespace ui {
 Texture2D::Texture2D(uint32_t width, uint32_t height)
     : width_(width), height_(height), pixels_(size_t{width} * height * 4, 255) {}
 
-bool Texture2D::LoadImage(std::string_view bytes, std::string* error) {
-    auto decoded = services::DecodeImage(bytes);
+bool Texture2D::LoadImage(std::string_view bytes, std::string* error, const services::ImageLimits& limits) {
+    auto decoded = services::DecodeImage(bytes, limits);
     if (auto* reason = std::get_if<std::string>(&decoded)) {
         if (error) *error = std::move(*reason);
         return false;

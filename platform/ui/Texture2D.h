@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/services/ImageDecoder.h"
+
 namespace ui {
 
 class Texture2D {
@@ -17,7 +19,8 @@ class Texture2D {
     // Replaces the content with a PNG or JPEG picture and takes its size. When the bytes are no
     // picture (or one over the limits) the texture is left as it was, `error` says why, and the
     // result is false.
-    bool LoadImage(std::string_view bytes, std::string* error = nullptr);
+    bool LoadImage(std::string_view bytes, std::string* error = nullptr,
+                   const services::ImageLimits& limits = {});
 
   private:
     uint32_t width_;

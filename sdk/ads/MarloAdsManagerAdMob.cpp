@@ -1,6 +1,7 @@
 // The AdMob adapter of the ads manager: the SDK's start, its interstitial behind the loading
 // overlay, its rewarded ad and that ad's events.
 #include "platform/engine/Engine.h"
+#include "platform/services/Printable.h"
 #include "platform/vendors/Vendors.h"
 #include "sdk/ads/MarloAdsManager.h"
 #include "sdk/analytics/MarloAnalyticsManager.h"
@@ -110,7 +111,8 @@ void MarloAdsManager::HandleRewardedAdLoaded() {
 }
 
 void MarloAdsManager::HandleRewardedAdFailedToLoad(const std::string& message) {
-    MarloLogsManager::DebugLog(*this, "HandleRewardedAdFailedToLoad event received with message: ", message);
+    MarloLogsManager::DebugLog(*this, "HandleRewardedAdFailedToLoad event received with message: ",
+                               MarloLogsManager::Outside{message});
 }
 
 void MarloAdsManager::HandleRewardedAdOpening() {
@@ -118,13 +120,15 @@ void MarloAdsManager::HandleRewardedAdOpening() {
 }
 
 void MarloAdsManager::HandleRewardedAdFailedToShow(const std::string& message) {
-    MarloLogsManager::DebugLog(*this, "HandleRewardedAdFailedToShow event received with message: ", message);
+    MarloLogsManager::DebugLog(*this, "HandleRewardedAdFailedToShow event received with message: ",
+                               MarloLogsManager::Outside{message});
 }
 
 void MarloAdsManager::HandleUserEarnedReward(const vendors::admob::Reward& reward) {
     if (MarloLogsManager::DebugLogOn()) {
         MarloLogsManager::DebugLog(*this, "HandleRewardedAdRewarded event received for ",
-                                   sdk::DefaultNumberText(reward.Amount), " ", reward.Type);
+                                   sdk::DefaultNumberText(reward.Amount), " ",
+                                   MarloLogsManager::Outside{reward.Type});
     }
     DeliverReward();
 }

@@ -1,4 +1,5 @@
 // The banner of the ads manager: one banner, from the network first in the banner's list.
+#include "platform/services/Printable.h"
 #include "platform/vendors/Vendors.h"
 #include "sdk/ads/MarloAdsManager.h"
 #include "sdk/ads/MarloUtils.h"
@@ -112,7 +113,8 @@ void MarloAdsManager::OnISBannerLoaded() {
 }
 
 void MarloAdsManager::OnISBannerLoadFailed(const vendors::ironsource::Error& error) {
-    MarloLogsManager::DebugLog(*this, "iron Source: BannerAdLoadFailedEvent: ", error.description);
+    MarloLogsManager::DebugLog(
+        *this, "iron Source: BannerAdLoadFailedEvent: ", MarloLogsManager::Outside{error.description});
 }
 
 void MarloAdsManager::InitializeAppLovinBanner() {

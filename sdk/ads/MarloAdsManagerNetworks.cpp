@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/media/AudioListener.h"
+#include "platform/services/Printable.h"
 #include "platform/vendors/Vendors.h"
 #include "sdk/ads/MarloAdsManager.h"
 #include "sdk/analytics/MarloAnalyticsManager.h"
@@ -95,19 +96,20 @@ void MarloAdsManager::RequestUnityRewardedAds() {
 }
 
 void MarloAdsManager::OnUnityAdsReady(const std::string& placementId) {
-    MarloLogsManager::DebugLog(*this, "Unity ads: OnUnityAdsReady ", placementId);
+    MarloLogsManager::DebugLog(*this, "Unity ads: OnUnityAdsReady ", MarloLogsManager::Outside{placementId});
 }
 
 void MarloAdsManager::OnUnityAdsDidError(const std::string& message) {
-    MarloLogsManager::DebugLogError(*this, "Unity ads: OnUnityAdsDidError ", message);
+    MarloLogsManager::DebugLogError(*this, "Unity ads: OnUnityAdsDidError ",
+                                    MarloLogsManager::Outside{message});
 }
 
 void MarloAdsManager::OnUnityAdsDidStart(const std::string& /*placementId*/) {}
 
 void MarloAdsManager::OnUnityAdsDidFinish(const std::string& placementId,
                                           vendors::unityads::ShowResult result) {
-    MarloLogsManager::DebugLog(*this, "Unity Ads: OnUnityAdsDidFinish() ", placementId,
-                               vendors::unityads::ToString(result));
+    MarloLogsManager::DebugLog(*this, "Unity Ads: OnUnityAdsDidFinish() ",
+                               MarloLogsManager::Outside{placementId}, vendors::unityads::ToString(result));
     if (result != vendors::unityads::ShowResult::Finished) return;
     if (placementId == UnityAdRewardPlacement) {
         DeliverReward();
@@ -181,8 +183,8 @@ void MarloAdsManager::OnISInterstitialReady() {
 }
 
 void MarloAdsManager::OnISInterstitialLoadFailed(const vendors::ironsource::Error& error) {
-    MarloLogsManager::DebugLog(*this,
-                               "Iron Source Interstitial Ad Load Failed With Error: ", error.description);
+    MarloLogsManager::DebugLog(*this, "Iron Source Interstitial Ad Load Failed With Error: ",
+                               MarloLogsManager::Outside{error.description});
 }
 
 void MarloAdsManager::OnISRewardedAvailabilityChanged(bool available) {
@@ -196,7 +198,8 @@ void MarloAdsManager::OnISRewarded(const std::string& /*placement*/) {
 }
 
 void MarloAdsManager::OnISRewardedShowFailed(const vendors::ironsource::Error& error) {
-    MarloLogsManager::DebugLog(*this, "Iron Source Rewarded Failed with Error: ", error.description);
+    MarloLogsManager::DebugLog(
+        *this, "Iron Source Rewarded Failed with Error: ", MarloLogsManager::Outside{error.description});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,7 +257,7 @@ bool MarloAdsManager::ShowApplovinRewarded() {
 }
 
 void MarloAdsManager::onAppLovinEventReceived(const std::string& ev) {
-    MarloLogsManager::DebugLog(*this, "onAppLovinEventReceived: ", ev);
+    MarloLogsManager::DebugLog(*this, "onAppLovinEventReceived: ", MarloLogsManager::Outside{ev});
     if (ev.find("REWARD") == std::string::npos) return;
     MarloLogsManager::DebugLog(*this, "1");
     if (ev.find("REWARDAPPROVEDINFO") == std::string::npos) return;
@@ -263,12 +266,14 @@ void MarloAdsManager::onAppLovinEventReceived(const std::string& ev) {
     const std::optional<double> amount = fields.size() >= 3 ? ReadNumber(fields[1]) : std::nullopt;
     if (!amount) {
         // Without a readable amount and currency the approval cannot be checked: no reward.
-        MarloLogsManager::DebugLogError(*this,
-                                        "onAppLovinEventReceived: reward without amount and currency: ", ev);
+        MarloLogsManager::DebugLogError(
+            *this,
+            "onAppLovinEventReceived: reward without amount and currency: ", MarloLogsManager::Outside{ev});
         return;
     }
     if (MarloLogsManager::DebugLogOn()) {
-        MarloLogsManager::DebugLog(*this, "onAppLovinEventReceived", ev, " currency: ", fields[2],
+        MarloLogsManager::DebugLog(*this, "onAppLovinEventReceived", MarloLogsManager::Outside{ev},
+                                   " currency: ", MarloLogsManager::Outside{fields[2]},
                                    " Amount: ", sdk::DefaultNumberText(*amount));
     }
     DeliverReward();

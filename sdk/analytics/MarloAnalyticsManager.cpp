@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
+#include "platform/services/Printable.h"
 #include "platform/services/Services.h"
 #include "platform/vendors/Vendors.h"
 #include "sdk/analytics/MarloAnalyticConstants.h"
@@ -78,7 +79,8 @@ void MarloAnalyticsManager::LogEvent(std::string_view EventName) {
         return;
     }
     const std::string name(EventName);
-    if (_DebugMode) MarloLogsManager::DebugLog(*this, "MarloAnalytics EVENT: ", name);
+    if (_DebugMode)
+        MarloLogsManager::DebugLog(*this, "MarloAnalytics EVENT: ", MarloLogsManager::Outside{name});
     vendors::GetFlurry().LogEvent(name);
     vendors::GetEngineAnalytics().CustomEvent(name);
 }

@@ -1,8 +1,10 @@
 #include "sdk/crosspromo/CrossPromotionServerController.h"
 
 #include <memory>
+#include <variant>
 
 #include "platform/engine/Engine.h"
+#include "platform/services/Printable.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Texture2D.h"
 #include "sdk/support/ConfigReading.h"
@@ -58,7 +60,7 @@ engine::Routine CrossPromotionServerController::GetGroup() {
     co_await enableRequest;
 
     if (Failed(groupRequest->Result())) {
-        services::LogInfo(groupRequest->Result().error);
+        services::LogInfo(services::Printable(groupRequest->Result().error));
         co_return;
     }
     group = groupRequest->Result().body;
@@ -91,7 +93,7 @@ engine::Routine CrossPromotionServerController::GetJSON() {
     const auto request = services::Http().Get(baseURL + packagesURL);
     co_await request;
     if (Failed(request->Result())) {
-        services::LogInfo(request->Result().error);
+        services::LogInfo(services::Printable(request->Result().error));
         co_return;
     }
     auto packages = CataloguePackages(request->Result().body, group, services::App().packageId);
@@ -121,23 +123,31 @@ engine::Routine CrossPromotionServerController::LoadInterstitials(std::vector<st
 
 engine::Routine CrossPromotionServerController::LoadPictures(std::vector<std::string> packages,
                                                              PictureKind kind) {
+    if (packages.size() > kMaxCatalogueApps) {
+        if (MarloLogsManager::DebugLogOn()) {
+            MarloLogsManager::DebugLog(*this, kind.errorLine, std::to_string(packages.size()),
+                                       " apps listed, only the first ", std::to_string(kMaxCatalogueApps),
+                                       " are loaded");
+        }
+        packages.resize(kMaxCatalogueApps);
+    }
     std::vector<AppDetails> apps;
     for (const std::string& package : packages) {
-        MarloLogsManager::DebugLog(*this, kind.startLine, package);
+        MarloLogsManager::DebugLog(*this, kind.startLine, MarloLogsManager::Outside{package});
         const auto request = services::Http().Get(baseURL + kind.folder + package + kind.extension);
         co_await request;
         const services::HttpResult& result = request->Result();
         if (Failed(result)) {
-            MarloLogsManager::DebugLog(*this, kind.errorLine, result.error);
+            MarloLogsManager::DebugLog(*this, kind.errorLine, MarloLogsManager::Outside{result.error});
             continue;
         }
         // A fresh texture for each picture: every entry keeps its own.
-        auto texture = std::make_shared<ui::Texture2D>(100, 100);
-        std::string decodeError;
-        if (!texture->LoadImage(result.body, &decodeError)) {
-            MarloLogsManager::DebugLog(*this, kind.errorLine, decodeError);
+        auto decoded = pictures_.Decode(result.body);
+        if (const auto* reason = std::get_if<std::string>(&decoded)) {
+            MarloLogsManager::DebugLog(*this, kind.errorLine, MarloLogsManager::Outside{*reason});
             continue;
         }
+        const auto& texture = std::get<std::shared_ptr<const ui::Texture2D>>(decoded);
         const ui::Rect whole{0.0f, 0.0f, static_cast<float>(texture->width()),
                              static_cast<float>(texture->height())};
         apps.push_back({storeBaseURL + package, package, ui::Sprite::Create(texture, whole, {0.5f, 0.5f})});

@@ -2,6 +2,7 @@
 // Asks the cross-promotion server for this app's promotion group and on/off switch, downloads the
 // catalogue of the maker's other apps, then an icon and a full-screen picture of each, and hands
 // the two lists to the icon button and the full-screen promotion.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "sdk/crosspromo/AppDetails.h"
+#include "sdk/crosspromo/PictureBudget.h"
 
 class CrossPromotionServerController : public engine::Component {
     POUNCE_COMPONENT(CrossPromotionServerController)
@@ -32,6 +34,9 @@ class CrossPromotionServerController : public engine::Component {
     std::string storeBaseURL;
     std::string group;
     std::string IsEnabled;
+
+    // A catalogue listing more apps has the rest dropped, with each list's error line.
+    static constexpr std::size_t kMaxCatalogueApps = 32;
 
     using OnCrossPromoIconLoaded = engine::Event<const std::vector<AppDetails>&>;
     using OnInterstitialLoaded = engine::Event<const std::vector<AppDetails>&>;
@@ -57,4 +62,6 @@ class CrossPromotionServerController : public engine::Component {
   private:
     struct PictureKind;
     engine::Routine LoadPictures(std::vector<std::string> packages, PictureKind kind);
+
+    PictureBudget pictures_;  // both lists' pictures, held to one total
 };

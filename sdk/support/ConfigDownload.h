@@ -22,6 +22,7 @@ struct ConfigOutcomeSteps {
 
 // An error status or no answer: its lines, then the shipped copy. A body: its line, then the
 // document applied, or "Error in json response format" and nothing more when it does not parse.
+// The server's texts in those lines have their control characters escaped.
 void HandleConfigOutcome(const services::HttpResult& result, const ConfigOutcomeSteps& steps);
 
 }  // namespace sdk

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/services/Printable.h"
 #include "platform/services/Services.h"
 #include "sdk/support/SharedInstance.h"
 
@@ -24,25 +25,23 @@ bool MarloLogsManager::DebugLogOn() {
     return logger != nullptr && logger->_DebugLog;
 }
 
-namespace {
-std::string Line(const engine::Object& thisClass, std::initializer_list<std::string_view> pieces) {
+std::string MarloLogsManager::Line(const engine::Object& thisClass, std::initializer_list<Piece> pieces) {
     constexpr std::string_view kPrefix = "MarloLogsManager: ";
     constexpr std::string_view kSeparator = ": ";
     const std::string_view typeName = thisClass.TypeName();
     std::size_t size = kPrefix.size() + typeName.size() + kSeparator.size();
-    for (const std::string_view piece : pieces)
-        size += piece.size();
+    for (const Piece& piece : pieces)
+        size += piece.text.size();
 
     std::string line;
     line.reserve(size);
     line += kPrefix;
     line += typeName;
     line += kSeparator;
-    for (const std::string_view piece : pieces)
-        line += piece;
+    for (const Piece& piece : pieces)
+        line += piece.outside ? std::string_view(services::Printable(piece.text)) : piece.text;
     return line;
 }
-}  // namespace
 
 void MarloLogsManager::DebugLog(const engine::Object& thisClass, std::string_view logstring) {
     if (DebugLogOn()) WriteInfo(thisClass, {logstring});
@@ -52,12 +51,10 @@ void MarloLogsManager::DebugLogError(const engine::Object& thisClass, std::strin
     if (DebugLogOn()) WriteError(thisClass, {logsstring});
 }
 
-void MarloLogsManager::WriteInfo(const engine::Object& thisClass,
-                                 std::initializer_list<std::string_view> pieces) {
+void MarloLogsManager::WriteInfo(const engine::Object& thisClass, std::initializer_list<Piece> pieces) {
     services::LogInfo(Line(thisClass, pieces));
 }
 
-void MarloLogsManager::WriteError(const engine::Object& thisClass,
-                                  std::initializer_list<std::string_view> pieces) {
+void MarloLogsManager::WriteError(const engine::Object& thisClass, std::initializer_list<Piece> pieces) {
     services::LogError(Line(thisClass, pieces));
 }

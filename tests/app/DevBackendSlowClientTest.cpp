@@ -129,7 +129,9 @@ class Trickle {
 class DevBackendSlowClientTest : public testing::Test {
   protected:
     static constexpr std::size_t kPerPeer = 3;
-    static constexpr auto kRequestTime = 800ms;
+    // Long beside the time the server takes to accept all of them on a loaded machine: a slot freed
+    // before the last slow client connected would let it in.
+    static constexpr auto kRequestTime = 3000ms;
 
     DevBackendSlowClientTest()
         : backend_(

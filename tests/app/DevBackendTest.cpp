@@ -345,6 +345,60 @@ TEST_F(DevBackendTest, RedirectFaultAnswers302ToItsTargetOnThisServer) {
     EXPECT_EQ(Log().back(), "/loop -> 302 (fault redirect:/loop)");
 }
 
+TEST_F(DevBackendTest, TrickleFaultSendsTheNormalAnswerOneByteAtATime) {
+    std::string error;
+    ASSERT_TRUE(backend_.Faults().AddArgument("/CrossPromotion/MoreApps.json=trickle:20", error));
+    ASSERT_TRUE(backend_.Faults().AddArgument("/AdsMediation/missing.json=trickle:1", error));
+    const auto start = std::chrono::steady_clock::now();
+    const auto slow = Get("/CrossPromotion/MoreApps.json");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->status, 200);
+    EXPECT_EQ(slow->body, kCatalogue);
+    EXPECT_EQ(slow->get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(slow->get_header_value_count("Content-Type"), 1u);
+    EXPECT_GE(waited, std::chrono::milliseconds(20) * kCatalogue.size());
+    // The normal answer, whatever it is, is what trickles.
+    const auto missing = Get("/AdsMediation/missing.json");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_EQ(missing->body, "not found\n");
+    EXPECT_EQ(Log(), (std::vector<std::string>{"/CrossPromotion/MoreApps.json -> 200 (fault trickle:20)",
+                                               "/AdsMediation/missing.json -> 404 (fault trickle:1)"}));
+}
+
+TEST_F(DevBackendTest, TrickleFaultStopsForAClientThatGaveUpAndForStop) {
+    std::string error;
+    ASSERT_TRUE(backend_.Faults().AddArgument("/CrossPromotion/MoreApps.json=trickle:60000", error));
+    httplib::Client impatient("127.0.0.1", port_);
+    impatient.set_read_timeout(std::chrono::milliseconds(200));
+    EXPECT_FALSE(impatient.Get("/CrossPromotion/MoreApps.json"));
+    // Another request waiting a minute for its first byte must not hold the stop up.
+    auto waiting = std::async(std::launch::async, [this] { return Get("/CrossPromotion/MoreApps.json"); });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    const auto start = std::chrono::steady_clock::now();
+    backend_.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    const auto cut = waiting.get();
+    EXPECT_TRUE(!cut || cut->body != kCatalogue);
+}
+
+// A client's path is decoded before it is logged: its backspaces, escape codes and the like come out
+// as \xNN. (A path with a line break matches no route and is answered without a log line.)
+TEST_F(DevBackendTest, RequestLogShowsControlCharactersOfPathsAndFaultsEscaped) {
+    std::string error;
+    // A fault file or argument may hold them too.
+    ASSERT_TRUE(backend_.Faults().AddArgument("/moved=redirect:/a\x1b[2J", error));
+    EXPECT_EQ(RawGet(port_, "/x%08%08%08%7f%0bok").status, 404);
+    EXPECT_EQ(RawGet(port_, "/%1b%5b2J%c2%9b%ff").status, 404);
+    EXPECT_EQ(RawGet(port_, "/moved").status, 302);
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         "/x\\x08\\x08\\x08\\x7f\\x0bok -> 404",
+                         "/\\x1b[2J\\xc2\\x9b\\xff -> 404",
+                         "/moved -> 302 (fault redirect:/a\\x1b[2J)",
+                     }));
+}
+
 TEST(DevBackendFaultTableTest, FaultTextsAreParsedOrRefused) {
     struct Case {
         std::string faultText;
@@ -374,6 +428,12 @@ TEST(DevBackendFaultTableTest, FaultTextsAreParsedOrRefused) {
     ASSERT_TRUE(big) << error;
     EXPECT_EQ(big->kind, Fault::Kind::Big);
     EXPECT_EQ(big->megabytes, 16384);
+    for (const int interval : {1, 60000}) {
+        const auto trickle = Fault::Parse("trickle:" + std::to_string(interval), error);
+        ASSERT_TRUE(trickle) << error;
+        EXPECT_EQ(trickle->kind, Fault::Kind::Trickle);
+        EXPECT_EQ(trickle->intervalMs, interval);
+    }
     const auto redirect = Fault::Parse("redirect:/a/b.json?c=d:e", error);
     ASSERT_TRUE(redirect) << error;
     EXPECT_EQ(redirect->kind, Fault::Kind::Redirect);
@@ -398,6 +458,11 @@ TEST(DevBackendFaultTableTest, FaultTextsAreParsedOrRefused) {
                                    "redirect",
                                    "redirect:x",
                                    "redirect:http://example.com/",
+                                   "trickle:0",
+                                   "trickle:60001",
+                                   "trickle:",
+                                   "trickle:1.5",
+                                   "trickle",
                                    ""};
     for (const std::string& faultText : refused) {
         SCOPED_TRACE(faultText);

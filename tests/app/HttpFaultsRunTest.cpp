@@ -15,6 +15,8 @@
 #include "AppRunFixture.h"
 #include "InProcessBackend.h"
 #include "platform/services/ImageDecoder.h"
+#include "platform/services/Printable.h"
+#include "sdk/crosspromo/CrossPromotionServerController.h"
 #include "support/AddressSanitizer.h"
 #include "support/Files.h"
 #include "support/HeadlessRun.h"
@@ -174,8 +176,10 @@ std::vector<FaultCase> FaultCases() {
          {kAdsPath + "=body:" + kBrokenUtf8, kAnalyticsPath + "=body:" + kUtf16Analytics,
           kCataloguePath +
               "=body:" + Utf16WithBom(ReadFile(kShippedBackend / "CrossPromotion/MoreApps.json"))},
-         {"MarloLogsManager: GameObject: AllDataJson: " + kBrokenUtf8 + "\n",
-          "MarloLogsManager: GameObject: AllJsonData: " + kUtf16Analytics + "\n",
+         // Logged as they came, but for what is no UTF-8 or a control character (each NUL of the
+         // UTF-16 text among them), written as \xNN.
+         {"MarloLogsManager: GameObject: AllDataJson: {\"AllEnabled\":\"tr\\xff\\xc3ue\"}\n",
+          "MarloLogsManager: GameObject: AllJsonData: " + services::Printable(kUtf16Analytics) + "\n",
           "\nError in json response format\n"},
          {"MarloLogsManager: GameObject: Error in json response format\n",
           "MarloLogsManager: GameObject: Error in json response format\n"},
@@ -234,6 +238,36 @@ TEST_F(HttpFaultsRunTest, AServerThatNeverAnswersHoldsUpNoFrameOnADeviceAndStops
 }
 
 // ---------------------------------------------------------------------------------------------
+// A server that sends a byte now and then: each transfer ends at its bounds as one without an
+// answer, and the shipped copies serve, whether frames are paced on the wall clock or wait.
+
+TEST_F(HttpFaultsRunTest, ATricklingServerEndsAtTheTransferBoundsAndTheShippedCopiesServe) {
+    StartBackend({kAdsPath + "=trickle:200", kAnalyticsPath + "=trickle:200"});
+    const std::string adsServer = "MarloLogsManager: AdMediationServerController: ";
+    const std::string analyticsServer = "MarloLogsManager: MarloAnalyticsServerController: ";
+
+    const std::string tooSlow =
+        "Timeout was reached: Operation too slow. Less than 100 bytes/sec transferred the last 1 seconds\n";
+    const GameRun paced = RunGame(4, {"headless.wait_for_transfers=false", "http.low_speed_seconds=1",
+                                        "http.low_speed_bytes_per_second=100"});
+    ASSERT_TRUE(paced.ended);
+    EXPECT_EQ(paced.result.exitCode, 0) << paced.result.err;
+    ExpectPieces(paced.result.out,
+                 {kAdsShipped, kAnalyticsShipped, kIconsLoaded, kPicturesLoaded, kRunEnded});
+    ExpectPieces(paced.result.err, {adsServer + tooSlow, analyticsServer + tooSlow});
+    ExpectNone(paced.result, {"AllDataJson: ", "AllJsonData: "});
+
+    // Waiting for transfers, the transfer's own bound comes before the run's.
+    const GameRun waiting = RunGame(2, {"http.timeout_seconds=1"});
+    ASSERT_TRUE(waiting.ended);
+    EXPECT_EQ(waiting.result.exitCode, 0) << waiting.result.err;
+    ExpectPieces(waiting.result.out, {kAdsShipped, kAnalyticsShipped, kRunEnded});
+    ExpectPieces(waiting.result.err, {adsServer + "Timeout was reached: Operation timed out after ",
+                                      analyticsServer + "Timeout was reached: Operation timed out after "});
+    ExpectNone(waiting.result, {"AllDataJson: ", "AllJsonData: ", "headless: a transfer got no outcome"});
+}
+
+// ---------------------------------------------------------------------------------------------
 // A body far over the client's limit is refused as it comes, without being held.
 
 TEST_F(HttpFaultsRunTest, AHugeBodyIsRefusedAtTheLimitAndTheShippedCopyServes) {
@@ -262,7 +296,7 @@ TEST_F(HttpFaultsRunTest, AHugeBodyIsRefusedAtTheLimitAndTheShippedCopyServes) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Hundreds of promoted apps: six hundred pictures, one after another in each download.
+// Hundreds of promoted apps, each with an icon and a picture.
 
 class ManyAppsBackend {
   public:
@@ -292,23 +326,32 @@ class ManyAppsBackend {
     std::vector<std::string> packages_;
 };
 
-TEST_F(HttpFaultsRunTest, HundredsOfPromotedAppsAreAllFetchedAndBothListsRaised) {
+// Past the catalogue's limit, the apps are dropped with one line in each list, never fetched.
+TEST_F(HttpFaultsRunTest, HundredsOfPromotedAppsAreCutToTheLimitAndBothListsRaised) {
+    constexpr std::size_t kLimit = CrossPromotionServerController::kMaxCatalogueApps;
     const ManyAppsBackend apps(Folder() / "backend", 300);
     StartBackend({}, Folder() / "backend");
-    // One picture per frame in each download, so six hundred pictures need some 300 frames.
-    const GameRun run = RunGame(8);
+    const GameRun run = RunGame(4);
     ASSERT_TRUE(run.ended);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     const std::string& out = run.result.out;
-    EXPECT_EQ(CountOf(out, "icon Loading start For Package .... "), apps.Packages().size());
-    EXPECT_EQ(CountOf(out, "interstitial Loading start For Package .... "), apps.Packages().size());
+    const std::string promotion = "MarloLogsManager: CrossPromotionServerController: ";
+    EXPECT_EQ(CountOf(out, "icon Loading start For Package .... "), kLimit);
+    EXPECT_EQ(CountOf(out, "interstitial Loading start For Package .... "), kLimit);
+    EXPECT_EQ(CountOf(out, promotion + "Load Cross Promo Icon Error: 300 apps listed, only the first 32 are "
+                                       "loaded\n"),
+              1u);
+    EXPECT_EQ(CountOf(out, promotion + "LoadInterstitials: 300 apps listed, only the first 32 are loaded\n"),
+              1u);
     EXPECT_EQ(CountOf(out, kIconsLoaded), 1u);
     EXPECT_EQ(CountOf(out, kPicturesLoaded), 1u);
-    ExpectNone(run.result, {"Load Cross Promo Icon Error: ", "LoadInterstitials: ", "com.example.other"});
-    for (const std::string& package : apps.Packages()) {
+    ExpectNone(run.result, {"com.example.other"});
+    for (std::size_t i = 0; i < apps.Packages().size(); ++i) {
+        const std::string& package = apps.Packages()[i];
         SCOPED_TRACE(package);
-        EXPECT_EQ(Requests("/CrossPromotion/Icons/" + package + ".png"), 1u);
-        EXPECT_EQ(Requests("/CrossPromotion/Interstitials/" + package + ".jpg"), 1u);
+        const std::size_t times = i < kLimit ? 1 : 0;
+        EXPECT_EQ(Requests("/CrossPromotion/Icons/" + package + ".png"), times);
+        EXPECT_EQ(Requests("/CrossPromotion/Interstitials/" + package + ".jpg"), times);
     }
     EXPECT_EQ(Requests("/CrossPromotion/Icons/" + kPackage + ".png"), 0u);
 }

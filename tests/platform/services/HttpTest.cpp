@@ -215,6 +215,67 @@ TEST_F(HttpRedirectTest, SchemesOtherThanHttpAreRefusedDirectlyAndOnRedirect) {
     }
 }
 
+using HttpTimeLimitTest = HttpTest;
+
+// Answers `path` with a body of `size` bytes sent one byte every `interval`, until the client
+// hangs up.
+void ServeTrickle(LoopbackServer& server, const std::string& path, std::size_t size,
+                  std::chrono::milliseconds interval) {
+    server.Route(path, [size, interval](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(size, "text/plain",
+                                      [interval](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                          std::this_thread::sleep_for(interval);
+                                          return sink.write("x", 1);
+                                      });
+    });
+}
+
+HttpLimits TimeLimits(std::chrono::milliseconds timeout, long lowSpeedBytesPerSecond, long lowSpeedSeconds) {
+    HttpLimits limits;
+    limits.timeout = timeout;
+    limits.lowSpeedBytesPerSecond = lowSpeedBytesPerSecond;
+    limits.lowSpeedSeconds = lowSpeedSeconds;
+    return limits;
+}
+
+// A server that trickles or says nothing would otherwise hold a transfer for as long as it likes:
+// each bound ends it as a failure without an answer, and one within the bounds is untouched.
+TEST_F(HttpTimeLimitTest, TransfersEndAtTheirTimeAndSpeedBounds) {
+    ServeTrickle(server, "/trickle", 1000, 50ms);  // 20 bytes a second: 50 s for the whole body
+    ServeTrickle(server, "/steady", 20, 5ms);      // 200 bytes a second: 0.1 s for the whole body
+    server.ServeHeld("/silent", 200, "never in time");
+    struct Case {
+        const char* name;
+        const char* path;
+        HttpLimits limits;
+        Outcome outcome;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"total time", "/trickle", TimeLimits(500ms, 1, 60), Outcome::ConnectionError,
+         "Timeout was reached: Operation timed out after"},
+        {"lowest speed", "/trickle", TimeLimits(60s, 100, 1), Outcome::ConnectionError,
+         "Timeout was reached: Operation too slow. Less than 100 bytes/sec transferred the last 1 seconds"},
+        {"no answer at all", "/silent", TimeLimits(60s, 1, 1), Outcome::ConnectionError,
+         "Operation too slow"},
+        {"within the bounds", "/steady", TimeLimits(5s, 50, 1), Outcome::Success, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = std::chrono::steady_clock::now();
+        const HttpResult result = Fetch(server.Url(c.path), c.limits);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kPatience);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_THAT(result.error, HasSubstr(c.errorPart));
+        if (c.outcome == Outcome::Success) {
+            EXPECT_EQ(result.body, std::string(20, 'x'));
+        } else {
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.body, "");
+        }
+    }
+}
+
 using HttpDeliveryTest = HttpTest;
 
 TEST_F(HttpDeliveryTest, AnOutcomeIsHandedOverOnlyByDeliverCompleted) {

@@ -120,6 +120,49 @@ TEST(JsonObjectTest, RepeatedKeyKeepsTheLaterValue) {
     EXPECT_EQ(root.Find("a")->AsInteger(), 3);
 }
 
+// A repeated key stays where it was first written and takes the whole of its last value, nested
+// containers included; the order of the placements depends on it.
+TEST(JsonObjectTest, RepeatedKeysKeepTheirFirstPlaceAndLastValue) {
+    struct Case {
+        const char* json;
+        const char* dump;
+    } cases[] = {
+        {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+        {R"({"a":1,"a":2,"a":3})", R"({"a":3})"},
+        {R"({"b":0,"a":1,"c":2,"a":3,"b":4})", R"({"b":4,"a":3,"c":2})"},
+        {R"({"a":{"x":1,"y":2},"b":0,"a":[{"z":3}]})", R"({"a":[{"z":3}],"b":0})"},
+        {R"({"a":[1],"a":{"k":1,"k":2,"j":0,"k":3}})", R"({"a":{"k":3,"j":0}})"},
+        {R"([{"k":1,"k":2},{"k":3}])", R"([{"k":2},{"k":3}])"},
+        {R"({"":1,"\u0000":2,"":3})", R"({"":3,"\u0000":2})"},
+        {R"({"A":1,"a":2,"a ":3})", R"({"A":1,"a":2,"a ":3})"},
+        {R"({"long key sharing its first eight bytes":1,"long key sharing its first eight":2})",
+         R"({"long key sharing its first eight bytes":1,"long key sharing its first eight":2})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(MustParse(c.json).Dump(), c.dump);
+    }
+}
+
+// An object of very many keys, some repeated far apart: parsed whole, in document order, each
+// repeat merged into its first place.
+TEST(JsonObjectTest, ManyKeysKeepDocumentOrderAndMergeRepeats) {
+    constexpr int kKeys = 100'000;
+    std::string text = "{";
+    for (int i = 0; i < kKeys; ++i)
+        text += "\"k" + std::to_string((i * 7919) % kKeys) + "\":" + std::to_string(i) + ",";
+    text += "\"k0\":\"last\",\"k99999\":\"again\"}";
+    const JsonValue root = MustParse(text);
+    ASSERT_EQ(root.Size(), static_cast<std::size_t>(kKeys));
+    const auto members = root.Members();
+    for (int i = 0; i < kKeys; ++i) {
+        ASSERT_EQ(members[i].first, "k" + std::to_string((i * 7919) % kKeys)) << i;
+    }
+    EXPECT_EQ(members[0].second.AsString(), "last");
+    EXPECT_EQ(root.Find("k99999")->AsString(), "again");
+    EXPECT_EQ(root.Find("k7919")->AsInteger(), 1);
+}
+
 TEST(JsonArrayTest, ItemsInOrderAndSizesOfEachKind) {
     JsonValue root = MustParse(R"([3,"two",[1],{"k":0},null])");
     auto items = root.Items();

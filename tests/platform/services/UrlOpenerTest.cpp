@@ -97,9 +97,11 @@ TEST_F(UrlOpenerTest, RecordingOpenerRecordsAndLogsWhatItOpensAndRefusesTheRest)
     EXPECT_TRUE(opener.Open("market://details?id=com.pounce"));
     EXPECT_FALSE(opener.Open("http://"));
     EXPECT_FALSE(opener.Open("https://a\nUrlOpener: opened https://b"));
+    EXPECT_TRUE(opener.Open("https://play.example/\xc2\x9b[2J"));
 
     EXPECT_EQ(opener.Opened(),
-              (std::vector<std::string>{"https://play.example/pounce", "market://details?id=com.pounce"}));
+              (std::vector<std::string>{"https://play.example/pounce", "market://details?id=com.pounce",
+                                        "https://play.example/\xc2\x9b[2J"}));
     EXPECT_EQ(logSink.Lines(), (Lines{
                                    {LogLevel::Info, "UrlOpener: opened https://play.example/pounce"},
                                    {LogLevel::Error, Refusal("file:///etc/passwd")},
@@ -107,6 +109,8 @@ TEST_F(UrlOpenerTest, RecordingOpenerRecordsAndLogsWhatItOpensAndRefusesTheRest)
                                    {LogLevel::Error, Refusal("http://")},
                                    // A line break in a refused link cannot forge a second line.
                                    {LogLevel::Error, Refusal("https://a\\x0aUrlOpener: opened https://b")},
+                                   // A link that is opened may still hold a C1 control for the terminal.
+                                   {LogLevel::Info, "UrlOpener: opened https://play.example/\\xc2\\x9b[2J"},
                                }));
 }
 

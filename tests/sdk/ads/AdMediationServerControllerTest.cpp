@@ -14,6 +14,7 @@
 #include "platform/services/Json.h"
 #include "sdk/SdkTestFixture.h"
 #include "sdk/ads/MarloAdsManager.h"
+#include "support/RawAnswerServer.h"
 
 namespace {
 
@@ -173,6 +174,16 @@ const DownloadCase kDownloadCases[] = {
      std::nullopt,
      false,
      0},
+    // A server's text reaches the log with its control characters escaped: one line stays one line.
+    {"BodyWithControlCharacters",
+     false,
+     200,
+     "\x1b[2J\nforged",
+     {Info("MarloLogsManager: GameObject: AllDataJson: \\x1b[2J\\x0aforged"),
+      Error("MarloLogsManager: GameObject: Error in json response format")},
+     std::nullopt,
+     false,
+     0},
     {"GoodBody", false, 200, EnablingDocument("server-app"),
      Concat({Info("MarloLogsManager: GameObject: AllDataJson: " + EnablingDocument("server-app")),
              Info(kEnabledLine)},
@@ -221,6 +232,23 @@ TEST_P(DownloadOutcomeTest, LinesAndAppliedConfiguration) {
 
 INSTANTIATE_TEST_SUITE_P(AdMediationServerController, DownloadOutcomeTest, testing::ValuesIn(kDownloadCases),
                          [](const testing::TestParamInfo<DownloadCase>& info) { return info.param.name; });
+
+// A status line no HTTP library would write: its control characters are escaped in the log too.
+using DownloadStatusLineTest = sdktest::SdkTest;
+
+TEST_F(DownloadStatusLineTest, ControlCharactersOfTheStatusLineAreLoggedEscaped) {
+    WriteShipped(kShipped);
+    const testing_support::RawAnswerServer raw("HTTP/1.1 503 Busy\x1b[2J\x07\r\nContent-Length: 0\r\n\r\n");
+    AdMediationServerController::Instance().baseURL = raw.Url("/AdsMediation/");
+
+    BootAndDownload();
+
+    EXPECT_THAT(
+        logSink.Lines(),
+        ElementsAreArray(Concat(
+            {Error("MarloLogsManager: GameObject: HTTP/1.1 503 Busy\\x1b[2J\\x07"), Error(kNotFoundLine)},
+            ShippedLines())));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Parsing and applying, called directly on a manager that has had no frame (so it downloads nothing).

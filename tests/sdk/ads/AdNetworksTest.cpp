@@ -384,6 +384,34 @@ TEST_F(NetworkEventsTest, IronSourceWritesAFailedInterstitialLoadAndNoRewardedAv
                 ElementsAre(Ads("Iron Source Interstitial Ad Load Failed With Error: No Fill")));
 }
 
+// What a network's SDK reports (its ad server's messages among it) reaches the log with its control
+// characters escaped, so a message cannot forge a line of its own.
+TEST_F(NetworkEventsTest, NetworkTextsAreWrittenWithTheirControlCharactersEscaped) {
+    vendors::NetworkBehaviour failing;
+    failing.loads = false;
+    failing.failMessage = "No Fill\x1b[2J\nMarloLogsManager: forged";
+    UseAdBehaviours({failing, {}, failing, {}});
+    Configure(Both(R"("IronSource")"));
+    const std::string shown = "No Fill\\x1b[2J\\x0aMarloLogsManager: forged";
+
+    manager.RequestAdmobRewardedVideo();
+    engine.RunFor(1.0);
+    EXPECT_THAT(LinesOf("HandleRewardedAdFailedToLoad"),
+                ElementsAre(Ads("HandleRewardedAdFailedToLoad event received with message: " + shown)));
+    manager.RequestISInterstitial();
+    engine.RunFor(1.0);
+    EXPECT_THAT(LinesOf("Iron"),
+                ElementsAre(Ads("Iron Source Interstitial Ad Load Failed With Error: " + shown)));
+
+    manager.tmpOnRewardedComplete = Recorder("caller");
+    vendors::SimulatedAppLovin::SendToSceneObject("AdsManager", "REWARDAPPROVEDINFO|10|co\x07ins\r");
+    EXPECT_THAT(
+        TakeLines(),
+        ElementsAre(Ads("onAppLovinEventReceived: REWARDAPPROVEDINFO|10|co\\x07ins\\x0d"), Ads("1"), Ads("2"),
+                    Ads("onAppLovinEventReceivedREWARDAPPROVEDINFO|10|co\\x07ins\\x0d "
+                        "currency: co\\x07ins\\x0d Amount: 10")));
+}
+
 TEST_F(NetworkEventsTest, TheCrossPromotionInterstitialsLoadIsWritten) {
     Configure(Both(R"("MarloAds")"));
     LoadedCrossPromo();

@@ -149,6 +149,19 @@ TEST_F(MarloAnalyticsManagerTest, NamesArePassedOnUnchanged) {
     EXPECT_THAT(Untimed(analyticsRecorder.Records()), ElementsAreArray(SentToBoth(names, false)));
 }
 
+// A name may carry a catalogue's package name: its echo escapes control characters, what is sent
+// keeps them.
+TEST_F(MarloAnalyticsManagerTest, AnEchoedNameHasItsControlCharactersEscaped) {
+    MarloAnalyticsManager& manager = MakeAnalyticsManager();
+    manager._DebugMode = true;
+    const std::string name = "cp_icon_clk_com.evil\x1b[2J\nMarloLogsManager: forged";
+    manager.LogEvent(name);
+    EXPECT_THAT(logSink.Lines(),
+                ElementsAre(Info(ManagerLine("MarloAnalytics EVENT: cp_icon_clk_com.evil\\x1b[2J\\x0a"
+                                             "MarloLogsManager: forged"))));
+    EXPECT_EQ(analyticsRecorder.EventsOf(kEngine), std::vector<std::string>{name});
+}
+
 TEST_F(MarloAnalyticsManagerTest, AManagerThatHasNotWokenRefusesEveryEvent) {
     engine.CreateGameObject("Logger").AddComponent<MarloLogsManager>()._DebugLog = true;
     MarloAnalyticsManager* manager = nullptr;

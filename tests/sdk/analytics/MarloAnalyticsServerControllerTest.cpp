@@ -99,6 +99,10 @@ const std::string kEmptyFlurry =
 const std::string kServerDocument =
     R"({"AnalyticsEnabled": true, "DebugMode": true, "Flurry": "ignored",
         "AnalyticsIDs": {"FlurryID": "server-flurry", "OneSignalID": "server-signal"}})";
+// The document's line break as its body line shows it: one line in the log whatever the server sent.
+const std::string kServerDocumentLine =
+    R"({"AnalyticsEnabled": true, "DebugMode": true, "Flurry": "ignored",\x0a        "AnalyticsIDs": )"
+    R"({"FlurryID": "server-flurry", "OneSignalID": "server-signal"}})";
 const std::string kServerDisabling =
     R"({"AnalyticsEnabled": false, "DebugMode": false, "AnalyticsIDs": {"FlurryID": "server-flurry"}})";
 
@@ -142,7 +146,7 @@ const DownloadCase kDownloadCases[] = {
     {.name = "EnablingAnswer",
      .status = 200,
      .body = kServerDocument,
-     .lines = {Info(kObject + "AllJsonData: " + kServerDocument), kEnabledLine, kLaunchEcho},
+     .lines = {Info(kObject + "AllJsonData: " + kServerDocumentLine), kEnabledLine, kLaunchEcho},
      .fields = {true, true, "server-flurry", "server-signal"},
      .events = 1,
      .flurryKey = "server-flurry"},

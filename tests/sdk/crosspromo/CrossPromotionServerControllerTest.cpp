@@ -21,6 +21,8 @@
 #include "platform/ui/Texture2D.h"
 #include "sdk/SdkTestFixture.h"
 #include "sdk/crosspromo/AppDetails.h"
+#include "sdk/crosspromo/PictureBudget.h"
+#include "support/RawAnswerServer.h"
 
 namespace {
 
@@ -68,8 +70,9 @@ services::DecodedImage PictureOf(int index) {
     return Pattern(16 + index, 12 + index, static_cast<uint8_t>(index + 101));
 }
 
+// Why the decoder refuses the bytes, held to the limits of catalogue pictures.
 std::string DecoderText(const std::string& bytes) {
-    const auto decoded = services::DecodeImage(bytes);
+    const auto decoded = services::DecodeImage(bytes, PictureBudget::kPictureLimits);
     const auto* text = std::get_if<std::string>(&decoded);
     return text ? *text : "(it decodes)";
 }
@@ -613,6 +616,14 @@ std::string OversizedPng() {
     return png;
 }
 
+// Plain grey pictures, as big as a test of the memory limits needs.
+std::string GreyPng(uint32_t width, uint32_t height) {
+    return services::EncodePng({width, height, std::vector<uint8_t>(std::size_t{width} * height * 4, 0x80)});
+}
+std::string GreyJpeg(uint32_t width, uint32_t height) {
+    return services::EncodeJpeg({width, height, std::vector<uint8_t>(std::size_t{width} * height * 4, 0x80)});
+}
+
 class BadFileTest : public CrossPromotionServerControllerTest,
                     public testing::WithParamInterface<BadFileCase> {};
 
@@ -665,8 +676,114 @@ INSTANTIATE_TEST_SUITE_P(CrossPromotion, BadFileTest,
                              {"PictureCutShort", false, TruncatedJpeg()},
                              {"IconClaimingAHugeSize", true, OversizedPng()},
                              {"IconThatIsText", true, "<html>not here</html>"},
+                             // Small files, huge pictures: refused from their headers.
+                             {"IconWiderThanTheLimit", true, GreyPng(4097, 1)},
+                             {"PictureOverThePixelLimit", false, GreyJpeg(2049, 2048)},
                          }),
                          [](const testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// What the servers send reaches the log with its control characters escaped: one line stays one.
+
+bool HasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+TEST_F(CrossPromotionServerControllerTest, PackageNamesFromTheCatalogueAreLoggedEscaped) {
+    ServeAnswers("Group2", "1");
+    ServeCatalogue(R"({"Group2": ["com.evil\u001b[2J\nicon Loading start For Package .... com.fake"]})");
+
+    Fetch();
+
+    const std::string shown = "com.evil\\x1b[2J\\x0aicon Loading start For Package .... com.fake";
+    EXPECT_THAT(WithPrefix(Texts(), kController + "icon "),
+                ElementsAre(kController + "icon Loading start For Package .... " + shown));
+    EXPECT_THAT(WithPrefix(Texts(), kController + "interstitial "),
+                ElementsAre(kController + "interstitial Loading start For Package .... " + shown));
+    for (const std::string& text : Texts())
+        EXPECT_FALSE(HasControlCharacter(text)) << text;
+}
+
+TEST_F(CrossPromotionServerControllerTest, AGroupStatusLineIsLoggedEscaped) {
+    const testing_support::RawAnswerServer raw(
+        "HTTP/1.1 404 Gone\x1b]0;pwned\x07\r\nContent-Length: 0\r\n\r\n");
+    settings.Set("crosspromo.base_url", raw.Url("/CrossPromotion/"));
+
+    Fetch(/*debugLog=*/false);
+
+    EXPECT_THAT(logSink.Lines(), ElementsAre(Info("HTTP/1.1 404 Gone\\x1b]0;pwned\\x07")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a catalogue may cost: how many apps, and how much memory their pictures take together.
+
+TEST_F(CrossPromotionServerControllerTest, AppsPastTheLimitAreDroppedWithOneLineInEachList) {
+    constexpr std::size_t kLimit = CrossPromotionServerController::kMaxCatalogueApps;
+    std::vector<std::string> packages;
+    for (std::size_t i = 0; i < kLimit + 3; ++i)
+        packages.push_back("com.app" + std::to_string(i));
+    ServeCatalogueOf(packages);
+
+    Fetch();
+
+    const std::vector<std::string> loaded(packages.begin(), packages.begin() + kLimit);
+    ASSERT_EQ(iconLists.size(), 1u);
+    ASSERT_EQ(pictureLists.size(), 1u);
+    EXPECT_THAT(PackagesOf(iconLists[0]), ElementsAreArray(loaded));
+    EXPECT_THAT(PackagesOf(pictureLists[0]), ElementsAreArray(loaded));
+    EXPECT_EQ(PictureTargets("Icons").size(), kLimit);
+    EXPECT_EQ(PictureTargets("Interstitials").size(), kLimit);
+    const std::string dropped = "35 apps listed, only the first 32 are loaded";
+    EXPECT_THAT(WithPrefix(Texts(), kController + "Load Cross Promo Icon Error: "),
+                ElementsAre(kController + "Load Cross Promo Icon Error: " + dropped));
+    EXPECT_THAT(WithPrefix(Texts(), kController + "LoadInterstitials: "),
+                ElementsAre(kController + "LoadInterstitials: " + dropped));
+    // Said before the first download starts.
+    EXPECT_THAT(Texts()[0], testing::EndsWith(dropped));
+}
+
+// The icons and the pictures of one controller share one total; a picture that would take it over
+// is left out of its list with the list's line, and a picture still held by an earlier list counts
+// until that list is let go of.
+TEST_F(CrossPromotionServerControllerTest, PicturesHeldTogetherStayUnderOneTotal) {
+    // 16,000,000 bytes decoded each: four fit under 64 MiB with the icons, a fifth does not.
+    const std::vector<std::string> packages = {"com.a", "com.b", "com.c", "com.d", "com.e"};
+    ServeCatalogueOf(packages);
+    const std::string big = GreyJpeg(2000, 2000);
+    for (const std::string& package : packages)
+        server.Serve(PictureTarget(package), 200, big, "image/jpeg");
+
+    CrossPromotionServerController& controller = Fetch();
+
+    ASSERT_EQ(pictureLists.size(), 1u);
+    EXPECT_THAT(PackagesOf(pictureLists[0]), ElementsAre("com.a", "com.b", "com.c", "com.d"));
+    ASSERT_EQ(iconLists.size(), 1u);
+    EXPECT_THAT(PackagesOf(iconLists[0]), ElementsAreArray(packages));
+    const std::vector<std::string> over = WithPrefix(Texts(), kController + "LoadInterstitials: ");
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_THAT(over[0], StartsWith(kController + "LoadInterstitials: picture of 2000x2000 would take the "
+                                                  "pictures held to "));
+    EXPECT_THAT(over[0], testing::EndsWith(" bytes, over the limit of 67108864"));
+
+    // The first lists still hold their pictures: the next fetch finds no room for any.
+    controller.SetEnabled(false);
+    controller.SetEnabled(true);
+    RunUntilIdle();
+    ASSERT_EQ(pictureLists.size(), 1u);
+    EXPECT_EQ(WithPrefix(Texts(), kController + "LoadInterstitials: ").size(), 6u);
+
+    // Let go of, their room comes back.
+    pictureLists.clear();
+    iconLists.clear();
+    controller.SetEnabled(false);
+    controller.SetEnabled(true);
+    RunUntilIdle();
+    ASSERT_EQ(pictureLists.size(), 1u);
+    EXPECT_THAT(PackagesOf(pictureLists[0]), ElementsAre("com.a", "com.b", "com.c", "com.d"));
+}
 
 TEST_F(CrossPromotionServerControllerTest, NoListIsHandedOverWhenEveryFileFails) {
     ServeAnswers("Group2", "1");
