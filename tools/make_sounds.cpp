@@ -6,6 +6,7 @@
 // every file with its length and peak.
 //
 //   pounce-make-sounds SOUNDS_DIR
+//   pounce-make-sounds --seeds FOLDER    tiny files of each format, the audio fuzzer's seeds
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -444,11 +445,34 @@ bool WriteEffect(const fs::path& folder, const std::string& name, Signal signal,
     return WriteFile(folder / (name + ".wav"), media::EncodeWav(audio), audio.samples, 1, kRate);
 }
 
+// A few milliseconds of each format the decoder takes, so the fuzzer starts from well-formed
+// headers without spending its time on long sample data.
+bool WriteSeeds(const fs::path& folder) {
+    const Signal blip = Envelope(Tone(0.02, 880.0, 440.0), 0.001, 0.005);
+    const std::vector<int16_t> mono = ToPcm(blip, 0.5);
+    std::vector<int16_t> stereo;
+    for (const int16_t s : mono) {
+        stereo.push_back(s);
+        stereo.push_back(static_cast<int16_t>(-s));
+    }
+    const std::vector<int16_t> short8(mono.begin(), mono.begin() + 40);
+    bool ok = true;
+    ok = WriteFile(folder / "mono16.wav", media::EncodeWav({kRate, 1, mono}), mono, 1, kRate) && ok;
+    ok = WriteFile(folder / "stereo16.wav", media::EncodeWav({kRate, 2, stereo}), stereo, 2, kRate) && ok;
+    ok = WriteFile(folder / "mono8.wav", media::EncodeWav({8000, 1, short8}, 8), short8, 1, 8000) && ok;
+    ok = WriteFile(folder / "stereo.ogg", EncodeOgg(stereo, 2, kRate), stereo, 2, kRate) && ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--seeds") {
+        fs::create_directories(argv[2]);
+        return WriteSeeds(argv[2]) ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: pounce-make-sounds SOUNDS_DIR\n");
+        std::fprintf(stderr, "usage: pounce-make-sounds SOUNDS_DIR | --seeds FOLDER\n");
         return 2;
     }
     const fs::path folder = argv[1];

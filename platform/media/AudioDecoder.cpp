@@ -205,9 +205,10 @@ std::variant<DecodedAudio, std::string> DecodeAudio(std::string_view bytes, cons
     return std::string("is neither WAV nor Ogg Vorbis");
 }
 
-std::string EncodeWav(const DecodedAudio& audio) {
-    const auto dataBytes = static_cast<uint32_t>(audio.samples.size() * 2);
-    const auto blockAlign = static_cast<uint16_t>(audio.channels * 2);
+std::string EncodeWav(const DecodedAudio& audio, int bits) {
+    const int bytesPerSample = bits == 8 ? 1 : 2;
+    const auto dataBytes = static_cast<uint32_t>(audio.samples.size()) * bytesPerSample;
+    const auto blockAlign = static_cast<uint16_t>(audio.channels * bytesPerSample);
     std::string out = "RIFF";
     PutU32(out, 36 + dataBytes);
     out += "WAVEfmt ";
@@ -217,11 +218,16 @@ std::string EncodeWav(const DecodedAudio& audio) {
     PutU32(out, static_cast<uint32_t>(audio.frequency));
     PutU32(out, static_cast<uint32_t>(audio.frequency) * blockAlign);
     PutU16(out, blockAlign);
-    PutU16(out, 16);
+    PutU16(out, static_cast<uint16_t>(bytesPerSample * 8));
     out += "data";
     PutU32(out, dataBytes);
-    for (const int16_t sample : audio.samples)
-        PutU16(out, static_cast<uint16_t>(sample));
+    for (const int16_t sample : audio.samples) {
+        if (bytesPerSample == 1) {
+            out.push_back(static_cast<char>((sample >> 8) + 128));
+        } else {
+            PutU16(out, static_cast<uint16_t>(sample));
+        }
+    }
     return out;
 }
 

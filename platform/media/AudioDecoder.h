@@ -26,7 +26,8 @@ struct DecodedAudio {
 // The sound, or the reason it could not be decoded.
 std::variant<DecodedAudio, std::string> DecodeAudio(std::string_view bytes, const AudioLimits& limits = {});
 
-// A 16-bit PCM WAV file of the samples, for generated sounds and test fixtures.
-std::string EncodeWav(const DecodedAudio& audio);
+// A PCM WAV file of the samples, 16 bits or (keeping each sample's high byte) 8, for generated
+// sounds, fuzz seeds and test fixtures.
+std::string EncodeWav(const DecodedAudio& audio, int bits = 16);
 
 }  // namespace media

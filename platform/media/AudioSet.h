@@ -32,7 +32,8 @@ AudioClipCache& Clips();
 
 namespace engine {
 
-// A sound by name ("coin_pickup"); null leaves the field empty.
+// A sound by name ("pickup_coin"); null leaves the field empty. A sound that does not load is a
+// problem of the scene too, so --check-content counts it; the field keeps the empty stand-in.
 template <>
 struct FieldTraits<std::shared_ptr<const media::AudioClip>> {
     static constexpr std::string_view kKind = "sound name";
@@ -45,6 +46,7 @@ struct FieldTraits<std::shared_ptr<const media::AudioClip>> {
         const auto name = s.value.AsString();
         if (!name) return "expected the name of a sound";
         out = media::Clips().Get(*name);
+        if (out->length() == 0.0) return "the sound '" + *name + "' does not load";
         return std::nullopt;
     }
 };

@@ -135,6 +135,11 @@ TEST(AudioDecoderTest, EncodedWavDecodesToTheSameSamples) {
     ASSERT_TRUE(std::holds_alternative<DecodedAudio>(decoded));
     EXPECT_EQ(std::get<DecodedAudio>(decoded).samples, audio.samples);
     EXPECT_EQ(std::get<DecodedAudio>(decoded).frequency, 16000);
+
+    // Eight bits keep each sample's high byte.
+    const auto eight = DecodeAudio(media::EncodeWav(audio, 8));
+    ASSERT_TRUE(std::holds_alternative<DecodedAudio>(eight));
+    EXPECT_EQ(std::get<DecodedAudio>(eight).samples, (std::vector<int16_t>{0, 0, -256, 32512, -32768, 0}));
 }
 
 TEST(AudioDecoderTest, RefusesWhatDoesNotDecode) {

@@ -219,8 +219,10 @@ TEST_F(AudioSourceTest, ClipIsAuthoredByNameAndPlaysWhenTheSceneLoads) {
     engine.LoadScene(0);
     engine.Step(kFrame);
 
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("expected the name of a sound"), std::string::npos) << problems[0];
+    EXPECT_EQ(problems, (std::vector<std::string>{"Level.json: object 'Ghost': AudioSource: field 'clip' "
+                                                  "(sound name): the sound 'nothing_here' does not load",
+                                                  "Level.json: object 'Odd': AudioSource: field 'clip' "
+                                                  "(sound name): expected the name of a sound"}));
     auto* cat = engine.Find("Cat")->GetComponent<AudioSource>();
     ASSERT_NE(cat->clip, nullptr);
     EXPECT_EQ(cat->clip->name(), "purr");
@@ -228,7 +230,8 @@ TEST_F(AudioSourceTest, ClipIsAuthoredByNameAndPlaysWhenTheSceneLoads) {
     EXPECT_TRUE(cat->isPlaying());
     EXPECT_FLOAT_EQ(mixer.voices()[0].volume, 0.8f);
 
-    // A sound that is not there is an error line and an empty clip that plays nothing.
+    // A sound that is not there is an error line, a problem of the scene, and an empty clip that
+    // plays nothing.
     auto* ghost = engine.Find("Ghost")->GetComponent<AudioSource>();
     ASSERT_NE(ghost->clip, nullptr);
     EXPECT_EQ(ghost->clip->length(), 0.0);
