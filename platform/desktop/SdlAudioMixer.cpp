@@ -30,6 +30,9 @@ std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    // SDL_mixer marks a paused channel with the tick count of the pause, so a pause in the very
+    // first millisecond of SDL's clock (which starts on its first reading) would not hold.
+    if (SDL_GetTicks64() == 0) SDL_Delay(1);
     std::unique_ptr<SdlAudioMixer> mixer(new SdlAudioMixer());
     Mix_QuerySpec(&mixer->deviceFrequency_, &mixer->deviceFormat_, &mixer->deviceChannels_);
     Mix_AllocateChannels(kChannels);
