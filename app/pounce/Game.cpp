@@ -66,8 +66,8 @@ bool LoadSettings(const Options& options, const fs::path& content, services::Set
 }
 
 int CheckContent(const fs::path& content, const services::Settings& settings, services::LogSink& log) {
-    // Authored sounds are loaded as their fields are read, so a sound that does not decode is
-    // reported too.
+    // Authored sounds are loaded as their fields are read, so a sound that does not load counts as
+    // a problem of its scene; the cache's error line goes to the log.
     services::ServiceSet logOnly{.log = &log};
     const services::ScopedServices scopedServices(logOnly);
     media::AudioClipCache clips(content / "sounds");

@@ -16,7 +16,7 @@ class AudioClip {
     const std::string& name() const { return name_; }
     double length() const { return length_; }     // seconds
     int frequency() const { return frequency_; }  // sample frames per second
-    int channels() const { return channels_; }    // 1 or 2
+    int channels() const { return channels_; }    // 1 or 2; 0 for an empty clip
     int64_t samples() const { return frames_; }   // sample frames per channel
     const std::vector<int16_t>& data() const { return data_; }
 

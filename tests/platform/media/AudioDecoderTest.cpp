@@ -14,14 +14,12 @@ namespace {
 using media::DecodeAudio;
 using media::DecodedAudio;
 
-void PutU32(std::string& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
+// `value` as `bytes` little-endian bytes, as every field of a WAV file is written.
+std::string Le(uint64_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
         out.push_back(static_cast<char>(value >> (8 * i) & 0xff));
-}
-
-void PutU16(std::string& out, uint16_t value) {
-    out.push_back(static_cast<char>(value & 0xff));
-    out.push_back(static_cast<char>(value >> 8));
+    return out;
 }
 
 // A WAV file with one format chunk and one data chunk, each field as given.
@@ -39,23 +37,23 @@ struct WavFile {
 
     std::string Bytes() const {
         std::string format;
-        PutU16(format, tag);
-        PutU16(format, channels);
-        PutU32(format, rate);
+        format += Le(tag, 2);
+        format += Le(channels, 2);
+        format += Le(rate, 4);
         const uint16_t align = blockAlign >= 0 ? static_cast<uint16_t>(blockAlign) : channels * bits / 8;
-        PutU32(format, rate * align);
-        PutU16(format, align);
-        PutU16(format, bits);
+        format += Le(rate * align, 4);
+        format += Le(align, 2);
+        format += Le(bits, 2);
         format += formatTail;
         std::string fmt = "fmt ";
-        PutU32(fmt, static_cast<uint32_t>(format.size()));
+        fmt += Le(static_cast<uint32_t>(format.size()), 4);
         fmt += format;
         std::string chunk = "data";
-        PutU32(chunk, static_cast<uint32_t>(static_cast<int>(data.size()) + dataSizeDelta));
+        chunk += Le(static_cast<uint32_t>(static_cast<int>(data.size()) + dataSizeDelta), 4);
         chunk += data;
         const std::string body = extra + (dataFirst ? chunk + fmt : fmt + chunk);
         std::string out = "RIFF";
-        PutU32(out, static_cast<uint32_t>(4 + body.size()));
+        out += Le(static_cast<uint32_t>(4 + body.size()), 4);
         return out + "WAVE" + body;
     }
 };
@@ -63,7 +61,7 @@ struct WavFile {
 std::string Pcm16(const std::vector<int16_t>& samples) {
     std::string out;
     for (const int16_t s : samples)
-        PutU16(out, static_cast<uint16_t>(s));
+        out += Le(static_cast<uint16_t>(s), 2);
     return out;
 }
 
@@ -71,16 +69,16 @@ std::string Pcm16(const std::vector<int16_t>& samples) {
 // sub-format GUID, whose first two bytes name the real format.
 std::string ExtensibleTail(uint16_t subFormat) {
     std::string tail;
-    PutU16(tail, 22);
-    PutU16(tail, 16);
-    PutU32(tail, 0);
-    PutU16(tail, subFormat);
+    tail += Le(22, 2);
+    tail += Le(16, 2);
+    tail += Le(0, 4);
+    tail += Le(subFormat, 2);
     return tail + std::string(14, '\0');
 }
 
 TEST(AudioDecoderTest, DecodesPcmWav) {
     std::string oddChunk = "LIST";  // an unknown chunk of odd size, padded, is skipped
-    PutU32(oddChunk, 3);
+    oddChunk += Le(3, 4);
     oddChunk += std::string("abc") + '\0';
     struct Case {
         const char* name;
