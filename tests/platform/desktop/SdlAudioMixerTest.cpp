@@ -29,7 +29,10 @@ class SdlAudioMixerTest : public testing::Test {
         mixer_ = desktop::SdlAudioMixer::Open(error);
         ASSERT_NE(mixer_, nullptr) << error;
     }
-    void TearDown() override { media::AudioListener::pause = false; }
+    void TearDown() override {
+        media::AudioListener::pause = false;
+        media::AudioListener::volume = 1.0f;
+    }
 
     std::unique_ptr<desktop::SdlAudioMixer> mixer_;
 };
@@ -78,6 +81,21 @@ TEST_F(SdlAudioMixerTest, LoopsPausesAndStopsAsTracked) {
     EXPECT_FALSE(mixer_->IsPlaying(voice));
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_EQ(mixer_->Play(media::AudioClip::Empty("broken"), false, 1.0f), media::kNoVoice);
+}
+
+// The voice's volume is its channel's; the listener's is the device's master volume.
+TEST_F(SdlAudioMixerTest, VolumesReachTheDevice) {
+    const media::VoiceId voice = mixer_->Play(ClipOf(1.0, 22050, 1), false, 0.5f);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);
+    mixer_->SetVolume(voice, 0.25f);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 4);
+
+    media::AudioListener::volume = 0.5f;
+    mixer_->Advance(0.0);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+    media::AudioListener::volume = 0.0f;
+    mixer_->Advance(0.0);
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
 }
 
 // More voices than the device has channels are still tracked, and all end on time.
