@@ -13,6 +13,7 @@
 #include "platform/desktop/WindowFrontEnd.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
+#include "platform/media/AudioSet.h"
 #include "platform/media/MediaComponents.h"
 #include "platform/services/HttpLimits.h"
 #include "platform/services/Services.h"
@@ -57,6 +58,13 @@ bool LoadSettings(const Options& options, const fs::path& content, services::Set
 }
 
 int CheckContent(const fs::path& content, const services::Settings& settings, services::LogSink& log) {
+    // Authored sounds are loaded as their fields are read, so a sound that does not load counts as
+    // a problem of its scene; the cache's error line goes to the log.
+    services::ServiceSet logOnly{.log = &log};
+    const services::ScopedServices scopedServices(logOnly);
+    media::AudioClipCache clips(content / "sounds");
+    media::AudioSet audio{.clips = &clips};
+    const media::ScopedAudio scopedAudio(audio);
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
     const auto problems = engine::ContentFolder(content, registry, &settings).Check();
@@ -116,7 +124,7 @@ FrontEndChoice BuildFrontEnd(const Options& options, const services::Settings& s
 // first scene on its way. False when there is no scene to run.
 bool BuildEngine(engine::Engine& engine, const engine::ComponentRegistry& registry, const fs::path& content,
                  const services::Settings& settings, services::HttpClient& http, vendors::AdScheduler& ads,
-                 services::LogSink& log) {
+                 media::AudioMixer& audio, services::LogSink& log) {
     std::vector<std::string> problems;
     engine.SetBuildList(engine::ContentFolder(content, registry, &settings).BuildList(problems));
     for (const std::string& problem : problems)
@@ -124,6 +132,8 @@ bool BuildEngine(engine::Engine& engine, const engine::ComponentRegistry& regist
     if (engine.buildList().empty()) return false;
     engine.AddCompletionPump([&http] { http.DeliverCompleted(); });
     engine.AddCompletionPump([&ads, &engine] { ads.Pump(engine.clock().unscaledTime); });
+    // Sounds play on the unscaled clock: a paused game (time scale 0) still plays its music.
+    engine.AddCompletionPump([&audio, &engine] { audio.Advance(engine.clock().unscaledDeltaTime); });
     engine.LoadScene(0);
     return true;
 }
@@ -154,10 +164,13 @@ int RunGame(const Options& options, services::LogSink& log) {
     const FrontEndChoice front = BuildFrontEnd(options, settings, http, log);
     const GameServices services(content, settings, log, http, front.frontEnd->links());
     vendors::SimulatedVendors vendors(settings, services.app());
+    media::AudioClipCache clips(content / "sounds");
+    media::AudioSet audio{&front.frontEnd->audio(), &clips};
+    const media::ScopedAudio scopedAudio(audio);
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
     engine::Engine engine;
-    if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(), log))
+    if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(), *audio.mixer, log))
         return kContentProblems;
     return Run(engine, front, vendors, script);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/media/AudioMixer.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/vendors/AlertBoxes.h"
@@ -50,6 +51,8 @@ class FrontEnd {
     virtual UiInput TakeInput() = 0;
     // Where the game's links go.
     virtual services::UrlOpener& links() = 0;
+    // Where the game's sounds play: the sound device, or a mixer that only tracks them.
+    virtual media::AudioMixer& audio() = 0;
 };
 
 }  // namespace desktop

@@ -2,12 +2,13 @@
 // The window's twin with nobody at it: it draws nothing, hears no events and steps fixed frames.
 // Before each frame it waits, bounded by the wall clock, until every transfer in flight has its
 // outcome and hands the outcomes over, so the frame clock never runs ahead of the network and
-// runs repeat exactly. Links are recorded and logged instead of opened.
+// runs repeat exactly. Links are recorded and logged instead of opened; sounds are tracked, not heard.
 #include <atomic>
 #include <chrono>
 #include <optional>
 
 #include "platform/desktop/FrontEnd.h"
+#include "platform/media/TrackingMixer.h"
 #include "platform/services/Http.h"
 #include "platform/services/UrlOpener.h"
 
@@ -34,6 +35,7 @@ class HeadlessFrontEnd final : public FrontEnd {
     void PresentFrame() override {}
     UiInput TakeInput() override { return {}; }
     services::UrlOpener& links() override { return links_; }
+    media::AudioMixer& audio() override { return audio_; }
 
   private:
     bool WaitForTransfers();
@@ -42,6 +44,7 @@ class HeadlessFrontEnd final : public FrontEnd {
     services::HttpClient& transfers_;
     HeadlessConfig config_;
     services::RecordingUrlOpener links_;
+    media::TrackingMixer audio_;
     std::chrono::steady_clock::time_point wallStart_;
     double stepped_ = 0.0;  // seconds of frame clock handed out
 };

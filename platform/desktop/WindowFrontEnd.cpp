@@ -5,6 +5,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/desktop/SdlAudioMixer.h"
+#include "platform/media/TrackingMixer.h"
 #include "platform/services/Services.h"
 
 namespace desktop {
@@ -23,17 +25,27 @@ void WritePng(const std::string& path, const services::DecodedImage& image, doub
     }
 }
 
+// A window without a sound device still runs, silently, with the same tracking.
+std::unique_ptr<media::AudioMixer> OpenAudio() {
+    std::string error;
+    if (auto device = SdlAudioMixer::Open(error)) return device;
+    services::LogInfo("pounce: no sound (" + error + "); playing silently");
+    return std::make_unique<media::TrackingMixer>();
+}
+
 }  // namespace
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const std::string& title, WindowConfig config,
                                                      std::string& error) {
     std::unique_ptr<Window> window = Window::Open(title, error);
     if (!window) return nullptr;
-    return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(std::move(window), std::move(config)));
+    return std::unique_ptr<WindowFrontEnd>(
+        new WindowFrontEnd(std::move(window), OpenAudio(), std::move(config)));
 }
 
-WindowFrontEnd::WindowFrontEnd(std::unique_ptr<Window> window, WindowConfig config)
-    : window_(std::move(window)), config_(std::move(config)) {}
+WindowFrontEnd::WindowFrontEnd(std::unique_ptr<Window> window, std::unique_ptr<media::AudioMixer> audio,
+                               WindowConfig config)
+    : window_(std::move(window)), audio_(std::move(audio)), config_(std::move(config)) {}
 
 void WindowFrontEnd::Start() {
     const WindowSize size = window_->size();

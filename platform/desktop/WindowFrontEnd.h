@@ -3,6 +3,7 @@
 // Each frame steps by the measured time since the one before (clamped), at most 250 times a
 // second for displays that ignore vsync. Transfers are never waited for: their outcomes come
 // through the engine's completion pumps in whichever frame they arrive. Links open in the browser.
+// Sounds play on the sound device; without one they are tracked as headless, and not heard.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -34,12 +35,15 @@ class WindowFrontEnd final : public FrontEnd {
     void PresentFrame() override;
     UiInput TakeInput() override;
     services::UrlOpener& links() override { return links_; }
+    media::AudioMixer& audio() override { return *audio_; }
 
   private:
-    WindowFrontEnd(std::unique_ptr<Window> window, WindowConfig config);
+    WindowFrontEnd(std::unique_ptr<Window> window, std::unique_ptr<media::AudioMixer> audio,
+                   WindowConfig config);
 
     std::unique_ptr<Window> window_;
-    UiRenderer renderer_;  // after the window: its textures go before the GL context
+    std::unique_ptr<media::AudioMixer> audio_;  // after the window: the device closes before SDL quits
+    UiRenderer renderer_;                       // after the window: its textures go before the GL context
     WindowConfig config_;
     services::SystemUrlOpener links_;
     std::chrono::steady_clock::time_point lastFrame_;

@@ -15,6 +15,7 @@
 #include "app/pounce/Script.h"
 #include "platform/desktop/FrontEnd.h"
 #include "platform/engine/Pressable.h"
+#include "platform/media/TrackingMixer.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 
@@ -52,6 +53,7 @@ class PlaybackFrontEnd final : public desktop::FrontEnd {
         return std::exchange(inputAfter[frame_], {});
     }
     services::UrlOpener& links() override { return links_; }
+    media::AudioMixer& audio() override { return audio_; }
 
     std::map<int, std::vector<FrontEndEvent>> eventsBefore;
     std::map<int, desktop::UiInput> inputAfter;
@@ -62,6 +64,7 @@ class PlaybackFrontEnd final : public desktop::FrontEnd {
   private:
     int frame_ = 0;
     services::RecordingUrlOpener links_;
+    media::TrackingMixer audio_;
 };
 
 // What the app hears of pauses and its quit.

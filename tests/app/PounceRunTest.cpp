@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -225,7 +226,8 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
     std::ofstream(root / "scenes" / "Broken.json") << R"({"objects": [
         {"name": "A", "components": [
             {"type": "NoSuchComponent"},
-            {"type": "MarloAdsManager", "fields": {"_adLoadingImg": "A/Nowhere", "_noSuchField": 1}}]},
+            {"type": "MarloAdsManager", "fields": {"_adLoadingImg": "A/Nowhere", "_noSuchField": 1}},
+            {"type": "AudioSource", "fields": {"clip": "NoSuchSound"}}]},
         {"prefab": "NoSuchPrefab"}]})";
     std::ofstream(root / "prefabs" / "Crate.json")
         << R"({"name": "Crate", "components": [{"type": "Nope"}]})";
@@ -235,9 +237,32 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
          {"unknown component type 'NoSuchComponent'", "field '_adLoadingImg'", "no object at 'A/Nowhere'",
           "unknown field '_noSuchField'", "prefab 'NoSuchPrefab'", "Missing.json: cannot be read",
           "Endless.json: cannot be read: is not a regular file",
-          "Crate.json: object 'Crate': unknown component type 'Nope'"}) {
+          "Crate.json: object 'Crate': unknown component type 'Nope'",
+          "the sound 'NoSuchSound' does not load"}) {
         EXPECT_NE(result.err.find(expected), std::string::npos) << expected << "\n" << result.err;
     }
+}
+
+// Sounds play headless on the front end's tracking mixer: a scene whose music starts as it loads
+// runs to its end like any other, loading its sound from the content folder.
+TEST_F(PounceRunTest, ASceneWithSoundRunsHeadless) {
+    const auto root = Folder() / "content";
+    std::filesystem::create_directories(root / "scenes");
+    std::filesystem::create_directories(root / "sounds");
+    std::filesystem::copy_file(std::filesystem::path(POUNCE_CONTENT_DIR) / "sounds" / "music_menu.ogg",
+                               root / "sounds" / "music_menu.ogg");
+    std::ofstream(root / "settings.cfg") << "app.package_id = com.test.app\n";
+    std::ofstream(root / "scenes" / "BuildList.json") << R"({"scenes": ["Menu"]})";
+    std::ofstream(root / "scenes" / "Menu.json") << R"({"objects": [
+        {"name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": "music_menu", "loop": true}}]},
+        {"name": "Click", "components": [{"type": "AudioSource", "fields": {"clip": "button_click"}}]}]})";
+    const auto result = RunPounce({"--headless", "--seconds", "1", "--content", root.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    // The one sound that is not in the folder is the only error.
+    EXPECT_EQ(result.err,
+              "audio: no sound 'button_click' (.wav or .ogg) in " + (root / "sounds").string() +
+                  "\nMenu.json: object 'Click': AudioSource: field 'clip' (sound name): the sound "
+                  "'button_click' does not load\n");
 }
 
 }  // namespace

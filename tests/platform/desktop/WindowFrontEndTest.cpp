@@ -109,6 +109,8 @@ TEST_F(WindowFrontEndTest, RunsInAWindowDrawsFramesAndEndsCleanly) {
     EXPECT_EQ(result->exitCode, 0) << result->err;
     EXPECT_EQ(Lines(result->out).front(), "pounce: window 1280x720");
     EXPECT_EQ(result->out.find("running headless"), std::string::npos) << result->out;
+    EXPECT_EQ(result->out.find("pounce: no sound"), std::string::npos)
+        << result->out;  // the dummy device opens
     EXPECT_NE(result->out.find("pounce: screenshot written to " + Screenshot()), std::string::npos)
         << result->out << result->err;
 
