@@ -7,11 +7,14 @@
 //                  over it; the GUI pass that follows draws into the same frame
 //   PresentFrame   after the step: shows the frame
 //   TakeInput      what the player did on it, which the driver hands to the game between frames
+// Keys, mouse and touches go into input() as they arrive (in PollEvents, or from the script between
+// frames); the driver turns them into the frame's state before each step.
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/input/InputState.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/vendors/AlertBoxes.h"
@@ -50,6 +53,7 @@ class FrontEnd {
     virtual UiInput TakeInput() = 0;
     // Where the game's links go.
     virtual services::UrlOpener& links() = 0;
+    virtual input::InputState& input() = 0;
 };
 
 }  // namespace desktop

@@ -34,6 +34,8 @@ class HeadlessFrontEnd final : public FrontEnd {
     void PresentFrame() override {}
     UiInput TakeInput() override { return {}; }
     services::UrlOpener& links() override { return links_; }
+    // Only a script fills it.
+    input::InputState& input() override { return input_; }
 
   private:
     bool WaitForTransfers();
@@ -42,6 +44,7 @@ class HeadlessFrontEnd final : public FrontEnd {
     services::HttpClient& transfers_;
     HeadlessConfig config_;
     services::RecordingUrlOpener links_;
+    input::InputState input_;
     std::chrono::steady_clock::time_point wallStart_;
     double stepped_ = 0.0;  // seconds of frame clock handed out
 };

@@ -34,6 +34,7 @@ class WindowFrontEnd final : public FrontEnd {
     void PresentFrame() override;
     UiInput TakeInput() override;
     services::UrlOpener& links() override { return links_; }
+    input::InputState& input() override { return inputState_; }
 
   private:
     WindowFrontEnd(std::unique_ptr<Window> window, WindowConfig config);
@@ -44,6 +45,10 @@ class WindowFrontEnd final : public FrontEnd {
     services::SystemUrlOpener links_;
     std::chrono::steady_clock::time_point lastFrame_;
     UiInput input_;
+    input::InputState inputState_;
+    // The cursor as last applied to the window: SDL is told only of changes.
+    input::CursorLockMode appliedLock_ = input::CursorLockMode::None;
+    bool appliedVisible_ = true;
     bool frameBegun_ = false;
     int framesDrawn_ = 0;
     double frameTime_ = 0.0;  // the frame clock of the frame being drawn

@@ -52,6 +52,7 @@ class PlaybackFrontEnd final : public desktop::FrontEnd {
         return std::exchange(inputAfter[frame_], {});
     }
     services::UrlOpener& links() override { return links_; }
+    input::InputState& input() override { return input_; }
 
     std::map<int, std::vector<FrontEndEvent>> eventsBefore;
     std::map<int, desktop::UiInput> inputAfter;
@@ -62,6 +63,7 @@ class PlaybackFrontEnd final : public desktop::FrontEnd {
   private:
     int frame_ = 0;
     services::RecordingUrlOpener links_;
+    input::InputState input_;
 };
 
 // What the app hears of pauses and its quit.
