@@ -53,7 +53,8 @@ std::optional<std::string> ParseMotion(const std::vector<std::string>& words, st
 }
 
 std::optional<std::string> ParseKey(const std::vector<std::string>& words, ScriptAction& action) {
-    if (words.size() != 4 || (words[2] != "down" && words[2] != "up")) return "key takes down or up and a key name";
+    if (words.size() != 4 || (words[2] != "down" && words[2] != "up"))
+        return "key takes down or up and a key name";
     const auto key = input::KeyFromName(words[3]);
     if (!key) return "unknown key '" + words[3] + "' (names like W, Space, LeftShift, UpArrow, Alpha1)";
     action.kind = ScriptAction::Kind::Key;

@@ -61,12 +61,12 @@ struct ScriptAction {
     std::string componentType;
     std::string operation;
     std::optional<int> argument;
-    std::string field;             // print's field; print store's key
-    bool down = false;             // key and mouse button: held, or let go
+    std::string field;  // print's field; print store's key
+    bool down = false;  // key and mouse button: held, or let go
     input::Key key = input::Key::A;
     int button = input::kLeftButton;
-    engine::Vec2 delta{0.0f};      // mouse move and drag; the wheel's steps in y
-    double seconds = 0.0;          // how long a motion takes
+    engine::Vec2 delta{0.0f};  // mouse move and drag; the wheel's steps in y
+    double seconds = 0.0;      // how long a motion takes
 };
 
 struct Script {

@@ -128,12 +128,14 @@ void ScriptPlayer::PrintField(const ScriptAction& action) {
     for (const auto& component : object->components()) {
         if (component->TypeName() != action.componentType) continue;
         const engine::FieldBinding* field = component->Type().FindField(action.field);
-        if (field == nullptr) return ScriptError(action, action.componentType + " has no field " + action.field);
+        if (field == nullptr)
+            return ScriptError(action, action.componentType + " has no field " + action.field);
         if (!field->describe) {
-            return ScriptError(action, action.componentType + "." + action.field + " is a record, which has no read-out");
+            return ScriptError(
+                action, action.componentType + "." + action.field + " is a record, which has no read-out");
         }
-        services::LogInfo("print " + object->Path() + " " + action.componentType + "." + action.field + " = " +
-                          field->describe(*component));
+        services::LogInfo("print " + object->Path() + " " + action.componentType + "." + action.field +
+                          " = " + field->describe(*component));
         return;
     }
     ScriptError(action, "no " + action.componentType + " on '" + action.objectPath + "'");

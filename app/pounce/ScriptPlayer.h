@@ -28,7 +28,7 @@ class ScriptPlayer {
         double seconds = 0.0;
         engine::Vec2 delta{0.0f};
         engine::Vec2 applied{0.0f};
-        bool drag = false;      // lets the left button go in the frame after it ends
+        bool drag = false;  // lets the left button go in the frame after it ends
         bool ended = false;
     };
 

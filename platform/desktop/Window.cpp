@@ -43,32 +43,53 @@ std::optional<input::Key> KeyOf(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
         return static_cast<Key>(static_cast<int>(Key::Alpha1) + (code - SDL_SCANCODE_1));
     switch (code) {
-        case SDL_SCANCODE_0: return Key::Alpha0;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-        case SDL_SCANCODE_RCTRL: return Key::RightControl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_UP: return Key::UpArrow;
-        case SDL_SCANCODE_DOWN: return Key::DownArrow;
-        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-        default: return std::nullopt;
+        case SDL_SCANCODE_0:
+            return Key::Alpha0;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<int> ButtonOf(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return input::kLeftButton;
-        case SDL_BUTTON_RIGHT: return input::kRightButton;
-        case SDL_BUTTON_MIDDLE: return input::kMiddleButton;
-        default: return std::nullopt;
+        case SDL_BUTTON_LEFT:
+            return input::kLeftButton;
+        case SDL_BUTTON_RIGHT:
+            return input::kRightButton;
+        case SDL_BUTTON_MIDDLE:
+            return input::kMiddleButton;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -85,8 +106,8 @@ struct CanvasOfWindow {
         SDL_GetWindowSize(window, &w, &h);
         width = static_cast<float>(w);
         height = static_cast<float>(h);
-        scale = std::max(
-            std::min(width / UiRenderer::kReferenceWidth, height / UiRenderer::kReferenceHeight), 1e-3f);
+        scale = std::max(std::min(width / UiRenderer::kReferenceWidth, height / UiRenderer::kReferenceHeight),
+                         1e-3f);
     }
     engine::Vec2 Point(float x, float y) const {
         return {(x - width * 0.5f) / scale, (height * 0.5f - y) / scale};
@@ -177,7 +198,8 @@ void Window::HandleInput(const SDL_Event& event, input::InputState& input) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (const auto key = KeyOf(event.key.keysym.scancode)) input.SetKey(*key, event.type == SDL_KEYDOWN);
+            if (const auto key = KeyOf(event.key.keysym.scancode))
+                input.SetKey(*key, event.type == SDL_KEYDOWN);
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -192,7 +214,8 @@ void Window::HandleInput(const SDL_Event& event, input::InputState& input) {
                 input.MoveMouseBy(canvas.Motion(static_cast<float>(event.motion.xrel),
                                                 static_cast<float>(event.motion.yrel)));
             } else {
-                input.MoveMouseTo(canvas.Point(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+                input.MoveMouseTo(
+                    canvas.Point(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             }
             return;
         case SDL_MOUSEWHEEL:
@@ -204,7 +227,8 @@ void Window::HandleInput(const SDL_Event& event, input::InputState& input) {
         case SDL_FINGERUP: {
             const auto slot = FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
             if (!slot) return;
-            input.SetFinger(*slot, canvas.Point(event.tfinger.x * canvas.width, event.tfinger.y * canvas.height),
+            input.SetFinger(*slot,
+                            canvas.Point(event.tfinger.x * canvas.width, event.tfinger.y * canvas.height),
                             event.type != SDL_FINGERUP);
             if (event.type == SDL_FINGERUP) fingers_[*slot].reset();
             return;

@@ -4,9 +4,9 @@
 // Describe a value as one short text (a script's print): references by path or "none", texts
 // quoted, lists item by item; records have no read-out and lists of them give their count.
 #include <charconv>
+#include <concepts>
 #include <functional>
 #include <initializer_list>
-#include <concepts>
 #include <limits>
 #include <optional>
 #include <string>
@@ -102,7 +102,9 @@ struct FieldTraits<E> {
         out = static_cast<E>(raw);
         return std::nullopt;
     }
-    static std::string Describe(E value) { return detail::Number(static_cast<std::underlying_type_t<E>>(value)); }
+    static std::string Describe(E value) {
+        return detail::Number(static_cast<std::underlying_type_t<E>>(value));
+    }
 };
 
 template <>

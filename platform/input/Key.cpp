@@ -6,14 +6,17 @@ namespace input {
 namespace {
 
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
-    "A",         "B",          "C",           "D",            "E",       "F",        "G",
-    "H",         "I",          "J",           "K",            "L",       "M",        "N",
-    "O",         "P",          "Q",           "R",            "S",       "T",        "U",
-    "V",         "W",          "X",           "Y",            "Z",       "Alpha0",   "Alpha1",
-    "Alpha2",    "Alpha3",     "Alpha4",      "Alpha5",       "Alpha6",  "Alpha7",   "Alpha8",
-    "Alpha9",    "Space",      "Return",      "Escape",       "Tab",     "Backspace", "LeftShift",
-    "RightShift", "LeftControl", "RightControl", "LeftAlt",    "RightAlt", "UpArrow",  "DownArrow",
-    "LeftArrow", "RightArrow",
+    "A",          "B",         "C",          "D",           "E",
+    "F",          "G",         "H",          "I",           "J",
+    "K",          "L",         "M",          "N",           "O",
+    "P",          "Q",         "R",          "S",           "T",
+    "U",          "V",         "W",          "X",           "Y",
+    "Z",          "Alpha0",    "Alpha1",     "Alpha2",      "Alpha3",
+    "Alpha4",     "Alpha5",    "Alpha6",     "Alpha7",      "Alpha8",
+    "Alpha9",     "Space",     "Return",     "Escape",      "Tab",
+    "Backspace",  "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt",    "RightAlt",  "UpArrow",    "DownArrow",   "LeftArrow",
+    "RightArrow",
 };
 
 constexpr std::array<std::string_view, kMouseButtonCount> kButtonNames = {"left", "right", "middle"};

@@ -12,10 +12,13 @@ const engine::ComponentType& TouchButton::StaticType() {
     return type;
 }
 
+TouchButton::Role TouchButton::role() const {
+    return action == "Fire" ? Role::Fire : action == "Run" ? Role::Run : Role::None;
+}
+
 // A button for no action still shows its own touches; it only gives nothing to the game.
 void TouchButton::Awake() {
-    role_ = action == "Fire" ? Role::Fire : action == "Run" ? Role::Run : Role::None;
-    if (role_ == Role::None) {
+    if (role() == Role::None) {
         services::LogError("TouchButton on '" + gameObject().Path() + "': action must be Fire or Run, got '" +
                            services::Printable(action, 80) + "'");
     }
@@ -23,12 +26,13 @@ void TouchButton::Awake() {
 
 void TouchButton::Gather(ControlValues& touch) const {
     if (!dragging()) return;
-    if (role_ == Role::Fire) touch.fire = true;
-    if (role_ == Role::Run) touch.run = true;
+    if (role() == Role::Fire) touch.fire = true;
+    if (role() == Role::Run) touch.run = true;
 }
 
 void TouchButton::Show(const ControlValues& merged) {
-    const bool held = role_ == Role::Fire ? merged.fire : role_ == Role::Run ? merged.run : dragging();
+    const Role own = role();
+    const bool held = own == Role::Fire ? merged.fire : own == Role::Run ? merged.run : dragging();
     down_ = held && !held_;
     up_ = !held && held_;
     held_ = held;

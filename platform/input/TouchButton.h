@@ -29,8 +29,9 @@ class TouchButton : public TouchControl {
 
   private:
     enum class Role { None, Fire, Run };
+    // Read each frame, so an action set from code after the button woke counts too.
+    Role role() const;
 
-    Role role_ = Role::None;
     bool held_ = false;
     bool down_ = false;
     bool up_ = false;
