@@ -70,8 +70,9 @@ bool ScriptPlayer::Advance(Motion& motion, double now) {
         input_.SetMouseButton(input::kLeftButton, false);
         return false;
     }
-    const double elapsed = now - motion.start + 1e-9;
-    const float part = motion.seconds <= 0.0 || elapsed >= motion.seconds
+    // The frame clock adds up steps: a motion's last frame may fall a hair short of its end.
+    const double elapsed = now - motion.start;
+    const float part = motion.seconds <= 0.0 || elapsed + 1e-9 >= motion.seconds
                            ? 1.0f
                            : static_cast<float>(std::max(0.0, elapsed) / motion.seconds);
     const engine::Vec2 target = motion.delta * part;
