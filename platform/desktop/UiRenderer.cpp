@@ -98,9 +98,10 @@ void DrawControls(const engine::Engine& engine, const Canvas& canvas) {
         const ImVec2 centre((rect->min.x + rect->max.x) * 0.5f, (rect->min.y + rect->max.y) * 0.5f);
         const float radius = std::min(size.x, size.y) * 0.5f;
         const float knob = radius * 0.4f;
-        const engine::Vec2 value = stick->value();
-        const ImVec2 at(centre.x + value.x * (size.x * 0.5f - knob),
-                        centre.y - value.y * (size.y * 0.5f - knob));
+        // The value fills a square; the knob stays inside the ring.
+        engine::Vec2 offset = stick->value() * (radius - knob);
+        if (glm::length(offset) > radius - knob) offset = glm::normalize(offset) * (radius - knob);
+        const ImVec2 at(centre.x + offset.x, centre.y - offset.y);
         draw->AddCircleFilled(centre, radius, kControlFill, 48);
         draw->AddCircle(centre, radius, kControlEdge, 48, 3.0f);
         draw->AddCircleFilled(at, knob, stick->dragging() ? kControlHeld : kControlEdge, 32);
