@@ -239,17 +239,14 @@ void Window::HandleInput(const SDL_Event& event, input::InputState& input) {
 }
 
 std::optional<int> Window::FingerSlot(int64_t finger, bool landing) {
+    std::optional<int> free;
     for (int slot = input::InputState::kMousePointer + 1; slot < input::InputState::kMaxPointers; ++slot) {
         if (fingers_[slot] == finger) return slot;
+        if (!fingers_[slot] && !free) free = slot;
     }
-    if (!landing) return std::nullopt;
-    for (int slot = input::InputState::kMousePointer + 1; slot < input::InputState::kMaxPointers; ++slot) {
-        if (!fingers_[slot]) {
-            fingers_[slot] = finger;
-            return slot;
-        }
-    }
-    return std::nullopt;
+    if (!landing || !free) return std::nullopt;
+    fingers_[*free] = finger;
+    return free;
 }
 
 void Window::ApplyCursor(input::CursorLockMode mode, bool visible) {

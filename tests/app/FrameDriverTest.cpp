@@ -114,6 +114,12 @@ class FrameDriverTest : public testing::Test {
         FrameDriver driver(engine_, frontEnd_, ads_, alerts_, &quitSignal_);
         return driver.Run(seconds, script);
     }
+    Outcome Run(const std::string& text, double seconds) {
+        std::string error;
+        const auto script = Script::Parse(text, error);
+        EXPECT_TRUE(script) << error;
+        return Run(seconds, &*script);
+    }
 
     ui::Button& MakeButton(const std::string& name) {
         auto& button = engine_.CreateGameObject(name).AddComponent<ui::Button>();
@@ -243,13 +249,6 @@ class ScriptRunTest : public FrameDriverTest {
                                    e.CreateGameObject("Hidden").SetActive(false);
                                }}});
         engine_.LoadScene(0);
-    }
-
-    Outcome Run(const std::string& text, double seconds) {
-        std::string error;
-        const auto script = Script::Parse(text, error);
-        EXPECT_TRUE(script) << error;
-        return FrameDriverTest::Run(seconds, &*script);
     }
 };
 
@@ -390,13 +389,6 @@ class ScriptInputTest : public FrameDriverTest {
         gauge_->target = &stick;
         gauge_->stick = stick_;
         engine_.CreateGameObject("Hidden").SetActive(false);
-    }
-
-    void Run(const std::string& text, double seconds) {
-        std::string error;
-        const auto script = Script::Parse(text, error);
-        ASSERT_TRUE(script) << error;
-        FrameDriverTest::Run(seconds, &*script);
     }
 
     services::MemoryKeyValueStore store_;
