@@ -1,6 +1,8 @@
 #include "app/pounce/FrameDriver.h"
 
 #include "app/pounce/ScriptPlayer.h"
+#include "platform/input/Controls.h"
+#include "platform/input/Input.h"
 
 namespace pounce {
 
@@ -9,7 +11,10 @@ FrameDriver::FrameDriver(engine::Engine& engine, desktop::FrontEnd& frontEnd, co
     : engine_(engine), frontEnd_(frontEnd), ads_(ads), alerts_(alerts), quitSignal_(quitSignal) {}
 
 FrameDriver::Outcome FrameDriver::Run(std::optional<double> seconds, const Script* script) {
-    ScriptPlayer player(engine_, script);
+    input::InputState& input = frontEnd_.input();
+    ScriptPlayer player(engine_, input, script);
+    // Game code reads the front end's input for the run, and an idle state after it.
+    input::InputState* const previousInput = input::Input::Use(&input);
     const engine::GameClock& clock = engine_.clock();
     engine_.SetRenderPass([this] { frontEnd_.DrawFrame(engine_, desktop::Overlays{&ads_, &alerts_}); });
     frontEnd_.Start();
@@ -29,6 +34,8 @@ FrameDriver::Outcome FrameDriver::Run(std::optional<double> seconds, const Scrip
             outcome = Outcome::TransferTimedOut;
             break;
         }
+        input.BeginFrame();
+        input::Controls::Update(input);
         engine_.Step(*step);
         frontEnd_.PresentFrame();
         ApplyInput();
@@ -36,6 +43,7 @@ FrameDriver::Outcome FrameDriver::Run(std::optional<double> seconds, const Scrip
     }
     engine_.SetRenderPass(nullptr);
     engine_.Quit();
+    input::Input::Use(previousInput);
     return outcome;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Runs the game's frames on a front end, a window or its headless twin, in one order:
-//   the front end's events (window closed, focus lost or back), the frame's step (measured in a
-//   window, fixed headless, where it may wait for transfers), Engine::Step with the front end
+//   the front end's events (window closed, focus lost or back; keys, mouse and touches into its
+//   input state), the frame's step (measured in a window, fixed headless, where it may wait for
+//   transfers), the input state turned into the frame's and the on-screen controls worked out
+//   from it, Engine::Step with the front end
 //   drawing in its render pass, the frame presented, then between frames, as input arrives on a
 //   device, the player's clicks and the script's actions that are due.
 #include <atomic>

@@ -13,6 +13,7 @@
 #include "platform/desktop/WindowFrontEnd.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
+#include "platform/input/InputComponents.h"
 #include "platform/media/AudioSet.h"
 #include "platform/media/MediaComponents.h"
 #include "platform/services/HttpLimits.h"
@@ -36,6 +37,7 @@ fs::path ContentDir(const Options& options) {
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
     ui::RegisterComponents(registry);
+    input::RegisterComponents(registry);
     media::RegisterComponents(registry);
     sdk::RegisterComponents(registry);
 }

@@ -8,7 +8,21 @@
 //   2    call   SdkDemo MarloSdkDemo ShowInterstitial 3       # ... with one integer argument
 //   3    pause                                                # the app goes to the background
 //   4    resume                                               # and comes back
+//   5    key down W                                           # W is held ...
+//   6    key up W                                             # ... and let go
+//   6    mouse move 40 -10 0.5                                # the mouse moves by (40, -10), over 0.5 s
+//   7    mouse down left                                      # a button: left, right or middle
+//   7.1  mouse up left
+//   7.5  drag HUD/MoveStick 60 0 0.25                         # press on a control, move, let go
+//   8    wheel -2                                             # two wheel steps towards the player
+//   8    print Player                                         # its path, activity and position
+//   8    print HUD/MoveStick RectTransform sizeDelta          # a field through the type table
+//   8    print store best_level                               # a stored integer, or "absent"
 //   9    quit                                                 # the app quits
+//
+// Input lands in the front end's state between frames, so the next frame reads it. Mouse deltas are
+// in reference-canvas units (1280x720, y up); a motion over SECONDS is spread over the frames that
+// take that long, and a drag lets go in the frame after its motion ends.
 //
 // A word that starts with '#' starts a comment to the end of the line. Words are split on white
 // space, so an object path holds a '#' only after its first character ("Canvas/#2" is a path).
@@ -19,10 +33,27 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Math.h"
+#include "platform/input/Key.h"
+
 namespace pounce {
 
 struct ScriptAction {
-    enum class Kind { Press, Call, Pause, Resume, Quit };
+    enum class Kind {
+        Press,
+        Call,
+        Pause,
+        Resume,
+        Quit,
+        Key,
+        MouseMove,
+        MouseButton,
+        Drag,
+        Wheel,
+        Print,
+        PrintField,
+        PrintStore,
+    };
     int line = 0;
     double time = 0.0;
     Kind kind = Kind::Quit;
@@ -30,6 +61,12 @@ struct ScriptAction {
     std::string componentType;
     std::string operation;
     std::optional<int> argument;
+    std::string field;  // print's field; print store's key
+    bool down = false;  // key and mouse button: held, or let go
+    input::Key key = input::Key::A;
+    int button = input::kLeftButton;
+    engine::Vec2 delta{0.0f};  // mouse move and drag; the wheel's steps in y
+    double seconds = 0.0;      // how long a motion takes
 };
 
 struct Script {

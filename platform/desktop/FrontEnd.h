@@ -7,12 +7,15 @@
 //                  over it; the GUI pass that follows draws into the same frame
 //   PresentFrame   after the step: shows the frame
 //   TakeInput      what the player did on it, which the driver hands to the game between frames
+// Keys, mouse and touches go into input() as they arrive (in PollEvents, or from the script between
+// frames); the driver turns them into the frame's state before each step.
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/media/AudioMixer.h"
+#include "platform/input/InputState.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/vendors/AlertBoxes.h"
@@ -53,6 +56,8 @@ class FrontEnd {
     virtual services::UrlOpener& links() = 0;
     // Where the game's sounds play: the sound device, or a mixer that only tracks them.
     virtual media::AudioMixer& audio() = 0;
+    // What the player does with keys, mouse and fingers, latched once a frame.
+    virtual input::InputState& input() = 0;
 };
 
 }  // namespace desktop

@@ -36,6 +36,8 @@ class HeadlessFrontEnd final : public FrontEnd {
     UiInput TakeInput() override { return {}; }
     services::UrlOpener& links() override { return links_; }
     media::AudioMixer& audio() override { return audio_; }
+    // Only a script fills it.
+    input::InputState& input() override { return input_; }
 
   private:
     bool WaitForTransfers();
@@ -45,6 +47,7 @@ class HeadlessFrontEnd final : public FrontEnd {
     HeadlessConfig config_;
     services::RecordingUrlOpener links_;
     media::TrackingMixer audio_;
+    input::InputState input_;
     std::chrono::steady_clock::time_point wallStart_;
     double stepped_ = 0.0;  // seconds of frame clock handed out
 };

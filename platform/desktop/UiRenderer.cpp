@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/input/Joystick.h"
+#include "platform/input/TouchButton.h"
+#include "platform/input/TouchPad.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectPlacement.h"
 #include "platform/ui/RectTransform.h"
@@ -66,6 +69,59 @@ void DrawImages(const engine::Engine& engine, const Canvas& canvas, TextureCache
         const ImVec2 uvMin(r.x / width, 1.0f - (r.y + r.height) / height);
         const ImVec2 uvMax((r.x + r.width) / width, 1.0f - r.y / height);
         draw->AddImage(TextureId(textures.Get(sprite.texture())), rect->min, rect->max, uvMin, uvMax);
+    }
+}
+
+// A control drawn by the scene's own image needs no shape of ours.
+bool HasPicture(const engine::GameObject& object) {
+    const auto* image = object.GetComponent<ui::Image>();
+    return image != nullptr && image->enabled() && image->sprite && image->sprite->texture();
+}
+
+std::optional<ScreenRect> ShapeRectOf(const engine::Component& control, const Canvas& canvas) {
+    if (!control.isActiveAndEnabled() || HasPicture(control.gameObject())) return std::nullopt;
+    return RectOf(control.gameObject(), canvas);
+}
+
+constexpr ImU32 kControlFill = IM_COL32(255, 255, 255, 40);
+constexpr ImU32 kControlHeld = IM_COL32(255, 255, 255, 110);
+constexpr ImU32 kControlEdge = IM_COL32(255, 255, 255, 150);
+
+// Translucent shapes for the on-screen controls: a ring with its knob where the stick points, a
+// rounded square for a button (brighter while held), a rounded outline for a look pad.
+void DrawControls(const engine::Engine& engine, const Canvas& canvas) {
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    for (const input::Joystick* stick : engine.FindObjectsOfType<input::Joystick>()) {
+        const auto rect = ShapeRectOf(*stick, canvas);
+        if (!rect) continue;
+        const ImVec2 size = rect->size();
+        const ImVec2 centre((rect->min.x + rect->max.x) * 0.5f, (rect->min.y + rect->max.y) * 0.5f);
+        const float radius = std::min(size.x, size.y) * 0.5f;
+        const float knob = radius * 0.4f;
+        // The value fills a square; the knob stays inside the ring.
+        engine::Vec2 offset = stick->value() * (radius - knob);
+        if (glm::length(offset) > radius - knob) offset = glm::normalize(offset) * (radius - knob);
+        const ImVec2 at(centre.x + offset.x, centre.y - offset.y);
+        draw->AddCircleFilled(centre, radius, kControlFill, 48);
+        draw->AddCircle(centre, radius, kControlEdge, 48, 3.0f);
+        draw->AddCircleFilled(at, knob, stick->dragging() ? kControlHeld : kControlEdge, 32);
+    }
+    for (const input::TouchButton* button : engine.FindObjectsOfType<input::TouchButton>()) {
+        const auto rect = ShapeRectOf(*button, canvas);
+        if (!rect) continue;
+        const float rounding = std::min(rect->size().x, rect->size().y) * 0.25f;
+        draw->AddRectFilled(rect->min, rect->max, button->held() ? kControlHeld : kControlFill, rounding);
+        draw->AddRect(rect->min, rect->max, kControlEdge, rounding, 0, 3.0f);
+        const std::string label = button->action;
+        const ImVec2 textSize = ImGui::CalcTextSize(label.c_str());
+        draw->AddText(ImVec2((rect->min.x + rect->max.x - textSize.x) * 0.5f,
+                             (rect->min.y + rect->max.y - textSize.y) * 0.5f),
+                      kControlEdge, label.c_str());
+    }
+    for (const input::TouchPad* pad : engine.FindObjectsOfType<input::TouchPad>()) {
+        const auto rect = ShapeRectOf(*pad, canvas);
+        if (!rect) continue;
+        draw->AddRect(rect->min, rect->max, pad->dragging() ? kControlHeld : kControlFill, 16.0f, 0, 2.0f);
     }
 }
 
@@ -181,6 +237,7 @@ UiInput UiRenderer::Draw(const engine::Engine& engine, const Overlays& overlays)
     UiInput input;
     const Canvas canvas = Canvas::OfWindow();
     DrawImages(engine, canvas, textures_);
+    DrawControls(engine, canvas);
     const bool adUp = overlays.ads != nullptr && overlays.ads->fullScreenUp;
     const bool alertOpen = overlays.alerts != nullptr && !overlays.alerts->open().empty();
     if (!adUp && !alertOpen) PlaceButtons(engine, canvas, input);

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the game's UI with Dear ImGui: every shown image as a textured quad on a canvas of
-// 1280x720 reference units centred on the window (laid out by ui::RectTransform), every usable
+// 1280x720 reference units centred on the window (laid out by ui::RectTransform), the on-screen
+// controls without an image of their own as translucent shapes, every usable
 // button as an invisible ImGui button over its rect, then the ads and the alert boxes over
 // everything. Clicks are collected, not acted on, so the frame driver can hand them to the game
 // between frames as input would arrive.

@@ -6,7 +6,10 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/desktop/UiRenderer.h"
 
 namespace desktop {
 namespace {
@@ -31,6 +34,86 @@ bool OnAVisibleDisplayOrAskedFor() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     return !invisible || (asked != nullptr && SDL_strcasecmp(asked, driver) == 0);
 }
+
+// Keys by their place on the keyboard, so WASD stays where it is on any layout.
+std::optional<input::Key> KeyOf(SDL_Scancode code) {
+    using input::Key;
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha1) + (code - SDL_SCANCODE_1));
+    switch (code) {
+        case SDL_SCANCODE_0:
+            return Key::Alpha0;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<int> ButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return input::kLeftButton;
+        case SDL_BUTTON_RIGHT:
+            return input::kRightButton;
+        case SDL_BUTTON_MIDDLE:
+            return input::kMiddleButton;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Window points to reference-canvas units, as the UI renderer lays the canvas out: the whole
+// 1280x720 canvas fits, centred, y up.
+struct CanvasOfWindow {
+    float width;
+    float height;
+    float scale;
+
+    explicit CanvasOfWindow(SDL_Window* window) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        width = static_cast<float>(w);
+        height = static_cast<float>(h);
+        scale = std::max(std::min(width / UiRenderer::kReferenceWidth, height / UiRenderer::kReferenceHeight),
+                         1e-3f);
+    }
+    engine::Vec2 Point(float x, float y) const {
+        return {(x - width * 0.5f) / scale, (height * 0.5f - y) / scale};
+    }
+    engine::Vec2 Motion(float dx, float dy) const { return {dx / scale, -dy / scale}; }
+};
 
 bool Set(const char* variable) {
     const char* value = SDL_getenv(variable);
@@ -96,16 +179,80 @@ Window::~Window() {
     SDL_Quit();
 }
 
-void Window::PollEvents(const std::function<void(FrontEndEvent)>& handle) {
+void Window::PollEvents(const std::function<void(FrontEndEvent)>& handle, input::InputState& input) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
+        HandleInput(event, input);
         if (event.type == SDL_QUIT) handle(FrontEndEvent::Quit);
         if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window_)) continue;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) handle(FrontEndEvent::FocusLost);
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) handle(FrontEndEvent::FocusGained);
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) handle(FrontEndEvent::Quit);
     }
+}
+
+// SDL also turns touches into mouse events; those are left out, the fingers count on their own.
+void Window::HandleInput(const SDL_Event& event, input::InputState& input) {
+    const CanvasOfWindow canvas(window_);
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (const auto key = KeyOf(event.key.keysym.scancode))
+                input.SetKey(*key, event.type == SDL_KEYDOWN);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID) return;
+            if (const auto button = ButtonOf(event.button.button))
+                input.SetMouseButton(*button, event.type == SDL_MOUSEBUTTONDOWN);
+            return;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+            // Locked, the cursor stays put and only its motion counts.
+            if (input.lockState() == input::CursorLockMode::Locked) {
+                input.MoveMouseBy(canvas.Motion(static_cast<float>(event.motion.xrel),
+                                                static_cast<float>(event.motion.yrel)));
+            } else {
+                input.MoveMouseTo(
+                    canvas.Point(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            }
+            return;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+            input.Scroll({static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)});
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const auto slot = FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+            if (!slot) return;
+            input.SetFinger(*slot,
+                            canvas.Point(event.tfinger.x * canvas.width, event.tfinger.y * canvas.height),
+                            event.type != SDL_FINGERUP);
+            if (event.type == SDL_FINGERUP) fingers_[*slot].reset();
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+std::optional<int> Window::FingerSlot(int64_t finger, bool landing) {
+    std::optional<int> free;
+    for (int slot = input::InputState::kMousePointer + 1; slot < input::InputState::kMaxPointers; ++slot) {
+        if (fingers_[slot] == finger) return slot;
+        if (!fingers_[slot] && !free) free = slot;
+    }
+    if (!landing || !free) return std::nullopt;
+    fingers_[*free] = finger;
+    return free;
+}
+
+void Window::ApplyCursor(input::CursorLockMode mode, bool visible) {
+    SDL_SetRelativeMouseMode(mode == input::CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowGrab(window_, mode == input::CursorLockMode::None ? SDL_FALSE : SDL_TRUE);
+    SDL_ShowCursor(visible && mode != input::CursorLockMode::Locked ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void Window::BeginFrame() {

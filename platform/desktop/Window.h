@@ -1,14 +1,19 @@
 #pragma once
 // The game's window: an SDL2 window with an OpenGL 3.3 core context and a Dear ImGui context on
 // it. Only one exists at a time (ImGui and SDL's video subsystem are process-wide).
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/desktop/FrontEnd.h"
+#include "platform/input/InputState.h"
 #include "platform/services/ImageDecoder.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace desktop {
 
@@ -29,8 +34,11 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Hands every pending event to ImGui and the ones the game cares about to `handle`.
-    void PollEvents(const std::function<void(FrontEndEvent)>& handle);
+    // Hands every pending event to ImGui, the ones the game cares about to `handle`, and keys,
+    // mouse and fingers to `input`, in reference-canvas units.
+    void PollEvents(const std::function<void(FrontEndEvent)>& handle, input::InputState& input);
+    // Locked: relative mouse mode (pointer lock); confined: the mouse grabbed inside the window.
+    void ApplyCursor(input::CursorLockMode mode, bool visible);
     // Between these two, ImGui calls build the frame.
     void BeginFrame();
     void RenderFrame();
@@ -41,9 +49,13 @@ class Window {
 
   private:
     Window(SDL_Window* window, void* glContext);
+    // The pointer slot of a finger, taking a free one as it lands; nothing when all are taken.
+    std::optional<int> FingerSlot(int64_t finger, bool landing);
+    void HandleInput(const SDL_Event& event, input::InputState& input);
 
     SDL_Window* window_;
     void* glContext_;
+    std::array<std::optional<int64_t>, input::InputState::kMaxPointers> fingers_{};
 };
 
 }  // namespace desktop

@@ -54,7 +54,12 @@ void WindowFrontEnd::Start() {
 }
 
 void WindowFrontEnd::PollEvents(const std::function<void(FrontEndEvent)>& handle) {
-    window_->PollEvents(handle);
+    if (inputState_.lockState() != appliedLock_ || inputState_.cursorVisible() != appliedVisible_) {
+        appliedLock_ = inputState_.lockState();
+        appliedVisible_ = inputState_.cursorVisible();
+        window_->ApplyCursor(appliedLock_, appliedVisible_);
+    }
+    window_->PollEvents(handle, inputState_);
 }
 
 std::optional<double> WindowFrontEnd::NextFrameStep() {

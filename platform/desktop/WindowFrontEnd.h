@@ -36,6 +36,7 @@ class WindowFrontEnd final : public FrontEnd {
     UiInput TakeInput() override;
     services::UrlOpener& links() override { return links_; }
     media::AudioMixer& audio() override { return *audio_; }
+    input::InputState& input() override { return inputState_; }
 
   private:
     WindowFrontEnd(std::unique_ptr<Window> window, std::unique_ptr<media::AudioMixer> audio,
@@ -48,6 +49,10 @@ class WindowFrontEnd final : public FrontEnd {
     services::SystemUrlOpener links_;
     std::chrono::steady_clock::time_point lastFrame_;
     UiInput input_;
+    input::InputState inputState_;
+    // The cursor as last applied to the window: SDL is told only of changes.
+    input::CursorLockMode appliedLock_ = input::CursorLockMode::None;
+    bool appliedVisible_ = true;
     bool frameBegun_ = false;
     int framesDrawn_ = 0;
     double frameTime_ = 0.0;  // the frame clock of the frame being drawn

@@ -44,6 +44,8 @@ struct FieldBinding {
     std::string kind;  // what the scene must give, for reports: "bool", "float", "object", ...
     // Applies an authored value; gives the reason when the value does not fit the field.
     std::function<std::optional<std::string>(Component&, const FieldSource&)> apply;
+    // The field's value as one short text; empty for records, which have no read-out.
+    std::function<std::string(const Component&)> describe;
 };
 
 struct OperationBinding {
@@ -97,10 +99,17 @@ class TypeBuilder {
 
     template <class V>
     TypeBuilder& Field(std::string name, V T::*member) {
+        std::function<std::string(const Component&)> describe;
+        if constexpr (Describable<V>) {
+            describe = [member](const Component& c) {
+                return FieldTraits<V>::Describe(static_cast<const T&>(c).*member);
+            };
+        }
         type_.fields.push_back({std::move(name), std::string(FieldTraits<V>::kKind),
                                 [member](Component& c, const FieldSource& source) {
                                     return FieldTraits<V>::Read(source, static_cast<T&>(c).*member);
-                                }});
+                                },
+                                std::move(describe)});
         return *this;
     }
 

@@ -1,6 +1,7 @@
 #include "platform/engine/FieldValue.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/services/Printable.h"
 
 namespace engine {
 namespace detail {
@@ -20,6 +21,15 @@ std::optional<std::string> ReadNumber(const services::JsonValue& value, double& 
     return "expected a number";
 }
 
+std::string PathOf(const Component* component) {
+    return component != nullptr ? component->gameObject().Path() : "none";
+}
+
+// A value read back may hold anything a scene or a setting put there; the print stays one line.
+std::string Quoted(std::string_view text) {
+    return "\"" + services::Printable(text, 200) + "\"";
+}
+
 }  // namespace detail
 
 std::optional<std::string> FieldTraits<Ref<GameObject>>::Read(const FieldSource& s, Ref<GameObject>& out) {
@@ -33,6 +43,11 @@ std::optional<std::string> FieldTraits<Ref<GameObject>>::Read(const FieldSource&
     if (object == nullptr) return "no object at '" + *path + "'";
     out = object;
     return std::nullopt;
+}
+
+std::string FieldTraits<Ref<GameObject>>::Describe(const Ref<GameObject>& value) {
+    const GameObject* object = value.Get();
+    return object != nullptr ? object->Path() : "none";
 }
 
 }  // namespace engine

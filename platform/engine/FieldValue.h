@@ -1,6 +1,10 @@
 #pragma once
 // How authored values land in component fields. Each supported field type has FieldTraits that
-// read it from the scene's JSON; references name other objects of the scene by path.
+// read it from the scene's JSON; references name other objects of the scene by path. Most also
+// Describe a value as one short text (a script's print): references by path or "none", texts
+// quoted, lists item by item; records have no read-out and lists of them give their count.
+#include <charconv>
+#include <concepts>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -34,6 +38,15 @@ struct FieldSource {
 
 namespace detail {
 std::vector<Component*> ComponentsOn(GameObject& object);
+std::string PathOf(const Component* component);  // "none" for no component
+std::string Quoted(std::string_view text);
+// The shortest text that reads back as the same number.
+template <class N>
+std::string Number(N value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
 std::optional<std::string> ReadNumber(const services::JsonValue& value, double& out);
 template <class F>
 bool FitsFloat(double number) {
@@ -55,6 +68,7 @@ struct FieldTraits<bool> {
         }
         return "expected true or false";
     }
+    static std::string Describe(bool value) { return value ? "true" : "false"; }
 };
 
 template <class N>
@@ -75,6 +89,7 @@ requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) struct FieldTraits
         }
         return std::nullopt;
     }
+    static std::string Describe(N value) { return detail::Number(value); }
 };
 
 template <class E>
@@ -86,6 +101,9 @@ struct FieldTraits<E> {
         if (auto error = FieldTraits<std::underlying_type_t<E>>::Read(s, raw)) return error;
         out = static_cast<E>(raw);
         return std::nullopt;
+    }
+    static std::string Describe(E value) {
+        return detail::Number(static_cast<std::underlying_type_t<E>>(value));
     }
 };
 
@@ -99,6 +117,7 @@ struct FieldTraits<std::string> {
         }
         return "expected a text";
     }
+    static std::string Describe(const std::string& value) { return detail::Quoted(value); }
 };
 
 template <int N>
@@ -115,6 +134,12 @@ struct FieldTraits<glm::vec<N, float>> {
         }
         return std::nullopt;
     }
+    static std::string Describe(const glm::vec<N, float>& value) {
+        std::string text = "(";
+        for (int i = 0; i < N; ++i)
+            text += (i == 0 ? "" : ", ") + detail::Number(value[i]);
+        return text + ")";
+    }
 };
 
 // A reference to an object of the scene by path; null leaves it empty.
@@ -122,6 +147,7 @@ template <>
 struct FieldTraits<Ref<GameObject>> {
     static constexpr std::string_view kKind = "object path";
     static std::optional<std::string> Read(const FieldSource& s, Ref<GameObject>& out);
+    static std::string Describe(const Ref<GameObject>& value);
 };
 
 // A reference to the first component of type C on the object at a path.
@@ -142,6 +168,12 @@ struct FieldTraits<Ref<C>> {
         }
         return "the object at '" + *s.value.AsString() + "' has no component of the expected type";
     }
+    static std::string Describe(const Ref<C>& value) { return detail::PathOf(value.Get()); }
+};
+
+template <class V>
+concept Describable = requires(const V& value) {
+    { FieldTraits<V>::Describe(value) } -> std::convertible_to<std::string>;
 };
 
 // A value that may be absent: null leaves it empty.
@@ -158,6 +190,9 @@ struct FieldTraits<std::optional<V>> {
         out = std::move(value);
         return std::nullopt;
     }
+    static std::string Describe(const std::optional<V>& value) requires Describable<V> {
+        return value ? FieldTraits<V>::Describe(*value) : "none";
+    }
 };
 
 template <class V>
@@ -173,6 +208,16 @@ struct FieldTraits<std::vector<V>> {
         }
         out = std::move(values);
         return std::nullopt;
+    }
+    static std::string Describe(const std::vector<V>& values) {
+        if constexpr (Describable<V>) {
+            std::string text = "[";
+            for (std::size_t i = 0; i < values.size(); ++i)
+                text += (i == 0 ? "" : ", ") + FieldTraits<V>::Describe(values[i]);
+            return text + "]";
+        } else {
+            return std::to_string(values.size()) + (values.size() == 1 ? " item" : " items");
+        }
     }
 };
 

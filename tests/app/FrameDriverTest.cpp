@@ -1,6 +1,7 @@
 // The frame driver over a front end that plays back what each case gives it: the order of a
 // frame's calls, focus changes pausing the app, what ends a run, and the player's input and a
-// script's actions reaching the game between frames.
+// script's actions reaching the game between frames: keys, buttons, motion and drags read by game
+// code in the frame after them, and print's lines.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,9 +16,29 @@
 #include "app/pounce/Script.h"
 #include "platform/desktop/FrontEnd.h"
 #include "platform/engine/Pressable.h"
+#include "platform/input/Controls.h"
+#include "platform/input/Input.h"
+#include "platform/input/Joystick.h"
 #include "platform/media/TrackingMixer.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+// An authored record, which has no read-out of its own.
+namespace print_test {
+struct Pair {
+    int a = 0;
+};
+}  // namespace print_test
+
+template <>
+struct engine::FieldTraits<print_test::Pair> {
+    static constexpr std::string_view kKind = "record";
+    static std::optional<std::string> Read(const FieldSource& s, print_test::Pair& out) {
+        return ReadRecord(s, out, {Member("a", &print_test::Pair::a)});
+    }
+};
 
 namespace {
 
@@ -54,6 +75,7 @@ class PlaybackFrontEnd final : public desktop::FrontEnd {
     }
     services::UrlOpener& links() override { return links_; }
     media::AudioMixer& audio() override { return audio_; }
+    input::InputState& input() override { return input_; }
 
     std::map<int, std::vector<FrontEndEvent>> eventsBefore;
     std::map<int, desktop::UiInput> inputAfter;
@@ -65,6 +87,7 @@ class PlaybackFrontEnd final : public desktop::FrontEnd {
     int frame_ = 0;
     services::RecordingUrlOpener links_;
     media::TrackingMixer audio_;
+    input::InputState input_;
 };
 
 // What the app hears of pauses and its quit.
@@ -93,6 +116,12 @@ class FrameDriverTest : public testing::Test {
     Outcome Run(std::optional<double> seconds, const Script* script = nullptr) {
         FrameDriver driver(engine_, frontEnd_, ads_, alerts_, &quitSignal_);
         return driver.Run(seconds, script);
+    }
+    Outcome Run(const std::string& text, double seconds) {
+        std::string error;
+        const auto script = Script::Parse(text, error);
+        EXPECT_TRUE(script) << error;
+        return Run(seconds, &*script);
     }
 
     ui::Button& MakeButton(const std::string& name) {
@@ -224,13 +253,6 @@ class ScriptRunTest : public FrameDriverTest {
                                }}});
         engine_.LoadScene(0);
     }
-
-    Outcome Run(const std::string& text, double seconds) {
-        std::string error;
-        const auto script = Script::Parse(text, error);
-        EXPECT_TRUE(script) << error;
-        return FrameDriverTest::Run(seconds, &*script);
-    }
 };
 
 TEST_F(ScriptRunTest, ActionsRunAtTheirTimesAndTheRunEndsWithQuit) {
@@ -270,6 +292,224 @@ TEST_F(ScriptRunTest, ActionsThatReachNothingAreReportedAndTheRunGoesOn) {
                                         "script line 3: Panel has no operation Fly without arguments",
                                         "script line 4: Panel has no operation Add without arguments",
                                         "script line 5: no Door on 'Canvas'"}));
+}
+
+// Reads input through the input layer in every Update, as game code does, one line a frame.
+class InputProbe : public engine::Component {
+    POUNCE_COMPONENT(InputProbe)
+
+  public:
+    void Update() override {
+        using input::Input;
+        const auto edges = [](bool held, bool down, bool up) {
+            return std::string(held ? "H" : "-") + (down ? "D" : "-") + (up ? "U" : "-");
+        };
+        const auto vec = [](engine::Vec2 v) { return engine::FieldTraits<engine::Vec2>::Describe(v); };
+        lines.push_back(
+            std::to_string(engine::Time().unscaledTime).substr(0, 4) + ": W " +
+            edges(Input::GetKey(input::Key::W), Input::GetKeyDown(input::Key::W),
+                  Input::GetKeyUp(input::Key::W)) +
+            ", left " +
+            edges(Input::GetMouseButton(0), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0)) +
+            ", delta " + vec(Input::mouseDelta()) + ", move " + vec(input::Controls::Move()) + ", fire " +
+            (input::Controls::Fire() ? "true" : "false") + ", run " +
+            (input::Controls::Run() ? "true" : "false") + ", zoom " +
+            engine::FieldTraits<float>::Describe(input::Controls::Zoom()));
+    }
+
+    static inline std::vector<std::string> lines;
+};
+
+const engine::ComponentType& InputProbe::StaticType() {
+    static const auto type = engine::TypeBuilder<InputProbe>("InputProbe").Build();
+    return type;
+}
+
+enum class Mode : int { One = 1, Two = 2 };
+
+// One field of every kind print reads out.
+class Gauge : public engine::Component {
+    POUNCE_COMPONENT(Gauge)
+
+  public:
+    bool on = true;
+    int count = -3;
+    float ratio = 0.1f;
+    std::string label = "Big cat";
+    engine::Vec2 size{2.5f, -1.0f};
+    engine::Vec3 at{0.0f, 1e-3f, 400.0f};
+    Mode mode = Mode::Two;
+    engine::Ref<engine::GameObject> target;
+    engine::Ref<engine::GameObject> nothing;
+    engine::Ref<input::Joystick> stick;
+    std::optional<int> limit;
+    std::vector<int> steps{1, 2, 3};
+    std::vector<std::string> names{"a", "b"};
+    std::vector<print_test::Pair> pairs{{1}, {2}};
+    print_test::Pair pair;
+};
+
+const engine::ComponentType& Gauge::StaticType() {
+    static const auto type = engine::TypeBuilder<Gauge>("Gauge")
+                                 .Field("on", &Gauge::on)
+                                 .Field("count", &Gauge::count)
+                                 .Field("ratio", &Gauge::ratio)
+                                 .Field("label", &Gauge::label)
+                                 .Field("size", &Gauge::size)
+                                 .Field("at", &Gauge::at)
+                                 .Field("mode", &Gauge::mode)
+                                 .Field("target", &Gauge::target)
+                                 .Field("nothing", &Gauge::nothing)
+                                 .Field("stick", &Gauge::stick)
+                                 .Field("limit", &Gauge::limit)
+                                 .Field("steps", &Gauge::steps)
+                                 .Field("names", &Gauge::names)
+                                 .Field("pairs", &Gauge::pairs)
+                                 .Field("pair", &Gauge::pair)
+                                 .Build();
+    return type;
+}
+
+// A player with a probe and a HUD with a move stick 200 units across at (-400, -200) on the canvas.
+class ScriptInputTest : public FrameDriverTest {
+  protected:
+    ScriptInputTest() {
+        InputProbe::lines.clear();
+        set_.store = &store_;
+        engine_.CreateGameObject("Player").AddComponent<InputProbe>();
+        engine::GameObject& hud = engine_.CreateGameObject("Hud");
+        hud.transform().localPosition = {1.0f, 2.0f, 3.0f};
+        engine::GameObject& stick = engine_.CreateGameObject("Stick");
+        stick.transform().SetParent(&hud.transform(), false);
+        stick.transform().localPosition = {0.5f, 0.0f, 0.0f};
+        auto& rect = stick.AddComponent<ui::RectTransform>();
+        rect.anchoredPosition = {-400.0f, -200.0f};
+        rect.sizeDelta = {200.0f, 200.0f};
+        stick_ = &stick.AddComponent<input::Joystick>();
+        engine::GameObject& gauge = engine_.CreateGameObject("Gauge");
+        gauge.transform().SetParent(&hud.transform(), false);
+        gauge_ = &gauge.AddComponent<Gauge>();
+        gauge_->target = &stick;
+        gauge_->stick = stick_;
+        engine_.CreateGameObject("Hidden").SetActive(false);
+    }
+
+    services::MemoryKeyValueStore store_;
+    input::Joystick* stick_ = nullptr;
+    Gauge* gauge_ = nullptr;
+};
+
+TEST_F(ScriptInputTest, ScriptedKeysAndMouseReachGameCodeInTheFrameAfterThem) {
+    Run("0.25 key down W\n"
+        "0.5  mouse move 10 -4\n"
+        "0.5  mouse down left\n"
+        "0.75 key up W\n"
+        "0.75 mouse up left\n"
+        "1    mouse move 30 0 0.5\n"
+        "1    key down LeftShift\n"
+        "1.5  wheel 2\n",
+        2.0);
+    EXPECT_EQ(InputProbe::lines,
+              (std::vector<std::string>{
+                  "0.25: W ---, left ---, delta (0, 0), move (0, 0), fire false, run false, zoom 0",
+                  "0.50: W HD-, left ---, delta (0, 0), move (0, 1), fire false, run false, zoom 0",
+                  "0.75: W H--, left HD-, delta (10, -4), move (0, 1), fire true, run false, zoom 0",
+                  "1.00: W --U, left --U, delta (0, 0), move (0, 0), fire false, run false, zoom 0",
+                  "1.25: W ---, left ---, delta (0, 0), move (0, 0), fire false, run true, zoom 0",
+                  "1.50: W ---, left ---, delta (15, 0), move (0, 0), fire false, run true, zoom 0",
+                  "1.75: W ---, left ---, delta (15, 0), move (0, 0), fire false, run true, zoom 2",
+                  "2.00: W ---, left ---, delta (0, 0), move (0, 0), fire false, run true, zoom 0",
+              }));
+    EXPECT_TRUE(log_.Lines().empty());
+    // After the run game code reads an idle state.
+    EXPECT_FALSE(input::Input::GetKey(input::Key::LeftShift));
+}
+
+TEST_F(ScriptInputTest, ADragPressesTheControlMovesOverItsSecondsAndLetsGoAfter) {
+    Run("0.25 drag Hud/Stick 100 0 0.5\n"
+        "1.5  drag Hud/Stick 0 -50\n",
+        2.25);
+    std::vector<std::string> moves;
+    for (const std::string& line : InputProbe::lines)
+        moves.push_back(line.substr(0, 4) +
+                        line.substr(line.find(", move"), line.find(", run") - line.find(", move")));
+    EXPECT_EQ(moves, (std::vector<std::string>{
+                         "0.25, move (0, 0), fire false",
+                         "0.50, move (0, 0), fire false",    // pressed on the centre
+                         "0.75, move (0.5, 0), fire false",  // half of the motion
+                         "1.00, move (1, 0), fire false",
+                         "1.25, move (0, 0), fire false",  // let go
+                         "1.50, move (0, 0), fire false",
+                         "1.75, move (0, 0), fire false",
+                         "2.00, move (0, -0.5), fire false",  // all at once
+                         "2.25, move (0, 0), fire false",
+                     }));
+    EXPECT_FALSE(stick_->dragging());
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(ScriptInputTest, ADragOnNothingToDragIsReportedAndTheRunGoesOn) {
+    Run("0 drag Nowhere 1 1\n"
+        "0 drag Hidden 1 1\n"
+        "0 drag Player 1 1\n"
+        "0.75 key down W\n",
+        1.0);
+    EXPECT_EQ(log_.Texts(services::LogLevel::Error),
+              (std::vector<std::string>{"script line 1: no active object at 'Nowhere'",
+                                        "script line 2: no active object at 'Hidden'",
+                                        "script line 3: 'Player' has no RectTransform to drag on"}));
+    EXPECT_EQ(InputProbe::lines.back().substr(0, 11), "1.00: W HD-");
+}
+
+TEST_F(ScriptInputTest, PrintWritesOneLineForAnObjectAFieldOrAStoredNumber) {
+    store_.SetInt("best_level", 7);
+    std::string script = "0 print Hud/Stick\n0 print Hidden\n";
+    for (const char* field : {"on", "count", "ratio", "label", "size", "at", "mode", "target", "nothing",
+                              "stick", "limit", "steps", "names", "pairs"})
+        script += std::string("0 print Hud/Gauge Gauge ") + field + "\n";
+    script += "0 print Hud/Stick RectTransform sizeDelta\n0 print store best_level\n0 print store missing\n";
+    Run(script, 0.25);
+    EXPECT_EQ(log_.Texts(services::LogLevel::Info),
+              (std::vector<std::string>{
+                  "print Hud/Stick: active true, position (1.5, 2, 3)",
+                  "print Hidden: active false, position (0, 0, 0)",
+                  "print Hud/Gauge Gauge.on = true",
+                  "print Hud/Gauge Gauge.count = -3",
+                  "print Hud/Gauge Gauge.ratio = 0.1",
+                  "print Hud/Gauge Gauge.label = \"Big cat\"",
+                  "print Hud/Gauge Gauge.size = (2.5, -1)",
+                  "print Hud/Gauge Gauge.at = (0, 0.001, 400)",
+                  "print Hud/Gauge Gauge.mode = 2",
+                  "print Hud/Gauge Gauge.target = Hud/Stick",
+                  "print Hud/Gauge Gauge.nothing = none",
+                  "print Hud/Gauge Gauge.stick = Hud/Stick",
+                  "print Hud/Gauge Gauge.limit = none",
+                  "print Hud/Gauge Gauge.steps = [1, 2, 3]",
+                  "print Hud/Gauge Gauge.names = [\"a\", \"b\"]",
+                  "print Hud/Gauge Gauge.pairs = 2 items",
+                  "print Hud/Stick RectTransform.sizeDelta = (200, 200)",
+                  "print store best_level = 7",
+                  "print store missing = absent",
+              }));
+    EXPECT_TRUE(log_.Texts(services::LogLevel::Error).empty());
+}
+
+TEST_F(ScriptInputTest, APrintOfNothingIsReportedAndTheRunGoesOn) {
+    gauge_->limit = 12;
+    Run("0 print Nowhere\n"
+        "0 print Nowhere Gauge on\n"
+        "0 print Hud/Gauge Door on\n"
+        "0 print Hud/Gauge Gauge speed\n"
+        "0 print Hud/Gauge Gauge pair\n"
+        "0 print Hud/Gauge Gauge limit\n",
+        0.25);
+    EXPECT_EQ(log_.Texts(services::LogLevel::Error),
+              (std::vector<std::string>{
+                  "script line 1: no object at 'Nowhere'", "script line 2: no object at 'Nowhere'",
+                  "script line 3: no Door on 'Hud/Gauge'", "script line 4: Gauge has no field speed",
+                  "script line 5: Gauge.pair is a record, which has no read-out"}));
+    EXPECT_EQ(log_.Texts(services::LogLevel::Info),
+              std::vector<std::string>{"print Hud/Gauge Gauge.limit = 12"});
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Scripts: their lines read into actions in time order, bad lines refused with their number, and
-// script files read bounded.
+// Scripts: their lines read into actions in time order (input and print actions with what they
+// carry), bad lines refused with their number, and script files read bounded.
 #include <gtest/gtest.h>
 
 #include "app/pounce/Script.h"
+#include "platform/input/Key.h"
 #include "support/Files.h"
 #include "support/HostileFiles.h"
 #include "support/TempDir.h"
@@ -37,6 +38,54 @@ TEST(ScriptParseTest, ActionsAreReadAndOrderedByTime) {
     EXPECT_EQ(actions[4].kind, ScriptAction::Kind::Resume);
     EXPECT_EQ(actions[5].kind, ScriptAction::Kind::Quit);
     EXPECT_EQ(actions[5].line, 8);
+}
+
+TEST(ScriptParseTest, InputAndPrintActionsAreRead) {
+    std::string error;
+    const auto script = Script::Parse(
+        "1 key down LeftShift\n"
+        "1 key up W\n"
+        "2 mouse move 40 -10.5 0.5\n"
+        "2 mouse move 3 4\n"
+        "3 mouse down right\n"
+        "3 mouse up middle\n"
+        "4 drag Hud/Stick 60 0 0.25\n"
+        "5 wheel -2\n"
+        "6 print Hud/Stick\n"
+        "6 print Hud/Stick RectTransform sizeDelta\n"
+        "6 print store best_level\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->actions.size(), 11u);
+    const auto& a = script->actions;
+    using Kind = ScriptAction::Kind;
+    EXPECT_EQ(a[0].kind, Kind::Key);
+    EXPECT_EQ(a[0].key, input::Key::LeftShift);
+    EXPECT_TRUE(a[0].down);
+    EXPECT_EQ(a[1].key, input::Key::W);
+    EXPECT_FALSE(a[1].down);
+    EXPECT_EQ(a[2].kind, Kind::MouseMove);
+    EXPECT_EQ(a[2].delta, engine::Vec2(40.0f, -10.5f));
+    EXPECT_EQ(a[2].seconds, 0.5);
+    EXPECT_EQ(a[3].seconds, 0.0);
+    EXPECT_EQ(a[4].kind, Kind::MouseButton);
+    EXPECT_EQ(a[4].button, input::kRightButton);
+    EXPECT_TRUE(a[4].down);
+    EXPECT_EQ(a[5].button, input::kMiddleButton);
+    EXPECT_FALSE(a[5].down);
+    EXPECT_EQ(a[6].kind, Kind::Drag);
+    EXPECT_EQ(a[6].objectPath, "Hud/Stick");
+    EXPECT_EQ(a[6].delta, engine::Vec2(60.0f, 0.0f));
+    EXPECT_EQ(a[6].seconds, 0.25);
+    EXPECT_EQ(a[7].kind, Kind::Wheel);
+    EXPECT_EQ(a[7].delta, engine::Vec2(0.0f, -2.0f));
+    EXPECT_EQ(a[8].kind, Kind::Print);
+    EXPECT_EQ(a[8].objectPath, "Hud/Stick");
+    EXPECT_EQ(a[9].kind, Kind::PrintField);
+    EXPECT_EQ(a[9].componentType, "RectTransform");
+    EXPECT_EQ(a[9].field, "sizeDelta");
+    EXPECT_EQ(a[10].kind, Kind::PrintStore);
+    EXPECT_EQ(a[10].field, "best_level");
 }
 
 // A word that starts with '#' starts a comment; a '#' inside a word (a path's later name) does not.
@@ -84,6 +133,31 @@ TEST(ScriptParseTest, BadLinesAreRefusedWithTheirNumber) {
         {"1 quit\r2 jump", "line 2: unknown action 'jump'"},
         {"1 quit\r\n\r\n3 jump", "line 3: unknown action 'jump'"},
         {"1 quit\n1 press " + std::string(Script::kMaxLineBytes, 'A'), "line 2: longer than 4096 bytes"},
+        {"1 key down", "line 1: key takes down or up and a key name"},
+        {"1 key press W", "line 1: key takes down or up and a key name"},
+        {"1 key down W A", "line 1: key takes down or up and a key name"},
+        {"1 quit\n2 key down Shift", "line 2: unknown key 'Shift'"},
+        {"1 key up w", "line 1: unknown key 'w'"},
+        {"1 mouse", "line 1: mouse takes move, down or up"},
+        {"1 mouse click left", "line 1: mouse takes move, down or up"},
+        {"1 mouse move 5", "line 1: mouse move takes DX, DY and optional seconds"},
+        {"1 mouse move 5 5 1 1", "line 1: mouse move takes DX, DY and optional seconds"},
+        {"1 mouse move x 5", "line 1: expected a number for DX, got 'x'"},
+        {"1 mouse move 5 inf", "line 1: expected a number for DY, got 'inf'"},
+        {"1 mouse move 5 nan", "line 1: expected a number for DY, got 'nan'"},
+        {"1 mouse move 5 5 -1", "line 1: expected a duration in seconds from 0 to 1000000000, got '-1'"},
+        {"1 mouse move 5 5 soon", "line 1: expected a duration in seconds"},
+        {"1 mouse down", "line 1: mouse down takes one button: left, right or middle"},
+        {"1 mouse up left right", "line 1: mouse up takes one button"},
+        {"1 mouse down 1", "line 1: unknown mouse button '1' (left, right or middle)"},
+        {"1 drag Hud/Stick 5", "line 1: drag takes an object path, DX, DY and optional seconds"},
+        {"1 drag Hud/Stick 5 y", "line 1: expected a number for DY, got 'y'"},
+        {"1 drag Hud/Stick 5 5 nan", "line 1: expected a duration in seconds"},
+        {"1 wheel", "line 1: wheel takes a number of steps"},
+        {"1 wheel up", "line 1: expected a number for the steps, got 'up'"},
+        {"1 print", "line 1: print takes an object path, an object path with a component type and a field"},
+        {"1 print Hud Stick", "line 1: print takes an object path"},
+        {"1 print Hud Joystick value extra", "line 1: print takes an object path"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

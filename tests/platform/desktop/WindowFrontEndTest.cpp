@@ -58,15 +58,17 @@ bool WentThroughWindow(const ProcessResult& result) {
 class WindowFrontEndTest : public testing::Test {
   protected:
     std::vector<std::string> GameArgv() const {
-        return {POUNCE_BINARY,
-                "--seconds",
-                "2",
-                "--set",
-                "store.path=" + dir_.File("progress.db"),
-                "--set",
-                "window.screenshot=" + Screenshot(),
-                "--set",
-                "window.screenshot_frame=5"};
+        std::vector<std::string> argv = {POUNCE_BINARY,
+                                         "--seconds",
+                                         "2",
+                                         "--set",
+                                         "store.path=" + dir_.File("progress.db"),
+                                         "--set",
+                                         "window.screenshot=" + Screenshot(),
+                                         "--set",
+                                         "window.screenshot_frame=5"};
+        argv.insert(argv.end(), extraArgs_.begin(), extraArgs_.end());
+        return argv;
     }
     std::string Screenshot() const { return dir_.File("frame.png"); }
 
@@ -99,6 +101,7 @@ class WindowFrontEndTest : public testing::Test {
     }
 
     TempDir dir_;
+    std::vector<std::string> extraArgs_;
 };
 
 TEST_F(WindowFrontEndTest, RunsInAWindowDrawsFramesAndEndsCleanly) {
@@ -119,6 +122,36 @@ TEST_F(WindowFrontEndTest, RunsInAWindowDrawsFramesAndEndsCleanly) {
     const auto& frame = std::get<services::DecodedImage>(decoded);
     EXPECT_EQ(frame.width, 1280u);
     EXPECT_EQ(frame.height, 720u);
+}
+
+// A HUD of on-screen controls without images: the window draws them as translucent shapes where
+// the layout puts them, the stick's knob where the keys push it. On the 1280x720 window the canvas
+// maps one to one: the stick's centre (-480, -200) is the pixel (160, 560).
+TEST_F(WindowFrontEndTest, DrawsOnScreenControlsWithoutAnImageAsShapes) {
+    const std::filesystem::path data =
+        std::filesystem::path(POUNCE_CONTENT_DIR).parent_path() / "tests/platform/desktop/data/controls";
+    const std::string script = dir_.File("hold.script");
+    testing_support::WriteFile(script, "0 key down D\n");
+    extraArgs_ = {"--content", data.string(), "--script", script};
+    std::string whyNot;
+    const auto result = RunWindowed(whyNot);
+    if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
+    ASSERT_EQ(result->exitCode, 0) << result->err;
+
+    const auto decoded = services::DecodeImage(testing_support::ReadFile(Screenshot()));
+    ASSERT_TRUE(std::holds_alternative<services::DecodedImage>(decoded)) << std::get<std::string>(decoded);
+    const auto& frame = std::get<services::DecodedImage>(decoded);
+    const auto red = [&frame](int x, int y) {
+        return static_cast<int>(frame.rgba[(y * frame.width + x) * 4]);
+    };
+    const int background = red(640, 40);
+    // The knob sits right of the centre by the ring's radius less its own: 120 - 48.
+    EXPECT_GT(red(232, 560), background + 100) << "the knob";
+    // The ring's face is translucent: lighter than the background, far darker than the knob.
+    EXPECT_GT(red(160, 560), background + 15) << "the stick's face";
+    EXPECT_LT(red(160, 560), background + 80) << "the stick's face";
+    EXPECT_GT(red(1160, 580), background + 15) << "the fire button";
+    EXPECT_EQ(red(600, 560), background) << "between the controls";
 }
 
 }  // namespace
