@@ -15,6 +15,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
 #include "platform/media/MediaComponents.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vendors/SimulatedVendors.h"
@@ -44,6 +46,7 @@ std::optional<std::string> ReadText(const std::string& path) {
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
     ui::RegisterComponents(registry);
     media::RegisterComponents(registry);
+    physics::RegisterComponents(registry);
     sdk::RegisterComponents(registry);
 }
 
@@ -132,6 +135,11 @@ bool BuildEngine(engine::Engine& engine, const engine::ComponentRegistry& regist
     for (const std::string& problem : problems)
         log.Write(services::LogLevel::Error, problem);
     if (engine.buildList().empty()) return false;
+    if (const double step = settings.GetDouble("physics.fixed_step", 0.02); step > 0.0)
+        engine.clock().fixedDeltaTime = step;
+    else
+        log.Write(services::LogLevel::Error,
+                  "settings: physics.fixed_step must be positive; the step stays 0.02");
     engine.AddCompletionPump([&http] { http.DeliverCompleted(); });
     engine.AddCompletionPump([&ads, &engine] { ads.Pump(engine.clock().unscaledTime); });
     engine.LoadScene(0);
@@ -167,6 +175,7 @@ int RunGame(const Options& options, services::LogSink& log) {
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
     engine::Engine engine;
+    const physics::PhysicsWorld physics(engine);
     if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(), log))
         return kContentProblems;
     return Run(engine, front, vendors, script);

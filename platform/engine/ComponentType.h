@@ -95,8 +95,9 @@ class TypeBuilder {
         type_.hooks = OverriddenHooks<T>();
     }
 
-    template <class V>
-    TypeBuilder& Field(std::string name, V T::*member) {
+    // A field may be a member of a base class of T, as the colliders share theirs.
+    template <class V, class B>
+    requires std::is_base_of_v<B, T> TypeBuilder& Field(std::string name, V B::*member) {
         type_.fields.push_back({std::move(name), std::string(FieldTraits<V>::kKind),
                                 [member](Component& c, const FieldSource& source) {
                                     return FieldTraits<V>::Read(source, static_cast<T&>(c).*member);

@@ -1,0 +1,24 @@
+#include "platform/physics/BoxCollider.h"
+
+#include <glm/common.hpp>
+
+namespace physics {
+
+const engine::ComponentType& BoxCollider::StaticType() {
+    static const auto type = engine::TypeBuilder<BoxCollider>("BoxCollider")
+                                 .Field("isTrigger", &BoxCollider::isTrigger)
+                                 .Field("center", &BoxCollider::center)
+                                 .Field("size", &BoxCollider::size)
+                                 .Build();
+    return type;
+}
+
+ShapeDesc BoxCollider::Describe(const engine::Vec3& scale, const MeshLibrary&) {
+    ShapeDesc desc;
+    desc.kind = ShapeDesc::Kind::Box;
+    desc.center = center * scale;
+    desc.halfExtents = glm::abs(size * scale) * 0.5f;
+    return desc;
+}
+
+}  // namespace physics

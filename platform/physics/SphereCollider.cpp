@@ -1,0 +1,25 @@
+#include "platform/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace physics {
+
+const engine::ComponentType& SphereCollider::StaticType() {
+    static const auto type = engine::TypeBuilder<SphereCollider>("SphereCollider")
+                                 .Field("isTrigger", &SphereCollider::isTrigger)
+                                 .Field("center", &SphereCollider::center)
+                                 .Field("radius", &SphereCollider::radius)
+                                 .Build();
+    return type;
+}
+
+ShapeDesc SphereCollider::Describe(const engine::Vec3& scale, const MeshLibrary&) {
+    ShapeDesc desc;
+    desc.kind = ShapeDesc::Kind::Sphere;
+    desc.center = center * scale;
+    desc.radius = std::abs(radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    return desc;
+}
+
+}  // namespace physics
