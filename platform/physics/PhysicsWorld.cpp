@@ -84,6 +84,18 @@ btTransform ToBt(const Pose& pose) {
     return btTransform(ToBt(pose.rotation), ToBt(pose.position));
 }
 
+// Bullet allocates through the program's operator new, so that the allocation counts of the
+// benchmarks see it. Set before Bullet's first allocation and never changed, so every block is
+// freed by the allocator that made it.
+void RouteBulletAllocations() {
+    static const bool routed = [] {
+        btAlignedAllocSetCustom([](std::size_t size) { return ::operator new(size); },
+                                [](void* block) { ::operator delete(block); });
+        return true;
+    }();
+    (void)routed;
+}
+
 std::vector<std::pair<const engine::Engine*, PhysicsWorld*>>& Worlds() {
     static std::vector<std::pair<const engine::Engine*, PhysicsWorld*>> worlds;
     return worlds;
@@ -180,7 +192,8 @@ struct PhysicsWorld::Impl {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] The world's life
 
-PhysicsWorld::PhysicsWorld(engine::Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld(engine::Engine& engine)
+    : engine_(engine), impl_((RouteBulletAllocations(), std::make_unique<Impl>())) {
     Worlds().emplace_back(&engine_, this);
     // Static colliders move rarely: their boxes are refreshed when they move, not every step.
     impl_->world.setForceUpdateAllAabbs(false);
@@ -353,14 +366,20 @@ void PhysicsWorld::Impl::PlaceOwnObject(ColliderEntry& entry) {
 // Which body each collider belongs to, its shape at its current size and scale, and the place of
 // the colliders that have an object of their own.
 void PhysicsWorld::Impl::FollowColliders(const MeshLibrary& meshes) {
+    const engine::ComponentType& bodyType = Rigidbody::StaticType();
     for (auto& owned : colliders) {
         ColliderEntry& entry = *owned;
         Collider& collider = *entry.raw;
+        // Rigidbody is final: its table tells it apart without a dynamic_cast, which would cost
+        // more than the rest of this loop over a level of static colliders.
         BodyEntry* carrier = nullptr;
         for (engine::Transform* t = &collider.transform(); t != nullptr && carrier == nullptr;
              t = t->parent()) {
-            if (auto* body = t->gameObject().GetComponent<Rigidbody>())
-                carrier = static_cast<BodyEntry*>(body->entry_);
+            for (const auto& component : t->gameObject().components()) {
+                if (&component->Type() != &bodyType) continue;
+                carrier = static_cast<BodyEntry*>(static_cast<Rigidbody&>(*component).entry_);
+                break;
+            }
         }
         BodyEntry* const part = collider.isTrigger ? nullptr : carrier;
         entry.carrier = carrier;
@@ -409,8 +428,15 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& body) {
         mass = 1.0f;
     }
     if (body.kinematic) mass = 0.0f;
+    // One collider centred on the body's own object needs no compound around it: Bullet then
+    // runs its shape's own collision pairs, which are quicker than a compound's.
+    const ColliderEntry* only = body.parts.size() == 1 ? body.parts.front() : nullptr;
+    btCollisionShape* shape = only != nullptr && &only->raw->gameObject() == &rigidbody.gameObject() &&
+                                      only->desc.center == engine::Vec3(0.0f)
+                                  ? only->shape.get()
+                                  : &body.compound;
     btVector3 inertia(0, 0, 0);
-    if (mass > 0.0f && !body.parts.empty()) body.compound.calculateLocalInertia(mass, inertia);
+    if (mass > 0.0f && !body.parts.empty()) shape->calculateLocalInertia(mass, inertia);
     if (!body.rigid) {
         body.rigid = std::make_unique<btRigidBody>(
             btRigidBody::btRigidBodyConstructionInfo(mass, &body.motion, &body.compound, inertia));
@@ -419,6 +445,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& body) {
         body.rigid->setLinearVelocity(ToBt(rigidbody.velocity_));
         body.rigid->setAngularVelocity(ToBt(rigidbody.angularVelocity_));
     }
+    body.rigid->setCollisionShape(shape);
     body.rigid->setMassProps(mass, inertia);
     body.rigid->updateInertiaTensor();
     // A rebuilt body starts from where its transform is, without a jump in velocity.
@@ -682,7 +709,48 @@ void PhysicsWorld::Impl::ReportPairs() {
 
 namespace {
 
-// Keeps the nearest hit, or every collider's nearest, of colliders on the mask's layers.
+// Where the segment from `from` to `to` enters a box of `half` extents placed at `pose`, as a
+// fraction of the segment, and the face's normal. A segment that starts inside misses.
+bool RayBox(const btTransform& pose, const btVector3& half, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
+    const btTransform inverse = pose.inverse();
+    const btVector3 origin = inverse(from);
+    const btVector3 direction = inverse.getBasis() * (to - from);
+    btScalar enter = 0;
+    btScalar exit = 1;
+    int axis = -1;
+    btScalar sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(direction[i]) < btScalar(1e-12)) {
+            if (origin[i] < -half[i] || origin[i] > half[i]) return false;
+            continue;
+        }
+        btScalar near = (-half[i] - origin[i]) / direction[i];
+        btScalar far = (half[i] - origin[i]) / direction[i];
+        btScalar face = -1;  // going up the axis, the ray comes in through the lower face
+        if (near > far) {
+            std::swap(near, far);
+            face = 1;
+        }
+        if (near > enter) {
+            enter = near;
+            axis = i;
+            sign = face;
+        }
+        exit = std::min(exit, far);
+        if (enter > exit) return false;
+    }
+    if (axis < 0) return false;
+    btVector3 local(0, 0, 0);
+    local[axis] = sign;
+    fraction = enter;
+    normal = pose.getBasis() * local;
+    return true;
+}
+
+// Keeps the nearest hit, or every collider's nearest, of colliders on the mask's layers. Boxes of
+// their own are met exactly here, in the broadphase's visit, which is several times quicker than
+// Bullet's general convex cast; everything else goes through Bullet.
 class RayFilter final : public btCollisionWorld::RayResultCallback {
   public:
     RayFilter(const btVector3& from, const btVector3& to, LayerMask mask, QueryTriggers triggers,
@@ -692,42 +760,29 @@ class RayFilter final : public btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object->getUserIndex() != kColliderObject) return true;  // a body: checked per part
-        return Accepts(static_cast<const ColliderEntry*>(object->getUserPointer()));
+        const auto* entry = static_cast<const ColliderEntry*>(object->getUserPointer());
+        if (!Accepts(entry)) return false;
+        if (entry->desc.kind != ShapeDesc::Kind::Box) return true;
+        btScalar fraction = 0;
+        btVector3 normal;
+        if (RayBox(object->getWorldTransform(), ToBt(entry->desc.halfExtents), from_, to_, fraction, normal))
+            Record(*entry, fraction, normal);
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderEntry* entry = ColliderAt(result.m_collisionObject, child);
-        if (!Accepts(entry)) return m_closestHitFraction;
+        const ColliderEntry* entry = ColliderAt(result.m_collisionObject, child);
+        if (!Accepts(entry)) return closest_;
         const btVector3 normal =
             normalInWorldSpace
                 ? result.m_hitNormalLocal
                 : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        RaycastHit hit;
-        hit.collider = entry->raw;
-        hit.rigidbody = entry->carrier != nullptr ? entry->carrier->body.Get() : nullptr;
-        hit.point = FromBt(from_.lerp(to_, result.m_hitFraction));
-        hit.normal = glm::normalize(FromBt(normal));
-        hit.distance = static_cast<float>(result.m_hitFraction * (to_ - from_).length());
-        m_collisionObject = result.m_collisionObject;
-        if (all_ == nullptr) {
-            if (result.m_hitFraction < m_closestHitFraction) {
-                m_closestHitFraction = result.m_hitFraction;
-                nearest = hit;
-            }
-            return m_closestHitFraction;
-        }
-        auto same = std::find_if(all_->begin(), all_->end(),
-                                 [&](const RaycastHit& other) { return other.collider == hit.collider; });
-        if (same == all_->end()) {
-            all_->push_back(hit);
-        } else if (hit.distance < same->distance) {
-            *same = hit;
-        }
-        return m_closestHitFraction;
+        Record(*entry, result.m_hitFraction, normal);
+        return closest_;
     }
 
-    std::optional<RaycastHit> nearest;
+    const std::optional<RaycastHit>& nearest() const { return nearest_; }
 
   private:
     bool Accepts(const ColliderEntry* entry) const {
@@ -736,11 +791,36 @@ class RayFilter final : public btCollisionWorld::RayResultCallback {
         return mask_.Contains(entry->raw->gameObject().layer());
     }
 
+    // Bullet asks whether to visit through a const call: what it finds is kept in mutable members.
+    void Record(const ColliderEntry& entry, btScalar fraction, const btVector3& normal) const {
+        if (all_ == nullptr && fraction >= closest_) return;
+        RaycastHit hit;
+        hit.collider = entry.raw;
+        hit.rigidbody = entry.carrier != nullptr ? entry.carrier->body.Get() : nullptr;
+        hit.point = FromBt(from_.lerp(to_, fraction));
+        hit.normal = glm::normalize(FromBt(normal));
+        hit.distance = static_cast<float>(fraction * (to_ - from_).length());
+        if (all_ == nullptr) {
+            closest_ = fraction;
+            nearest_ = hit;
+            return;
+        }
+        auto same = std::find_if(all_->begin(), all_->end(),
+                                 [&](const RaycastHit& other) { return other.collider == hit.collider; });
+        if (same == all_->end()) {
+            all_->push_back(hit);
+        } else if (hit.distance < same->distance) {
+            *same = hit;
+        }
+    }
+
     btVector3 from_;
     btVector3 to_;
     LayerMask mask_;
     QueryTriggers triggers_;
     std::vector<RaycastHit>* all_;
+    mutable btScalar closest_ = 1;
+    mutable std::optional<RaycastHit> nearest_;
 };
 
 bool RayEnds(const engine::Vec3& origin, const engine::Vec3& direction, float maxDistance, btVector3& from,
@@ -762,7 +842,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const engine::Vec3& origin, cons
     if (!RayEnds(origin, direction, maxDistance, from, to)) return std::nullopt;
     RayFilter filter(from, to, layerMask, triggers, nullptr);
     impl_->world.rayTest(from, to, filter);
-    return filter.nearest;
+    return filter.nearest();
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const engine::Vec3& origin, const engine::Vec3& direction,

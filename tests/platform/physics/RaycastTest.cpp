@@ -86,6 +86,30 @@ TEST_F(RaycastTest, ADisabledColliderIsMissedAtOnceAndAnAddedOneAfterTheNextStep
     EXPECT_EQ(NameOf(world.Raycast({0, 0, 0}, {1, 0, 0}, 100.0f)), "Near");
 }
 
+TEST_F(PhysicsTest, RaysMeetTurnedAndOffsetBoxesOnTheirFacesAndMissFromInside) {
+    // A 2 m box turned 45 degrees about y: its corner points at the ray, at x = 10 - sqrt(2).
+    auto& diamond = Box("Diamond", {10.0f, 0.0f, 0.0f}, Vec3(2.0f));
+    diamond.transform().SetLocalEulerAngles({0.0f, 45.0f, 0.0f});
+    // A box whose collider sits 3 m above its object.
+    auto& shelf = Box("Shelf", {0.0f, 0.0f, 10.0f});
+    shelf.center = {0.0f, 3.0f, 0.0f};
+    Steps(1);
+    const auto corner = world.Raycast({0.0f, 0.0f, 0.1f}, {1, 0, 0}, 100.0f);
+    ASSERT_TRUE(corner);
+    EXPECT_NEAR(corner->point.x, 10.0f - std::sqrt(2.0f) + 0.1f, 1e-3f);
+    EXPECT_NEAR(glm::length(corner->normal), 1.0f, 1e-5f);
+    EXPECT_LT(corner->normal.x, -0.5f);
+    EXPECT_GT(corner->normal.z, 0.5f) << "the face on the ray's side of the corner, towards -x and +z";
+
+    EXPECT_FALSE(world.Raycast({0.0f, 0.0f, 8.0f}, {0, 0, 1}, 100.0f)) << "under the shelf";
+    const auto top = world.Raycast({0.0f, 10.0f, 10.0f}, {0, -1, 0}, 100.0f);
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(top->point.y, 3.5f, 1e-4f);
+    EXPECT_NEAR(top->normal.y, 1.0f, 1e-5f);
+
+    EXPECT_FALSE(world.Raycast({10.0f, 0.0f, 0.0f}, {1, 0, 0}, 100.0f)) << "from inside the diamond";
+}
+
 physics::TriangleMesh Ground() {
     // Two triangles: a 10 m square at y = -1.
     return {{{-5, -1, -5}, {5, -1, -5}, {5, -1, 5}, {-5, -1, 5}}, {0, 2, 1, 0, 3, 2}};
