@@ -5,11 +5,8 @@
 namespace physics {
 
 const engine::ComponentType& BoxCollider::StaticType() {
-    static const auto type = engine::TypeBuilder<BoxCollider>("BoxCollider")
-                                 .Field("isTrigger", &BoxCollider::isTrigger)
-                                 .Field("center", &BoxCollider::center)
-                                 .Field("size", &BoxCollider::size)
-                                 .Build();
+    static const auto type =
+        ColliderTypeBuilder<BoxCollider>("BoxCollider").Field("size", &BoxCollider::size).Build();
     return type;
 }
 

@@ -6,9 +6,7 @@
 namespace physics {
 
 const engine::ComponentType& CapsuleCollider::StaticType() {
-    static const auto type = engine::TypeBuilder<CapsuleCollider>("CapsuleCollider")
-                                 .Field("isTrigger", &CapsuleCollider::isTrigger)
-                                 .Field("center", &CapsuleCollider::center)
+    static const auto type = ColliderTypeBuilder<CapsuleCollider>("CapsuleCollider")
                                  .Field("radius", &CapsuleCollider::radius)
                                  .Field("height", &CapsuleCollider::height)
                                  .Field("direction", &CapsuleCollider::direction)

@@ -7,6 +7,9 @@
 // A trigger (`isTrigger`) collides with nothing: it reports overlaps with bodies (dynamic or
 // kinematic) through OnTriggerEnter, OnTriggerStay and OnTriggerExit. Static colliders and other
 // triggers never overlap it.
+#include <string>
+#include <utility>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/physics/ShapeDesc.h"
@@ -34,5 +37,13 @@ class Collider : public engine::Component {
     friend class PhysicsWorld;
     void* entry_ = nullptr;  // the world's record of this collider, while it is in the world
 };
+
+// The start of every collider's type table: its name and the fields all colliders share.
+template <class T>
+engine::TypeBuilder<T> ColliderTypeBuilder(std::string name) {
+    engine::TypeBuilder<T> builder(std::move(name));
+    builder.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+    return builder;
+}
 
 }  // namespace physics

@@ -18,11 +18,8 @@ bool IsWellFormed(const TriangleMesh& mesh) {
 }  // namespace
 
 const engine::ComponentType& MeshCollider::StaticType() {
-    static const auto type = engine::TypeBuilder<MeshCollider>("MeshCollider")
-                                 .Field("isTrigger", &MeshCollider::isTrigger)
-                                 .Field("center", &MeshCollider::center)
-                                 .Field("mesh", &MeshCollider::mesh)
-                                 .Build();
+    static const auto type =
+        ColliderTypeBuilder<MeshCollider>("MeshCollider").Field("mesh", &MeshCollider::mesh).Build();
     return type;
 }
 

@@ -6,9 +6,7 @@
 namespace physics {
 
 const engine::ComponentType& SphereCollider::StaticType() {
-    static const auto type = engine::TypeBuilder<SphereCollider>("SphereCollider")
-                                 .Field("isTrigger", &SphereCollider::isTrigger)
-                                 .Field("center", &SphereCollider::center)
+    static const auto type = ColliderTypeBuilder<SphereCollider>("SphereCollider")
                                  .Field("radius", &SphereCollider::radius)
                                  .Build();
     return type;
