@@ -81,6 +81,15 @@ TEST_F(PounceRunTest, AWaitBeyondTheWallClockBoundStopsTheRun) {
     EXPECT_NE(result.err.find("headless: a transfer got no outcome within"), std::string::npos) << result.err;
 }
 
+TEST_F(PounceRunTest, AFixedStepThatIsNotPositiveIsReportedAndTheRunGoesOn) {
+    const auto result =
+        RunAgainst(LoopbackServer::RefusingUrl("/AdsMediation/"), 0.2, {"physics.fixed_step=0"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("settings: physics.fixed_step must be positive; the step stays 0.02\n"),
+              std::string::npos)
+        << result.err;
+}
+
 TEST_F(PounceRunTest, BadInvocationsExitWithStatusTwo) {
     const std::string script = WriteScript("1 jump\n");
     const std::vector<std::vector<std::string>> cases = {
