@@ -11,9 +11,7 @@ const engine::ComponentType& BoxCollider::StaticType() {
 }
 
 ShapeDesc BoxCollider::Describe(const engine::Vec3& scale, const MeshLibrary&) {
-    ShapeDesc desc;
-    desc.kind = ShapeDesc::Kind::Box;
-    desc.center = center * scale;
+    ShapeDesc desc = ScaledDesc(ShapeDesc::Kind::Box, scale);
     desc.halfExtents = glm::abs(size * scale) * 0.5f;
     return desc;
 }

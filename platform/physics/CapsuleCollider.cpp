@@ -15,9 +15,7 @@ const engine::ComponentType& CapsuleCollider::StaticType() {
 }
 
 ShapeDesc CapsuleCollider::Describe(const engine::Vec3& scale, const MeshLibrary&) {
-    ShapeDesc desc;
-    desc.kind = ShapeDesc::Kind::Capsule;
-    desc.center = center * scale;
+    ShapeDesc desc = ScaledDesc(ShapeDesc::Kind::Capsule, scale);
     desc.axis = std::clamp(direction, 0, 2);
     const float along = std::abs(scale[desc.axis]);
     const float across = std::max(std::abs(scale[(desc.axis + 1) % 3]), std::abs(scale[(desc.axis + 2) % 3]));

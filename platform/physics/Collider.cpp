@@ -9,6 +9,13 @@ Rigidbody* Collider::attachedRigidbody() const {
     return PhysicsWorld::AttachedBodyOf(*this);
 }
 
+ShapeDesc Collider::ScaledDesc(ShapeDesc::Kind kind, const engine::Vec3& scale) const {
+    ShapeDesc desc;
+    desc.kind = kind;
+    desc.center = center * scale;
+    return desc;
+}
+
 void Collider::OnEnable() {
     if (PhysicsWorld* world = PhysicsWorld::Of(gameObject().engine())) world->Add(*this);
 }

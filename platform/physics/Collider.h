@@ -33,6 +33,10 @@ class Collider : public engine::Component {
     void OnEnable() override;
     void OnDisable() override;
 
+  protected:
+    // A description of `kind` with the centre at the object's scale, for Describe to fill.
+    ShapeDesc ScaledDesc(ShapeDesc::Kind kind, const engine::Vec3& scale) const;
+
   private:
     friend class PhysicsWorld;
     void* entry_ = nullptr;  // the world's record of this collider, while it is in the world

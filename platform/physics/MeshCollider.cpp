@@ -52,8 +52,7 @@ ShapeDesc MeshCollider::Describe(const engine::Vec3& scale, const MeshLibrary& m
         }
         return desc;
     }
-    desc.kind = ShapeDesc::Kind::Mesh;
-    desc.center = center * scale;
+    desc = ScaledDesc(ShapeDesc::Kind::Mesh, scale);
     desc.mesh = std::move(triangles);
     desc.meshScale = scale;
     return desc;

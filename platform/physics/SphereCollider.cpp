@@ -13,9 +13,7 @@ const engine::ComponentType& SphereCollider::StaticType() {
 }
 
 ShapeDesc SphereCollider::Describe(const engine::Vec3& scale, const MeshLibrary&) {
-    ShapeDesc desc;
-    desc.kind = ShapeDesc::Kind::Sphere;
-    desc.center = center * scale;
+    ShapeDesc desc = ScaledDesc(ShapeDesc::Kind::Sphere, scale);
     desc.radius = std::abs(radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     return desc;
 }
