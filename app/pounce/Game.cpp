@@ -16,6 +16,8 @@
 #include "platform/input/InputComponents.h"
 #include "platform/media/AudioSet.h"
 #include "platform/media/MediaComponents.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/HttpLimits.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiComponents.h"
@@ -39,6 +41,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     ui::RegisterComponents(registry);
     input::RegisterComponents(registry);
     media::RegisterComponents(registry);
+    physics::RegisterComponents(registry);
     sdk::RegisterComponents(registry);
 }
 
@@ -132,6 +135,8 @@ bool BuildEngine(engine::Engine& engine, const engine::ComponentRegistry& regist
     for (const std::string& problem : problems)
         log.Write(services::LogLevel::Error, problem);
     if (engine.buildList().empty()) return false;
+    // In range: the settings table checked it before anything started.
+    engine.clock().fixedDeltaTime = settings.GetDouble("physics.fixed_step", engine.clock().fixedDeltaTime);
     engine.AddCompletionPump([&http] { http.DeliverCompleted(); });
     engine.AddCompletionPump([&ads, &engine] { ads.Pump(engine.clock().unscaledTime); });
     // Sounds play on the unscaled clock: a paused game (time scale 0) still plays its music.
@@ -172,6 +177,7 @@ int RunGame(const Options& options, services::LogSink& log) {
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
     engine::Engine engine;
+    const physics::PhysicsWorld physics(engine);
     if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(), *audio.mixer, log))
         return kContentProblems;
     return Run(engine, front, vendors, script);

@@ -35,6 +35,8 @@ std::vector<SettingRule> Rules() {
         SettingRule::Text("window.screenshot"),
         // Frames count from 1.
         SettingRule::Integer("window.screenshot_frame", 1, INT_MAX),
+        // The length of one physics step; the same bounds as a frame's.
+        SettingRule::Number("physics.fixed_step", kMinFrameStep, kMaxFrameStep),
         // Bounds of every transfer (services::HttpLimits::FromSettings); none can be turned off.
         SettingRule::Number("http.timeout_seconds", 0.001, kMaxDelaySeconds),
         SettingRule::Number("http.connect_timeout_seconds", 0.001, kMaxDelaySeconds),

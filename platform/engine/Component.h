@@ -11,6 +11,13 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
+// The physics library's types, which the contact and trigger hooks below pass; the engine only
+// names them.
+namespace physics {
+class Collider;
+struct Collision;
+}  // namespace physics
+
 namespace engine {
 
 class Engine;
@@ -48,6 +55,13 @@ class Component : public Object {
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnGUI() {}
+    // Contacts and trigger overlaps, called by the physics world in the fixed step on both
+    // objects of a pair (see platform/physics/PhysicsWorld.h for what starts and ends one).
+    virtual void OnTriggerEnter(physics::Collider& /*other*/) {}
+    virtual void OnTriggerStay(physics::Collider& /*other*/) {}
+    virtual void OnTriggerExit(physics::Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const physics::Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const physics::Collision& /*collision*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDisable() {}

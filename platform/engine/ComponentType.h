@@ -97,8 +97,9 @@ class TypeBuilder {
         type_.hooks = OverriddenHooks<T>();
     }
 
-    template <class V>
-    TypeBuilder& Field(std::string name, V T::*member) {
+    // A field may be a member of a base class of T, as the colliders share theirs.
+    template <class V, class B>
+    requires std::is_base_of_v<B, T> TypeBuilder& Field(std::string name, V B::*member) {
         std::function<std::string(const Component&)> describe;
         if constexpr (Describable<V>) {
             describe = [member](const Component& c) {

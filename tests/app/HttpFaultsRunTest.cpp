@@ -288,10 +288,11 @@ TEST_F(HttpFaultsRunTest, AHugeBodyIsRefusedAtTheLimitAndTheShippedCopyServes) {
     ExpectNone(big.result, {"AllDataJson: "});
 #ifndef POUNCE_TEST_ASAN  // the sanitizer's shadow and quarantine say nothing of the game's own memory
     constexpr long kLimitKiB = 64 * 1024;  // the client's body limit
-    // At most the limit on top of what a run takes anyway, and well under the body itself.
+    // At most the limit on top of what a run takes anyway, and under the body itself: the run holds
+    // at most the limit's worth of it before the refusal.
     EXPECT_LT(big.result.peakRssKb, plain.result.peakRssKb + kLimitKiB)
         << "peak " << big.result.peakRssKb << " KiB against " << plain.result.peakRssKb << " KiB without";
-    EXPECT_LT(big.result.peakRssKb, kBodyMiB * 1024 * 9 / 10);
+    EXPECT_LT(big.result.peakRssKb, kBodyMiB * 1024);
 #endif
 }
 

@@ -122,6 +122,8 @@ TEST_F(PounceRunTest, SettingsOutOfRangeExitWithStatusTwoNamingTheSetting) {
         {"headless.max_wait_seconds=1e300", "settings: headless.max_wait_seconds: expected a number"},
         {"headless.max_wait_seconds=inf", "settings: headless.max_wait_seconds: expected a number"},
         {"window.max_frame_step=0", "settings: window.max_frame_step: expected a number"},
+        {"physics.fixed_step=0", "settings: physics.fixed_step: expected a number from 0.0001 to 1, got '0'"},
+        {"physics.fixed_step=-0.02", "settings: physics.fixed_step: expected a number"},
         {"window.screenshot_frame=0",
          "settings: window.screenshot_frame: expected a whole number from 1 to "},
         {"window.screenshot_frame=99999999999", "settings: window.screenshot_frame: expected a whole number"},

@@ -1,0 +1,18 @@
+#pragma once
+// The nearest (or one of all) surfaces a ray cast met.
+#include "platform/engine/Math.h"
+
+namespace physics {
+
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, if any
+    engine::Vec3 point{0.0f};
+    engine::Vec3 normal{0.0f};
+    float distance = 0.0f;
+};
+
+}  // namespace physics
