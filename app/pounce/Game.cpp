@@ -15,6 +15,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
 #include "platform/media/MediaComponents.h"
+#include "platform/navigation/NavWorld.h"
+#include "platform/navigation/NavigationComponents.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vendors/SimulatedVendors.h"
@@ -44,6 +46,7 @@ std::optional<std::string> ReadText(const std::string& path) {
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
     ui::RegisterComponents(registry);
     media::RegisterComponents(registry);
+    navigation::RegisterComponents(registry);
     sdk::RegisterComponents(registry);
 }
 
@@ -167,6 +170,9 @@ int RunGame(const Options& options, services::LogSink& log) {
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
     engine::Engine engine;
+    // Its mesh comes from each level's static geometry once levels carry it; until then agents
+    // report that there is no mesh and stand still.
+    const navigation::NavWorld navigation(engine);
     if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(), log))
         return kContentProblems;
     return Run(engine, front, vendors, script);
