@@ -10,7 +10,9 @@ struct NavMeshBuildSettings {
     float maxClimb = 0.4f;     // the highest step an agent walks up
     float maxSlope = 45.0f;    // the steepest walkable surface, in degrees
     float cellSize = 0.25f;    // the voxel's side on the ground: finer follows walls closer, builds slower
-    float cellHeight = 0.2f;   // the voxel's height
+    // The voxel's height. The mesh lies up to one voxel above the surface it covers (Recast
+    // rounds a surface up to the next voxel), and agents stand on the mesh.
+    float cellHeight = 0.1f;
 
     // These settings with every value out of its range replaced by its default, one error line
     // naming `owner` and the value for each.

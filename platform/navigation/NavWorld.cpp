@@ -196,6 +196,14 @@ bool NavWorld::Warp(NavMeshAgent& agent, const engine::Vec3& position) {
 float NavWorld::RemainingDistance(const NavMeshAgent& agent) const {
     const dtCrowdAgent& crowdAgent = *crowd_->crowd->getAgent(agent.crowdIndex_);
     const dtPathCorridor& corridor = crowdAgent.corridor;
+    // Near the end, the crowd's own look-ahead corners already reach it: the length is theirs.
+    const int ahead = crowdAgent.ncorners;
+    if (ahead > 0 && (crowdAgent.cornerFlags[ahead - 1] & DT_STRAIGHTPATH_END) != 0) {
+        float length = glm::distance(ToVec3(crowdAgent.npos), ToVec3(crowdAgent.cornerVerts));
+        for (int i = 1; i < ahead; ++i)
+            length += glm::distance(ToVec3(crowdAgent.cornerVerts + 3 * (i - 1)), ToVec3(crowdAgent.cornerVerts + 3 * i));
+        return length;
+    }
     float* corners = crowd_->corners.data();
     int count = 0;
     mesh_->query().findStraightPath(crowdAgent.npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
