@@ -44,11 +44,13 @@ navigation::NavGeometry Level() {
     Random random;
     const float edge = kLevelSide / 2 - 5.0f;
     for (int i = 0; i < kBoxes; ++i) {
-        const engine::Vec3 size(random.Between(1.0f, 8.0f), random.Between(0.3f, 4.0f), random.Between(1.0f, 8.0f));
+        const engine::Vec3 size(random.Between(1.0f, 8.0f), random.Between(0.3f, 4.0f),
+                                random.Between(1.0f, 8.0f));
         const engine::Vec3 at(random.Between(-edge, edge), size.y / 2, random.Between(-edge, edge));
         const float yaw = random.Between(0.0f, 360.0f);
-        geometry.AddBox(glm::rotate(glm::translate(engine::Mat4(1.0f), at), glm::radians(yaw), engine::Vec3(0, 1, 0)),
-                        size);
+        geometry.AddBox(
+            glm::rotate(glm::translate(engine::Mat4(1.0f), at), glm::radians(yaw), engine::Vec3(0, 1, 0)),
+            size);
     }
     return geometry;
 }
@@ -112,7 +114,8 @@ void BM_FrameWith50AgentsWalkingPaths(benchmark::State& state) {
         allocations.FrameEnded();
     }
     allocations.Report(state);
-    state.counters["paths_per_frame"] = benchmark::Counter(static_cast<double>(paths), benchmark::Counter::kAvgIterations);
+    state.counters["paths_per_frame"] =
+        benchmark::Counter(static_cast<double>(paths), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameWith50AgentsWalkingPaths)->Unit(benchmark::kMicrosecond);
 

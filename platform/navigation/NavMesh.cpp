@@ -84,11 +84,13 @@ struct Triangles {
 };
 
 Triangles Classify(const NavGeometry& geometry, const rcConfig& level) {
-    Triangles triangles{geometry, std::vector<unsigned char>(static_cast<std::size_t>(geometry.triangleCount()), 0),
+    Triangles triangles{geometry,
+                        std::vector<unsigned char>(static_cast<std::size_t>(geometry.triangleCount()), 0),
                         std::vector<float>(static_cast<std::size_t>(geometry.triangleCount()) * 4)};
     rcContext context(false);
-    rcMarkWalkableTriangles(&context, level.walkableSlopeAngle, geometry.vertices().data(), geometry.vertexCount(),
-                            geometry.indices().data(), geometry.triangleCount(), triangles.areas.data());
+    rcMarkWalkableTriangles(&context, level.walkableSlopeAngle, geometry.vertices().data(),
+                            geometry.vertexCount(), geometry.indices().data(), geometry.triangleCount(),
+                            triangles.areas.data());
     const float* v = geometry.vertices().data();
     const int* index = geometry.indices().data();
     for (int t = 0; t < geometry.triangleCount(); ++t) {
@@ -112,11 +114,12 @@ bool Rasterise(rcContext& context, const Triangles& triangles, const rcConfig& c
     const NavGeometry& geometry = triangles.geometry;
     for (int t = 0; t < geometry.triangleCount(); ++t) {
         const float* b = &triangles.bounds[static_cast<std::size_t>(t) * 4];
-        if (b[0] > config.bmax[0] || b[2] < config.bmin[0] || b[1] > config.bmax[2] || b[3] < config.bmin[2]) continue;
+        if (b[0] > config.bmax[0] || b[2] < config.bmin[0] || b[1] > config.bmax[2] || b[3] < config.bmin[2])
+            continue;
         const int* index = &geometry.indices()[static_cast<std::size_t>(t) * 3];
         const float* v = geometry.vertices().data();
-        if (!rcRasterizeTriangle(&context, v + 3 * index[0], v + 3 * index[1], v + 3 * index[2], triangles.areas[t],
-                                 solid, config.walkableClimb)) {
+        if (!rcRasterizeTriangle(&context, v + 3 * index[0], v + 3 * index[1], v + 3 * index[2],
+                                 triangles.areas[t], solid, config.walkableClimb)) {
             return false;
         }
     }
@@ -125,12 +128,12 @@ bool Rasterise(rcContext& context, const Triangles& triangles, const rcConfig& c
 
 // The Recast pipeline for one tile, up to the polygon mesh and its height detail; the stage that
 // failed in `failed` otherwise.
-bool BuildPolygons(const Triangles& triangles, const rcConfig& config, PolyMesh& polys, PolyMeshDetail& detail,
-                   std::string& failed) {
+bool BuildPolygons(const Triangles& triangles, const rcConfig& config, PolyMesh& polys,
+                   PolyMeshDetail& detail, std::string& failed) {
     rcContext context(false);
     Heightfield solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
-                                       config.cs, config.ch)) {
+    if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,
+                                       config.bmax, config.cs, config.ch)) {
         failed = "the height field";
         return false;
     }
@@ -143,15 +146,18 @@ bool BuildPolygons(const Triangles& triangles, const rcConfig& config, PolyMesh&
     rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
 
     CompactHeightfield compact(rcAllocCompactHeightfield());
-    if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact) ||
+    if (!compact ||
+        !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact) ||
         !rcErodeWalkableArea(&context, config.walkableRadius, *compact) ||
         !rcBuildDistanceField(&context, *compact) ||
-        !rcBuildRegions(&context, *compact, config.borderSize, config.minRegionArea, config.mergeRegionArea)) {
+        !rcBuildRegions(&context, *compact, config.borderSize, config.minRegionArea,
+                        config.mergeRegionArea)) {
         failed = "the regions";
         return false;
     }
     ContourSet contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
+    if (!contours ||
+        !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
         failed = "the contours";
         return false;
     }
@@ -161,8 +167,8 @@ bool BuildPolygons(const Triangles& triangles, const rcConfig& config, PolyMesh&
         return false;
     }
     detail.reset(rcAllocPolyMeshDetail());
-    if (!detail ||
-        !rcBuildPolyMeshDetail(&context, *polys, *compact, config.detailSampleDist, config.detailSampleMaxError, *detail)) {
+    if (!detail || !rcBuildPolyMeshDetail(&context, *polys, *compact, config.detailSampleDist,
+                                          config.detailSampleMaxError, *detail)) {
         failed = "the height detail";
         return false;
     }
@@ -176,7 +182,8 @@ struct Tile {
     std::string failed;  // empty for a tile with nothing walkable in it
 };
 
-Tile BuildTile(const Triangles& triangles, const rcConfig& level, const NavMeshBuildSettings& settings, int x, int y) {
+Tile BuildTile(const Triangles& triangles, const rcConfig& level, const NavMeshBuildSettings& settings, int x,
+               int y) {
     const rcConfig config = TileConfig(level, x, y);
     Tile tile;
     PolyMesh polys;
@@ -214,13 +221,14 @@ Tile BuildTile(const Triangles& triangles, const rcConfig& level, const NavMeshB
 }
 
 // Builds every tile, on a few threads: each tile reads only the shared triangles.
-std::vector<Tile> BuildTiles(const Triangles& triangles, const rcConfig& level, const NavMeshBuildSettings& settings,
-                             int tilesX, int tilesY) {
+std::vector<Tile> BuildTiles(const Triangles& triangles, const rcConfig& level,
+                             const NavMeshBuildSettings& settings, int tilesX, int tilesY) {
     std::vector<Tile> tiles(static_cast<std::size_t>(tilesX * tilesY));
     std::atomic<int> next{0};
     const auto work = [&] {
         for (int i = next++; i < tilesX * tilesY; i = next++)
-            tiles[static_cast<std::size_t>(i)] = BuildTile(triangles, level, settings, i % tilesX, i / tilesX);
+            tiles[static_cast<std::size_t>(i)] =
+                BuildTile(triangles, level, settings, i % tilesX, i / tilesX);
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBuildThreads);
     std::vector<std::jthread> workers;
@@ -254,7 +262,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
     const int tilesY = (cellsY + kTileCells - 1) / kTileCells;
     // A polygon reference holds the tile and the polygon in 22 bits (the rest is Detour's salt).
     const int tileBits = BitsFor(tilesX * tilesY);
-    if (tileBits > 14) return fail(std::to_string(tilesX) + " x " + std::to_string(tilesY) + " tiles are too many");
+    if (tileBits > 14)
+        return fail(std::to_string(tilesX) + " x " + std::to_string(tilesY) + " tiles are too many");
 
     std::vector<Tile> tiles = BuildTiles(Classify(geometry, level), level, settings, tilesX, tilesY);
     std::string failed;

@@ -29,7 +29,7 @@ class NavMeshAgent final : public engine::Component {
     float baseOffset = 0.0f;                    // the transform's height above the mesh
     float radius = kDefaultRadius;              // for keeping clear of other agents
     float height = kDefaultHeight;
-    bool isStopped = false;        // holds the agent on its path; clearing it walks on
+    bool isStopped = false;  // holds the agent on its path; clearing it walks on
 
     // Asks for a path to the point of the mesh nearest `target`: the path is computed in the next
     // frame's navigation step (pathPending until then). When that point cannot be reached, the

@@ -93,7 +93,8 @@ bool NavWorld::Build(const NavGeometry& geometry, const NavMeshBuildSettings& se
     auto crowd = std::make_unique<Crowd>();
     crowd->crowd.reset(dtAllocCrowd());
     if (!crowd->crowd || !crowd->crowd->init(maxAgents_, kCrowdAgentRadius, &mesh_->mesh())) {
-        engine::LogEngineError("navigation: the crowd of " + std::to_string(maxAgents_) + " agents cannot be made");
+        engine::LogEngineError("navigation: the crowd of " + std::to_string(maxAgents_) +
+                               " agents cannot be made");
         mesh_.reset();
         return false;
     }
@@ -103,7 +104,8 @@ bool NavWorld::Build(const NavGeometry& geometry, const NavMeshBuildSettings& se
     return true;
 }
 
-std::optional<engine::Vec3> NavWorld::NearestPoint(const engine::Vec3& point, const engine::Vec3& halfExtents) const {
+std::optional<engine::Vec3> NavWorld::NearestPoint(const engine::Vec3& point,
+                                                   const engine::Vec3& halfExtents) const {
     if (!mesh_) return std::nullopt;
     const dtQueryFilter filter;
     dtPolyRef ref = 0;
@@ -167,7 +169,8 @@ bool NavWorld::RequestDestination(NavMeshAgent& agent, const engine::Vec3& targe
     dtPolyRef ref = 0;
     float nearest[3];
     const dtNavMeshQuery& query = *crowd_->crowd->getNavMeshQuery();
-    if (dtStatusFailed(query.findNearestPoly(at, kDestinationExtents, &crowd_->filter, &ref, nearest)) || ref == 0)
+    if (dtStatusFailed(query.findNearestPoly(at, kDestinationExtents, &crowd_->filter, &ref, nearest)) ||
+        ref == 0)
         return false;
     if (!crowd_->crowd->requestMoveTarget(agent.crowdIndex_, ref, nearest)) return false;
     agent.hasPath_ = true;
@@ -201,18 +204,20 @@ float NavWorld::RemainingDistance(const NavMeshAgent& agent) const {
     if (ahead > 0 && (crowdAgent.cornerFlags[ahead - 1] & DT_STRAIGHTPATH_END) != 0) {
         float length = glm::distance(ToVec3(crowdAgent.npos), ToVec3(crowdAgent.cornerVerts));
         for (int i = 1; i < ahead; ++i)
-            length += glm::distance(ToVec3(crowdAgent.cornerVerts + 3 * (i - 1)), ToVec3(crowdAgent.cornerVerts + 3 * i));
+            length += glm::distance(ToVec3(crowdAgent.cornerVerts + 3 * (i - 1)),
+                                    ToVec3(crowdAgent.cornerVerts + 3 * i));
         return length;
     }
     float* corners = crowd_->corners.data();
     int count = 0;
-    mesh_->query().findStraightPath(crowdAgent.npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
-                                    corners, nullptr, nullptr, &count, kMaxCorners);
+    mesh_->query().findStraightPath(crowdAgent.npos, corridor.getTarget(), corridor.getPath(),
+                                    corridor.getPathCount(), corners, nullptr, nullptr, &count, kMaxCorners);
     if (count == 0) return glm::distance(ToVec3(crowdAgent.npos), ToVec3(corridor.getTarget()));
     float length = 0.0f;
     for (int i = 1; i < count; ++i)
         length += glm::distance(ToVec3(corners + 3 * (i - 1)), ToVec3(corners + 3 * i));
-    if (count == kMaxCorners) length += glm::distance(ToVec3(corners + 3 * (count - 1)), ToVec3(corridor.getTarget()));
+    if (count == kMaxCorners)
+        length += glm::distance(ToVec3(corners + 3 * (count - 1)), ToVec3(corridor.getTarget()));
     return length;
 }
 
@@ -275,7 +280,8 @@ void NavWorld::ReadBack(NavMeshAgent& agent, float deltaTime) {
     const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
     const float turn = std::remainder(glm::degrees(std::atan2(flat.x, flat.y)) - yaw, 360.0f);
     const float maxTurn = agent.angularSpeed * deltaTime;
-    transform.SetRotation(engine::QuatFromEuler(engine::Vec3(0.0f, yaw + std::clamp(turn, -maxTurn, maxTurn), 0.0f)));
+    transform.SetRotation(
+        engine::QuatFromEuler(engine::Vec3(0.0f, yaw + std::clamp(turn, -maxTurn, maxTurn), 0.0f)));
 }
 
 }  // namespace navigation

@@ -41,7 +41,8 @@ class NavWorld {
     const NavMeshBuildSettings& settings() const { return settings_; }
 
     // The point of the mesh nearest to `point` within `halfExtents` each way, or nothing.
-    std::optional<engine::Vec3> NearestPoint(const engine::Vec3& point, const engine::Vec3& halfExtents) const;
+    std::optional<engine::Vec3> NearestPoint(const engine::Vec3& point,
+                                             const engine::Vec3& halfExtents) const;
 
     // Moves every agent by `deltaTime` seconds and writes their transforms.
     void Step(float deltaTime);

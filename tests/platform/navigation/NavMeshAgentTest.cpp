@@ -40,10 +40,11 @@ TEST_F(NavMeshAgentTest, WalksAroundAWallAndStopsWithinItsStoppingDistance) {
     bool enteredWall = false;
     float widest = 0.0f;
     const auto& transform = agent.transform();
-    const bool arrived = RunUntil([&] { return agent.velocity() == engine::kVec3Zero; }, 15.0, [&] {
-        enteredWall = enteredWall || InsideWall(transform.position());
-        widest = std::max(widest, std::abs(transform.position().z));
-    });
+    const bool arrived = RunUntil([&] { return agent.velocity() == engine::kVec3Zero; }, 15.0,
+                                  [&] {
+                                      enteredWall = enteredWall || InsideWall(transform.position());
+                                      widest = std::max(widest, std::abs(transform.position().z));
+                                  });
     ASSERT_TRUE(arrived);
     EXPECT_FALSE(enteredWall);
     EXPECT_GT(widest, 4.0f);
@@ -70,7 +71,8 @@ TEST_F(NavMeshAgentTest, DestinationOffTheMeshLeadsToItsNearestPoint) {
         const auto nearest = world->NearestPoint(c.target, engine::Vec3(10.0f));
         ASSERT_TRUE(nearest.has_value());
         ASSERT_TRUE(agent.SetDestination(c.target));
-        ASSERT_TRUE(RunUntil([&] { return !agent.pathPending() && agent.remainingDistance() < 0.05f; }, 15.0));
+        ASSERT_TRUE(
+            RunUntil([&] { return !agent.pathPending() && agent.remainingDistance() < 0.05f; }, 15.0));
         EXPECT_LT(glm::distance(agent.transform().position(), *nearest), 0.1f);
         EXPECT_LT(glm::distance(agent.destination(), *nearest), 0.01f);
         engine.Destroy(agent.gameObject());
@@ -91,10 +93,12 @@ TEST_F(NavMeshAgentTest, AgentsCrossingHeadOnKeepTheirRadiiApart) {
     ASSERT_TRUE(west.SetDestination({-5.0f, 0.0f, -0.05f}));
 
     float closest = std::numeric_limits<float>::max();
-    const auto near = [](const NavMeshAgent& agent) { return !agent.pathPending() && agent.remainingDistance() < 0.1f; };
-    const bool bothArrived = RunUntil([&] { return near(east) && near(west); }, 15.0, [&] {
-        closest = std::min(closest, Flat(east.transform().position(), west.transform().position()));
-    });
+    const auto near = [](const NavMeshAgent& agent) {
+        return !agent.pathPending() && agent.remainingDistance() < 0.1f;
+    };
+    const bool bothArrived = RunUntil(
+        [&] { return near(east) && near(west); }, 15.0,
+        [&] { closest = std::min(closest, Flat(east.transform().position(), west.transform().position())); });
     EXPECT_TRUE(bothArrived);
     // They steer clear of each other ahead of time: pushed apart only at contact, they would
     // touch (the sum of the radii) and overlap by the tolerance at worst.
@@ -113,10 +117,11 @@ TEST_F(NavMeshAgentTest, RemainingDistanceShrinksFrameByFrameToZero) {
 
     float previous = agent.remainingDistance();
     bool grew = false;
-    const bool reached = RunUntil([&] { return agent.remainingDistance() < 0.01f; }, 10.0, [&] {
-        grew = grew || agent.remainingDistance() > previous + 1.0e-4f;
-        previous = agent.remainingDistance();
-    });
+    const bool reached = RunUntil([&] { return agent.remainingDistance() < 0.01f; }, 10.0,
+                                  [&] {
+                                      grew = grew || agent.remainingDistance() > previous + 1.0e-4f;
+                                      previous = agent.remainingDistance();
+                                  });
     EXPECT_TRUE(reached);
     EXPECT_FALSE(grew);
     EXPECT_NEAR(agent.transform().position().x, 5.0f, 0.02f);
@@ -126,7 +131,8 @@ TEST_F(NavMeshAgentTest, RemainingDistanceShrinksFrameByFrameToZero) {
 // seams and bends more often than the crowd looks ahead.
 TEST_F(NavMeshAgentTest, RemainingDistanceOfALongWindingPathIsTheLengthWalked) {
     navigation::NavGeometry geometry;
-    geometry.AddBox(glm::translate(engine::Mat4(1.0f), engine::Vec3(0.0f, -0.5f, 0.0f)), engine::Vec3(96.0f, 1.0f, 12.0f));
+    geometry.AddBox(glm::translate(engine::Mat4(1.0f), engine::Vec3(0.0f, -0.5f, 0.0f)),
+                    engine::Vec3(96.0f, 1.0f, 12.0f));
     const float wallsAt[] = {-30.0f, -10.0f, 10.0f, 30.0f};
     for (int i = 0; i < 4; ++i) {
         const float side = i % 2 == 0 ? 2.0f : -2.0f;  // from one long side, then the other
@@ -144,10 +150,11 @@ TEST_F(NavMeshAgentTest, RemainingDistanceOfALongWindingPathIsTheLengthWalked) {
 
     float walked = 0.0f;
     engine::Vec3 last = agent.transform().position();
-    ASSERT_TRUE(RunUntil([&] { return agent.remainingDistance() < 0.01f; }, 60.0, [&] {
-        walked += glm::distance(last, agent.transform().position());
-        last = agent.transform().position();
-    }));
+    ASSERT_TRUE(RunUntil([&] { return agent.remainingDistance() < 0.01f; }, 60.0,
+                         [&] {
+                             walked += glm::distance(last, agent.transform().position());
+                             last = agent.transform().position();
+                         }));
     // The corridor's corners are cut a little, never lengthened.
     EXPECT_NEAR(walked, planned, planned * 0.03f);
     EXPECT_NEAR(agent.transform().position().x, 40.0f, 0.02f);
@@ -267,11 +274,12 @@ TEST_F(NavMeshAgentTest, AgentsWithoutAPlaceOnAMeshSayWhy) {
     SpawnAgent("Floating", {0.0f, 30.0f, 0.0f});
     world.reset();
     SpawnAgent("Orphan", {0.0f, 0.0f, 0.0f});
-    EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "NavMeshAgent on 'Floating': no navigation mesh near (0.000000, 30.000000, 0.000000); "
-                            "the agent stays where it is",
-                            "NavMeshAgent on 'Orphan': the engine has no navigation world; the agent stays where it is",
-                        }));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{
+                  "NavMeshAgent on 'Floating': no navigation mesh near (0.000000, 30.000000, 0.000000); "
+                  "the agent stays where it is",
+                  "NavMeshAgent on 'Orphan': the engine has no navigation world; the agent stays where it is",
+              }));
 }
 
 TEST_F(NavMeshAgentTest, FieldsComeFromTheSceneAndBadOnesFallBackToDefaults) {

@@ -53,14 +53,16 @@ TEST_F(NavWorldTest, ATriangleListMakesAWalkableSurfaceOnTheSideItFaces) {
     NavGeometry facingUp;
     facingUp.AddTriangles(square, up, glm::translate(engine::Mat4(1.0f), engine::Vec3(0, 1, 0)), "Ramp");
     ASSERT_TRUE(world->Build(facingUp));
-    EXPECT_NEAR(world->NearestPoint(engine::Vec3(0.0f, 1.0f, 0.0f), engine::Vec3(0.5f))->y, 1.0f + kMeshLift / 2,
-                kMeshLift / 2);
+    EXPECT_NEAR(world->NearestPoint(engine::Vec3(0.0f, 1.0f, 0.0f), engine::Vec3(0.5f))->y,
+                1.0f + kMeshLift / 2, kMeshLift / 2);
 
     NavGeometry facingDown;
     facingDown.AddTriangles(square, down, engine::Mat4(1.0f), "Ceiling");
     EXPECT_FALSE(world->Build(facingDown));
     EXPECT_EQ(world->mesh(), nullptr);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"navigation: no navigation mesh: nothing in the geometry is walkable"}));
+    EXPECT_EQ(
+        Errors(),
+        (std::vector<std::string>{"navigation: no navigation mesh: nothing in the geometry is walkable"}));
 }
 
 TEST_F(NavWorldTest, BrokenTriangleListsAreLeftOutWithAnErrorLine) {
@@ -75,12 +77,13 @@ TEST_F(NavWorldTest, BrokenTriangleListsAreLeftOutWithAnErrorLine) {
     EXPECT_TRUE(geometry.empty());
     EXPECT_EQ(geometry.vertexCount(), 0);
     EXPECT_FALSE(world->Build(geometry));
-    EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "navigation: Rock: index 3 is outside its 3 vertices; left out of the navigation mesh",
-                            "navigation: Log: index -1 is outside its 3 vertices; left out of the navigation mesh",
-                            "navigation: Bush: 4 indices do not make whole triangles; left out of the navigation mesh",
-                            "navigation: no navigation mesh: no geometry",
-                        }));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{
+                  "navigation: Rock: index 3 is outside its 3 vertices; left out of the navigation mesh",
+                  "navigation: Log: index -1 is outside its 3 vertices; left out of the navigation mesh",
+                  "navigation: Bush: 4 indices do not make whole triangles; left out of the navigation mesh",
+                  "navigation: no navigation mesh: no geometry",
+              }));
 }
 
 TEST_F(NavWorldTest, SettingsOutOfRangeAreAnErrorLineAndTheDefault) {
@@ -91,12 +94,16 @@ TEST_F(NavWorldTest, SettingsOutOfRangeAreAnErrorLineAndTheDefault) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"navigation: agentRadius -1.000000 is out of range; using 0.500000", &NavMeshBuildSettings::agentRadius,
-         -1.0f},
-        {"navigation: agentHeight nan is out of range; using 2.000000", &NavMeshBuildSettings::agentHeight, nan},
-        {"navigation: maxClimb -0.100000 is out of range; using 0.400000", &NavMeshBuildSettings::maxClimb, -0.1f},
-        {"navigation: maxSlope 95.000000 is out of range; using 45.000000", &NavMeshBuildSettings::maxSlope, 95.0f},
-        {"navigation: cellSize 0.000000 is out of range; using 0.250000", &NavMeshBuildSettings::cellSize, 0.0f},
+        {"navigation: agentRadius -1.000000 is out of range; using 0.500000",
+         &NavMeshBuildSettings::agentRadius, -1.0f},
+        {"navigation: agentHeight nan is out of range; using 2.000000", &NavMeshBuildSettings::agentHeight,
+         nan},
+        {"navigation: maxClimb -0.100000 is out of range; using 0.400000", &NavMeshBuildSettings::maxClimb,
+         -0.1f},
+        {"navigation: maxSlope 95.000000 is out of range; using 45.000000", &NavMeshBuildSettings::maxSlope,
+         95.0f},
+        {"navigation: cellSize 0.000000 is out of range; using 0.250000", &NavMeshBuildSettings::cellSize,
+         0.0f},
         {"navigation: cellHeight inf is out of range; using 0.100000", &NavMeshBuildSettings::cellHeight,
          std::numeric_limits<float>::infinity()},
     };

@@ -7,11 +7,13 @@
 namespace navtest {
 
 void AddFloor(navigation::NavGeometry& geometry) {
-    geometry.AddBox(glm::translate(engine::Mat4(1.0f), engine::Vec3(0.0f, -0.5f, 0.0f)), engine::Vec3(20.0f, 1.0f, 20.0f));
+    geometry.AddBox(glm::translate(engine::Mat4(1.0f), engine::Vec3(0.0f, -0.5f, 0.0f)),
+                    engine::Vec3(20.0f, 1.0f, 20.0f));
 }
 
 void AddWall(navigation::NavGeometry& geometry) {
-    geometry.AddBox(glm::translate(engine::Mat4(1.0f), engine::Vec3(0.0f, 1.0f, 0.0f)), engine::Vec3(1.0f, 2.0f, 8.0f));
+    geometry.AddBox(glm::translate(engine::Mat4(1.0f), engine::Vec3(0.0f, 1.0f, 0.0f)),
+                    engine::Vec3(1.0f, 2.0f, 8.0f));
 }
 
 bool InsideWall(const engine::Vec3& position) {

@@ -36,7 +36,8 @@ class NavigationTest : public testing::Test {
     navigation::NavMeshAgent& SpawnAgent(const std::string& name, const engine::Vec3& at);
     // Steps frames until `done` holds or `seconds` have passed, calling `everyFrame` after each.
     // True when `done` held.
-    bool RunUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& everyFrame = {});
+    bool RunUntil(const std::function<bool()>& done, double seconds,
+                  const std::function<void()>& everyFrame = {});
     std::vector<std::string> Errors() const { return logSink.Texts(services::LogLevel::Error); }
 
     services::CaptureLogSink logSink;
