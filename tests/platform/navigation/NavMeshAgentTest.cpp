@@ -172,26 +172,23 @@ TEST_F(NavMeshAgentTest, StandsAtBaseOffsetAboveTheMeshAndTurnsAtItsAngularSpeed
         const engine::Vec3 forward = agent.transform().forward();
         return glm::degrees(std::atan2(forward.x, forward.z));
     };
-    RunUntil([] { return false; }, 0.5);
+    RunFor(0.5);
     EXPECT_NEAR(yaw(), 45.0f, 3.0f);
-    RunUntil([] { return false; }, 1.0);
+    RunFor(1.0);
     EXPECT_NEAR(yaw(), 90.0f, 0.5f);
     // The floor's top is at 0; the mesh lies on it within a voxel.
     EXPECT_NEAR(agent.transform().position().y, 1.0f + kMeshLift / 2, kMeshLift / 2);
 }
 
 TEST_F(NavMeshAgentTest, DisabledAgentStaysWhereItIs) {
-    BuildLevel(false);
-    NavMeshAgent& agent = SpawnAgent("Cat", {-5.0f, 0.0f, 0.0f});
-    ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 0.0f}));
-    RunUntil([] { return false; }, 0.5);
+    NavMeshAgent& agent = WalkingAgent(0.5);
     agent.SetEnabled(false);
     const engine::Vec3 stoppedAt = agent.transform().position();
     EXPECT_FALSE(agent.hasPath());
     EXPECT_EQ(agent.velocity(), engine::kVec3Zero);
     EXPECT_FALSE(agent.SetDestination({5.0f, 0.0f, 0.0f}));
 
-    RunUntil([] { return false; }, 2.0);
+    RunFor(2.0);
     EXPECT_EQ(agent.transform().position(), stoppedAt);
 
     // Enabled again, it joins where it stood and walks from there.
@@ -201,14 +198,11 @@ TEST_F(NavMeshAgentTest, DisabledAgentStaysWhereItIs) {
 }
 
 TEST_F(NavMeshAgentTest, StoppedAgentHaltsOnItsPathAndWalksOnWhenReleased) {
-    BuildLevel(false);
-    NavMeshAgent& agent = SpawnAgent("Cat", {-5.0f, 0.0f, 0.0f});
-    ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 0.0f}));
-    RunUntil([] { return false; }, 1.0);
+    NavMeshAgent& agent = WalkingAgent(1.0);
     agent.isStopped = true;
     ASSERT_TRUE(RunUntil([&] { return agent.velocity() == engine::kVec3Zero; }, 2.0));
     const float stoppedAt = agent.transform().position().x;
-    RunUntil([] { return false; }, 1.0);
+    RunFor(1.0);
     EXPECT_EQ(agent.transform().position().x, stoppedAt);
     EXPECT_TRUE(agent.hasPath());
     EXPECT_GT(agent.remainingDistance(), 1.0f);
@@ -218,10 +212,7 @@ TEST_F(NavMeshAgentTest, StoppedAgentHaltsOnItsPathAndWalksOnWhenReleased) {
 }
 
 TEST_F(NavMeshAgentTest, ResetPathAndWarpLeaveTheAgentWithoutAPath) {
-    BuildLevel(false);
-    NavMeshAgent& agent = SpawnAgent("Cat", {-5.0f, 0.0f, 0.0f});
-    ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 0.0f}));
-    RunUntil([] { return false; }, 1.0);
+    NavMeshAgent& agent = WalkingAgent(1.0);
     agent.ResetPath();
     EXPECT_FALSE(agent.hasPath());
     EXPECT_EQ(agent.remainingDistance(), 0.0f);
@@ -236,7 +227,7 @@ TEST_F(NavMeshAgentTest, ResetPathAndWarpLeaveTheAgentWithoutAPath) {
         return Flat(at, where) < 1.0e-3f && at.y >= where.y && at.y <= where.y + kMeshLift;
     };
     EXPECT_TRUE(onTheFloorAt(warpedTo));
-    RunUntil([] { return false; }, 1.0);
+    RunFor(1.0);
     EXPECT_TRUE(onTheFloorAt(warpedTo));
 
     // Nowhere near the mesh: it stays.
@@ -255,13 +246,10 @@ TEST_F(NavMeshAgentTest, AgentsWaitingForAMeshJoinWhenItIsBuilt) {
 }
 
 TEST_F(NavMeshAgentTest, WorldGoneFirstLeavesItsAgentsStandingStill) {
-    BuildLevel(false);
-    NavMeshAgent& agent = SpawnAgent("Cat", {-5.0f, 0.0f, 0.0f});
-    ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 0.0f}));
-    RunUntil([] { return false; }, 0.5);
+    NavMeshAgent& agent = WalkingAgent(0.5);
     world.reset();
     const engine::Vec3 stoppedAt = agent.transform().position();
-    RunUntil([] { return false; }, 0.5);
+    RunFor(0.5);
     EXPECT_EQ(agent.transform().position(), stoppedAt);
     EXPECT_FALSE(agent.isOnNavMesh());
     EXPECT_FALSE(agent.SetDestination({5.0f, 0.0f, 0.0f}));

@@ -126,10 +126,7 @@ TEST_F(NavWorldTest, SettingsOutOfRangeAreAnErrorLineAndTheDefault) {
 }
 
 TEST_F(NavWorldTest, RebuildingKeepsTheAgentsWhereTheyStand) {
-    BuildLevel(false);
-    navigation::NavMeshAgent& agent = SpawnAgent("Cat", {-5.0f, 0.0f, 0.0f});
-    ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 0.0f}));
-    RunUntil([] { return false; }, 1.0);
+    navigation::NavMeshAgent& agent = WalkingAgent(1.0);
     const engine::Vec3 before = agent.transform().position();
 
     BuildLevel(true);

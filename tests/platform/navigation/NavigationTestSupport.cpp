@@ -48,4 +48,16 @@ bool NavigationTest::RunUntil(const std::function<bool()>& done, double seconds,
     return false;
 }
 
+void NavigationTest::RunFor(double seconds) {
+    RunUntil([] { return false; }, seconds);
+}
+
+navigation::NavMeshAgent& NavigationTest::WalkingAgent(double seconds) {
+    BuildLevel(false);
+    navigation::NavMeshAgent& agent = SpawnAgent("Cat", {-5.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(agent.SetDestination({5.0f, 0.0f, 0.0f}));
+    RunFor(seconds);
+    return agent;
+}
+
 }  // namespace navtest

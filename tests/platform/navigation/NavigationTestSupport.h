@@ -38,6 +38,9 @@ class NavigationTest : public testing::Test {
     // True when `done` held.
     bool RunUntil(const std::function<bool()>& done, double seconds,
                   const std::function<void()>& everyFrame = {});
+    void RunFor(double seconds);
+    // An agent "Cat" sent from (-5, 0, 0) to (5, 0, 0) on the open floor, `seconds` into its walk.
+    navigation::NavMeshAgent& WalkingAgent(double seconds);
     std::vector<std::string> Errors() const { return logSink.Texts(services::LogLevel::Error); }
 
     services::CaptureLogSink logSink;
