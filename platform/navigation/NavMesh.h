@@ -1,7 +1,7 @@
 #pragma once
-// A navigation mesh built with Recast from static geometry, and the Detour query over it. One
-// tile covers the whole level: a level of 200 m x 200 m builds in well under the load budget
-// (bench/NavigationBench.cpp), so nothing is baked into content.
+// A navigation mesh built with Recast from static geometry, in tiles joined into one Detour mesh,
+// and the Detour query over it. A level of 200 m x 200 m builds in well under the load budget on
+// a few cores (bench/NavigationBench.cpp), so meshes are built at load, not baked into content.
 #include <memory>
 
 #include "platform/navigation/NavGeometry.h"
