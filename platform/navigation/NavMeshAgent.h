@@ -33,7 +33,8 @@ class NavMeshAgent final : public engine::Component {
 
     // Asks for a path to the point of the mesh nearest `target`: the path is computed in the next
     // frame's navigation step (pathPending until then). When that point cannot be reached, the
-    // agent goes as near as it can. False when the agent is not on a mesh or no mesh is near.
+    // path ends in the reachable polygon Detour finds nearest it. False when the agent is not on
+    // a mesh or no mesh lies within 10 m.
     bool SetDestination(const engine::Vec3& target);
     // Puts the agent at the point of the mesh nearest `position`, without a path. False when no
     // mesh is near or the agent is disabled.
@@ -46,7 +47,7 @@ class NavMeshAgent final : public engine::Component {
     bool hasPath() const { return hasPath_; }
     bool pathPending() const { return pathPending_; }
     engine::Vec3 velocity() const { return velocity_; }
-    // Where the path leads: the reachable point nearest the destination asked for.
+    // Where the path leads: the point asked for on the mesh, or where a partial path ends.
     engine::Vec3 destination() const { return destination_; }
     // Whether the agent stands on a mesh (it is enabled and a mesh was near when it joined).
     bool isOnNavMesh() const { return crowdIndex_ >= 0; }

@@ -264,8 +264,9 @@ void NavWorld::ReadBack(NavMeshAgent& agent, float deltaTime) {
         agent.remainingDistance_ = 0.0f;
     }
     if (agent.hasPath_ && state == DT_CROWDAGENT_TARGET_VALID) {
-        // A partial path ends at the reachable point nearest the destination.
-        agent.destination_ = ToVec3(crowdAgent.targetPos);
+        // A partial path ends in the reachable polygon nearest the destination: the corridor's
+        // target is moved there, the crowd's own target stays where it was asked.
+        agent.destination_ = ToVec3(crowdAgent.corridor.getTarget());
         agent.remainingDistance_ = RemainingDistance(agent);
         // Re-read every frame: an agent pushed back out of its stopping distance walks again.
         agent.arrived_ = agent.remainingDistance_ <= agent.stoppingDistance;

@@ -85,6 +85,29 @@ TEST_F(NavMeshAgentTest, DestinationOffTheMeshLeadsToItsNearestPoint) {
     EXPECT_FALSE(agent.hasPath());
 }
 
+TEST_F(NavMeshAgentTest, UnreachableDestinationLeadsToTheNearestReachablePoint) {
+    // A block 3 m high: its top is mesh, but no agent climbs up there.
+    navigation::NavGeometry geometry;
+    AddFloor(geometry);
+    geometry.AddBox(glm::translate(engine::Mat4(1.0f), engine::Vec3(5.0f, 1.5f, 0.0f)),
+                    engine::Vec3(4.0f, 3.0f, 4.0f));
+    ASSERT_TRUE(world->Build(geometry));
+    const engine::Vec3 onTop(5.0f, 3.0f, 0.0f);
+    ASSERT_TRUE(world->NearestPoint(onTop, engine::Vec3(0.5f)).has_value());
+
+    NavMeshAgent& agent = SpawnAgent("Cat", {-5.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(agent.SetDestination(onTop));
+    ASSERT_TRUE(RunUntil([&] { return !agent.pathPending() && agent.remainingDistance() < 0.05f; }, 10.0));
+    const engine::Vec3 at = agent.transform().position();
+    EXPECT_LT(at.y, kMeshLift);  // still on the floor
+    EXPECT_LT(glm::distance(at, agent.destination()), 0.05f);
+    // At the foot of the block, beside it: Detour ends a partial path in the polygon it found
+    // nearest, a little off the very nearest point of the floor.
+    const float fromMiddle = Flat(at, onTop);
+    EXPECT_GT(fromMiddle, 2.0f + agent.radius - 0.1f);
+    EXPECT_LT(fromMiddle, std::hypot(2.0f + agent.radius, 2.0f + agent.radius));
+}
+
 TEST_F(NavMeshAgentTest, AgentsCrossingHeadOnKeepTheirRadiiApart) {
     BuildLevel(false);
     NavMeshAgent& east = SpawnAgent("East", {-5.0f, 0.0f, 0.05f});
