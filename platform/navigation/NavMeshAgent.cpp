@@ -25,7 +25,7 @@ const engine::ComponentType& NavMeshAgent::StaticType() {
 }
 
 void NavMeshAgent::OnEnable() {
-    const std::string owner = "NavMeshAgent on '" + gameObject().Path() + "'";
+    const std::string owner = Owner();
     constexpr float kHuge = 1.0e4f;
     KeepInRange(owner, "radius", radius, kDefaultRadius, kHuge);
     KeepInRange(owner, "height", height, kDefaultHeight, kHuge);
@@ -39,6 +39,10 @@ void NavMeshAgent::OnEnable() {
         return;
     }
     world_->Attach(*this);
+}
+
+std::string NavMeshAgent::Owner() const {
+    return "NavMeshAgent on '" + gameObject().Path() + "'";
 }
 
 void NavMeshAgent::OnDisable() {

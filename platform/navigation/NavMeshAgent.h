@@ -3,6 +3,8 @@
 // destination, steers around other agents (DetourCrowd) and moves its transform there, standing
 // `baseOffset` above the mesh and turning toward its motion. Moving the transform by other means
 // does not move the agent: Warp does.
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -57,6 +59,9 @@ class NavMeshAgent final : public engine::Component {
 
   private:
     friend class NavWorld;
+
+    // How error lines name the agent.
+    std::string Owner() const;
 
     NavWorld* world_ = nullptr;
     int crowdIndex_ = -1;

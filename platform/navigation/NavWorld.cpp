@@ -46,10 +46,6 @@ std::string Describe(const engine::Vec3& p) {
     return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
 }
 
-std::string OwnerOf(const NavMeshAgent& agent) {
-    return "NavMeshAgent on '" + agent.gameObject().Path() + "'";
-}
-
 struct CrowdFree {
     void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 };
@@ -139,7 +135,7 @@ bool NavWorld::Join(NavMeshAgent& agent, const engine::Vec3& position) {
         agent.crowdIndex_ = crowd_->crowd->addAgent(at, &params);
     }
     if (agent.crowdIndex_ < 0) {
-        engine::LogEngineError(OwnerOf(agent) +
+        engine::LogEngineError(agent.Owner() +
                                (onMesh ? ": the crowd is full (" + std::to_string(maxAgents_) + " agents)"
                                        : ": no navigation mesh near " + Describe(position)) +
                                "; the agent stays where it is");
