@@ -16,6 +16,8 @@
 #include "platform/input/InputComponents.h"
 #include "platform/media/AudioSet.h"
 #include "platform/media/MediaComponents.h"
+#include "platform/navigation/NavWorld.h"
+#include "platform/navigation/NavigationComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/HttpLimits.h"
@@ -42,6 +44,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     input::RegisterComponents(registry);
     media::RegisterComponents(registry);
     physics::RegisterComponents(registry);
+    navigation::RegisterComponents(registry);
     sdk::RegisterComponents(registry);
 }
 
@@ -177,6 +180,9 @@ int RunGame(const Options& options, services::LogSink& log) {
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
     engine::Engine engine;
+    // Its mesh comes from each level's static geometry once levels carry it; until then agents
+    // report that there is no mesh and stand still.
+    const navigation::NavWorld navigation(engine);
     const physics::PhysicsWorld physics(engine);
     if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(), *audio.mixer, log))
         return kContentProblems;

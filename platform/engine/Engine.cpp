@@ -381,6 +381,8 @@ void Engine::Step(double unscaledDeltaTime) {
     ApplyPendingLoad();
     RunStarts();
     RunFixedSteps();
+    for (const FrameSystem& system : frameSystems_)
+        system.step(clock_.deltaTime);
     hooks_.Run<&Component::Update>(Hook::Update);
     RunDelayedDestroys();
     scheduler_.RunTimers();
@@ -394,6 +396,15 @@ void Engine::Step(double unscaledDeltaTime) {
     FlushDestroys();
     scheduler_.SweepRoutines();
     hooks_.Compact();
+}
+
+int Engine::AddFrameSystem(std::function<void(double)> system) {
+    frameSystems_.push_back({nextFrameSystemId_, std::move(system)});
+    return nextFrameSystemId_++;
+}
+
+void Engine::RemoveFrameSystem(int id) {
+    std::erase_if(frameSystems_, [id](const FrameSystem& system) { return system.id == id; });
 }
 
 void Engine::RunFor(double seconds, double frameStep) {

@@ -7,7 +7,7 @@
 //      (Awake, then OnEnable, object by object);
 //   2. Start of every enabled component that has not started;
 //   3. fixed steps, as many as scaled time allows: physics, then FixedUpdate;
-//   4. Update;
+//   4. frame systems (navigation crowds), then Update;
 //   5. delayed destroys, timers (Invoke) and routines that are due;
 //   6. LateUpdate, then destruction of what was destroyed this frame;
 //   7. the render pass and OnGUI;
@@ -106,6 +106,10 @@ class Engine {
     void SetPhysicsStep(std::function<void(double fixedDeltaTime)> step) { physicsStep_ = std::move(step); }
     void SetRenderPass(std::function<void()> pass) { renderPass_ = std::move(pass); }
     void AddCompletionPump(std::function<void()> pump) { completionPumps_.push_back(std::move(pump)); }
+    // Systems that step once per frame on scaled deltaTime, before Update, so components read
+    // what they moved this frame. The id removes the system when its owner goes before the engine.
+    int AddFrameSystem(std::function<void(double deltaTime)> system);
+    void RemoveFrameSystem(int id);
 
   private:
     // What components, objects and transforms tell the engine.
@@ -161,6 +165,12 @@ class Engine {
     std::function<void(double)> physicsStep_;
     std::function<void()> renderPass_;
     std::vector<std::function<void()>> completionPumps_;
+    struct FrameSystem {
+        int id;
+        std::function<void(double)> step;
+    };
+    std::vector<FrameSystem> frameSystems_;
+    int nextFrameSystemId_ = 1;
     Engine* previous_ = nullptr;
 };
 

@@ -29,6 +29,30 @@ TEST_F(LifecycleTest, FirstFrameWakesObjectByObjectThenStartsThenRunsTheFrameHoo
                                 "A#2.OnGUI", "B.OnGUI"}));
 }
 
+TEST_F(LifecycleTest, FrameSystemsRunAfterTheFixedStepsAndBeforeUpdateUntilRemoved) {
+    LoadOnly([](engine::Engine& e) { e.CreateGameObject("A").AddComponent<Recorder>(); });
+    engine.clock().timeScale = 0.5;
+    std::vector<double> deltas;
+    const int first = engine.AddFrameSystem([&](double dt) {
+        deltas.push_back(dt);
+        Record("first");
+    });
+    const int second = engine.AddFrameSystem([](double) { Record("second"); });
+    TakeLog();
+
+    engine.Step(kFrame * 2);
+    EXPECT_EQ(Only(TakeLog(), {"A.FixedUpdate", "A.Update", "first", "second"}),
+              (Lines{"A.FixedUpdate", "first", "second", "A.Update"}));
+    EXPECT_EQ(deltas, (std::vector<double>{kFrame}));  // scaled time, as Update reads it
+
+    engine.RemoveFrameSystem(first);
+    engine.Step(kFrame);
+    EXPECT_EQ(Only(TakeLog(), {"first", "second"}), (Lines{"second"}));
+    engine.RemoveFrameSystem(second);
+    engine.Step(kFrame);
+    EXPECT_EQ(Only(TakeLog(), {"first", "second"}), Lines{});
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateWakesAtOnceAndStartsNextFrame) {
     LoadOnly([](engine::Engine& e) { e.CreateGameObject("A").AddComponent<Recorder>(); });
     Once("A.Update", [this](engine::Component& c) {
