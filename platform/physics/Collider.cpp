@@ -5,6 +5,13 @@
 
 namespace physics {
 
+engine::Vec3 Collider::ShapeScale(const engine::Transform& transform) {
+    engine::Vec3 scale = transform.localScale;
+    for (const engine::Transform* p = transform.parent(); p != nullptr; p = p->parent())
+        scale *= p->localScale;
+    return scale;
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     return PhysicsWorld::AttachedBodyOf(*this);
 }

@@ -27,6 +27,10 @@ class Collider : public engine::Component {
     // The body this collider moves with, as of the last physics step; null for a static collider.
     Rigidbody* attachedRigidbody() const;
 
+    // The scale a collider's shape takes on `transform`: the product of the scales up the parent
+    // chain, rotations left out.
+    static engine::Vec3 ShapeScale(const engine::Transform& transform);
+
     // What the world should build for this collider at the object's world scale `scale`.
     virtual ShapeDesc Describe(const engine::Vec3& scale, const MeshLibrary& meshes) = 0;
 

@@ -63,13 +63,6 @@ engine::Quat FromBt(const btQuaternion& q) {
     return {q.w(), q.x(), q.y(), q.z()};
 }
 
-engine::Vec3 WorldScale(const engine::Transform& transform) {
-    engine::Vec3 scale = transform.localScale;
-    for (const engine::Transform* p = transform.parent(); p != nullptr; p = p->parent())
-        scale *= p->localScale;
-    return scale;
-}
-
 struct Pose {
     engine::Vec3 position{0.0f};
     engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -383,7 +376,7 @@ void PhysicsWorld::Impl::FollowColliders(const MeshLibrary& meshes) {
         }
         BodyEntry* const part = collider.isTrigger ? nullptr : carrier;
         entry.carrier = carrier;
-        ShapeDesc desc = collider.Describe(WorldScale(collider.transform()), meshes);
+        ShapeDesc desc = collider.Describe(Collider::ShapeScale(collider.transform()), meshes);
         const bool reshaped = !(desc == entry.desc) || (!entry.shape && desc.kind != ShapeDesc::Kind::None);
         const bool wasTrigger = entry.object && (entry.object->getCollisionFlags() &
                                                  btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;

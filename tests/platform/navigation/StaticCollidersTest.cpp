@@ -1,0 +1,60 @@
+// A level's navigation mesh from its colliders: what stands still and is solid walks, the rest is
+// left out.
+#include "platform/navigation/StaticColliders.h"
+
+#include "NavigationTestSupport.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace navtest {
+namespace {
+
+class StaticCollidersTest : public NavigationTest {
+  protected:
+    physics::BoxCollider& Box(const char* name, const engine::Vec3& at, const engine::Vec3& size) {
+        engine::GameObject& object = engine.CreateGameObject(name);
+        object.transform().SetPosition(at);
+        auto& box = object.AddComponent<physics::BoxCollider>();
+        box.size = size;
+        return box;
+    }
+    // Whether the mesh has a walkable point within half a metre of `point`.
+    bool Walkable(const engine::Vec3& point) const {
+        return world->NearestPoint(point, engine::Vec3(0.5f)).has_value();
+    }
+
+    physics::PhysicsWorld physicsWorld{engine};
+};
+
+TEST_F(StaticCollidersTest, StaticSolidBoxesAndMeshesWalkAndNothingElse) {
+    Box("Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    // Scaled by its object: 4 m x 1 m x 4 m, its top at y = 3.
+    Box("Platform", {6.0f, 2.5f, 6.0f}, {2.0f, 0.5f, 2.0f}).transform().localScale = {2.0f, 2.0f, 2.0f};
+    Box("Trigger", {-6.0f, 2.5f, 6.0f}, {4.0f, 1.0f, 4.0f}).isTrigger = true;
+    Box("Crate", {-6.0f, 2.5f, -6.0f}, {4.0f, 1.0f, 4.0f})
+        .gameObject()
+        .AddComponent<physics::Rigidbody>()
+        .isKinematic = true;
+    Box("Switched off", {6.0f, 2.5f, -6.0f}, {4.0f, 1.0f, 4.0f}).SetEnabled(false);
+    engine::GameObject& ramp = engine.CreateGameObject("Deck");
+    ramp.transform().SetPosition({0.0f, 5.0f, 0.0f});
+    ramp.AddComponent<physics::MeshCollider>().SetMesh({{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}},
+                                                       {0, 2, 1, 0, 3, 2});
+    engine.Step(kFrame * 2);  // one physics step: which collider rides a body is known after it
+
+    navigation::NavGeometry geometry;
+    EXPECT_EQ(navigation::AddStaticColliders(engine, geometry), 3);
+    ASSERT_TRUE(world->Build(geometry));
+    EXPECT_TRUE(Walkable({0.0f, 0.0f, -8.0f}));    // the floor
+    EXPECT_TRUE(Walkable({6.0f, 3.0f, 6.0f}));     // on the scaled platform
+    EXPECT_TRUE(Walkable({0.0f, 5.0f, 0.0f}));     // on the mesh
+    EXPECT_FALSE(Walkable({-6.0f, 3.0f, 6.0f}));   // a trigger is no ground
+    EXPECT_FALSE(Walkable({-6.0f, 3.0f, -6.0f}));  // nor a box on a body
+    EXPECT_FALSE(Walkable({6.0f, 3.0f, -6.0f}));   // nor one switched off
+    EXPECT_TRUE(Errors().empty());
+}
+
+}  // namespace
+}  // namespace navtest
