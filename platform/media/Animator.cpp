@@ -112,6 +112,11 @@ bool Animator::IsInTransition(int layer) const {
     return CheckLayer(layer) && next_.state != AnimatorController::kNone;
 }
 
+AnimatorTransitionInfo Animator::GetAnimatorTransitionInfo(int layer) const {
+    if (!IsInTransition(layer)) return {};
+    return {std::min(1.0, fadeElapsed_ / fadeDuration_), fadeDuration_};
+}
+
 bool Animator::CheckLayer(int layer) const {
     if (layer == 0) return true;
     ReportOnce("layer " + std::to_string(layer),

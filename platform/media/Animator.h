@@ -6,7 +6,9 @@
 // LateUpdate, on the scaled frame time times `speed`: parameters set in Update take effect in the
 // same frame, LateUpdate reads the frame's states, and a time scale of 0 holds everything. Being
 // enabled on an active object starts it afresh: the default state at its beginning, every
-// parameter at its default. Only the base layer (0) exists. Nothing of it draws.
+// parameter at its default. Only the base layer (0) exists. Nothing of it draws: what a pose
+// needs (the current and next states' clips and times, the fade's progress) is read from here
+// after the routine pass, by whatever samples poses.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "platform/engine/Component.h"
 #include "platform/media/AnimatorController.h"
 #include "platform/media/AnimatorStateInfo.h"
+#include "platform/media/AnimatorTransitionInfo.h"
 
 namespace media {
 
@@ -41,6 +44,7 @@ class Animator : public engine::Component {
     // The state being faded to; an empty record when no cross-fade runs.
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
+    AnimatorTransitionInfo GetAnimatorTransitionInfo(int layer) const;
 
     // Jumps to the state's beginning, ending any cross-fade.
     void Play(std::string_view stateName);

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/FieldValue.h"
+#include "platform/services/Json.h"
 #include "tests/platform/media/AnimatorFixture.h"
 
 namespace {
@@ -15,6 +18,33 @@ namespace {
 using media_testing::AnimatorFixture;
 using media_testing::kFighter;
 using media_testing::kFrame;
+
+// Game code beside an animator: sets a parameter in Update, reads the state in LateUpdate.
+class Walker : public engine::Component {
+    POUNCE_COMPONENT(Walker)
+
+  public:
+    media::Animator* animator = nullptr;
+    float speed = 0.0f;
+    std::string seenInLateUpdate;
+
+    void Update() override { animator->SetFloat("Speed", speed); }
+    void LateUpdate() override {
+        const auto info = animator->GetCurrentAnimatorStateInfo(0);
+        seenInLateUpdate =
+            std::string(animator->IsInTransition(0) ? animator->GetNextAnimatorStateInfo(0).name : info.name);
+    }
+};
+
+const engine::ComponentType& Walker::StaticType() {
+    static const auto type = engine::TypeBuilder<Walker>("Walker").Build();
+    return type;
+}
+
+class NoObjects final : public engine::ObjectResolver {
+  public:
+    engine::GameObject* FindObject(std::string_view) const override { return nullptr; }
+};
 
 class AnimatorTest : public AnimatorFixture {
   protected:
@@ -156,8 +186,12 @@ TEST_F(AnimatorTest, CrossFadeRunsForItsDurationThenTheNextStateIsCurrent) {
     EXPECT_TRUE(animator.GetNextAnimatorStateInfo(0).IsName("Walk"));
     Frames(14);  // 0.25 s is 15 frames
     EXPECT_TRUE(animator.IsInTransition(0));
+    const auto fade = animator.GetAnimatorTransitionInfo(0);
+    EXPECT_NEAR(fade.normalizedTime, 14 * kFrame / 0.25, 1e-9);
+    EXPECT_EQ(fade.duration, 0.25);
     Frames(1);
     EXPECT_FALSE(animator.IsInTransition(0));
+    EXPECT_EQ(animator.GetAnimatorTransitionInfo(0).duration, 0.0);
     EXPECT_EQ(State(animator), "Walk");
     // The next state played through the fade: it is 0.25 s in, not at its beginning.
     EXPECT_NEAR(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25, 1e-9);
@@ -239,6 +273,46 @@ TEST_F(AnimatorTest, ReactivationStartsAgainAtTheDefaultState) {
     animator.SetEnabled(false);
     Frames(60);
     EXPECT_NEAR(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 60 * kFrame / 2.0, 1e-9);
+}
+
+TEST_F(AnimatorTest, EvaluatesAfterUpdateAndBeforeLateUpdate) {
+    // The walker wakes first, so its Update runs before anything the animator could do in one.
+    engine::GameObject& object = engine.CreateGameObject("cat");
+    object.SetActive(false);
+    auto& walker = object.AddComponent<Walker>();
+    auto& animator = object.AddComponent<media::Animator>();
+    animator.controller = controllers.Get("fighter");
+    walker.animator = &animator;
+    object.SetActive(true);
+    Frames(2);
+    EXPECT_EQ(walker.seenInLateUpdate, "Idle");
+    walker.speed = 1.0f;
+    Frames(1);
+    EXPECT_EQ(walker.seenInLateUpdate, "Walk");
+}
+
+TEST_F(AnimatorTest, ScenesAuthorTheControllerByName) {
+    ASSERT_NE(registry.Find("Animator"), nullptr);
+    engine::GameObject& object = engine.CreateGameObject("cat");
+    object.SetActive(false);
+    auto& animator = object.AddComponent<media::Animator>();
+    const NoObjects objects;
+    const auto author = [&](const std::string& field, const std::string& json) {
+        const auto value = services::JsonValue::Parse(json);
+        return animator.Type().FindField(field)->apply(animator, engine::FieldSource{*value, objects});
+    };
+    EXPECT_EQ(author("controller", "\"fighter\""), std::nullopt);
+    EXPECT_EQ(author("speed", "0.5"), std::nullopt);
+    EXPECT_EQ(author("controller", "3"), "expected the name of an animator controller");
+    EXPECT_EQ(author("controller", "\"nobody\""), "the animator controller 'nobody' has no state");
+    EXPECT_TRUE(animator.controller->states().empty());
+    EXPECT_EQ(author("controller", "\"fighter\""), std::nullopt);
+    object.SetActive(true);
+    animator.SetTrigger("Attack");
+    Frames(25);  // the attack begins in the first, then plays at half speed
+    const auto attack = animator.GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(attack.IsName("Attack"));
+    EXPECT_NEAR(attack.normalizedTime, 24 * kFrame * 0.5 / 0.8, 1e-9);
 }
 
 }  // namespace
