@@ -65,25 +65,24 @@ class AnimatorScene {
     int frame_ = 0;
 };
 
-void BM_AnimatorFrame(benchmark::State& state) {
+template <void (AnimatorScene::*kStep)()>
+void RunFrames(benchmark::State& state) {
     AnimatorScene scene;
     bench::AllocationCounter allocations;
     for (auto _ : state) {
-        scene.Frame();
+        (scene.*kStep)();
         allocations.FrameEnded();
     }
     allocations.Report(state);
 }
+
+void BM_AnimatorFrame(benchmark::State& state) {
+    RunFrames<&AnimatorScene::Frame>(state);
+}
 BENCHMARK(BM_AnimatorFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_AnimatorEvaluation(benchmark::State& state) {
-    AnimatorScene scene;
-    bench::AllocationCounter allocations;
-    for (auto _ : state) {
-        scene.EvaluateAll();
-        allocations.FrameEnded();
-    }
-    allocations.Report(state);
+    RunFrames<&AnimatorScene::EvaluateAll>(state);
 }
 BENCHMARK(BM_AnimatorEvaluation)->Unit(benchmark::kMicrosecond);
 
