@@ -60,13 +60,13 @@ void Animator::ResetTrigger(std::string_view name) {
 // Values set before the controller's first evaluation count: its parameters are made here.
 void Animator::Set(int parameter, double value) {
     if (parameter == AnimatorController::kNone) return;
-    if (started_ != controller.get()) Restart();
+    if (started_ != controller) Restart();
     values_[static_cast<std::size_t>(parameter)] = value;
 }
 
 double Animator::ValueOf(int parameter) const {
     if (parameter == AnimatorController::kNone) return 0.0;
-    if (started_ != controller.get())
+    if (started_ != controller)
         return controller->parameters()[static_cast<std::size_t>(parameter)].defaultValue;
     return values_[static_cast<std::size_t>(parameter)];
 }
@@ -125,7 +125,7 @@ bool Animator::CheckLayer(int layer) const {
 }
 
 AnimatorStateInfo Animator::InfoOf(const Playing& playing) const {
-    if (playing.state == AnimatorController::kNone || started_ != controller.get()) return {};
+    if (playing.state == AnimatorController::kNone || started_ != controller) return {};
     const AnimatorController::State& state = controller->states()[static_cast<std::size_t>(playing.state)];
     const bool loop = state.clip != AnimatorController::kNone &&
                       controller->clips()[static_cast<std::size_t>(state.clip)].loop;
@@ -143,7 +143,7 @@ void Animator::CrossFade(std::string_view stateName, float duration) {
                    "the controller '" + ControllerName() + "' has no state '" + std::string(stateName) + "'");
         return;
     }
-    if (started_ != controller.get()) Restart();
+    if (started_ != controller) Restart();
     StartTransition(state, duration);
 }
 
@@ -168,7 +168,7 @@ engine::Routine Animator::Run() {
 }
 
 void Animator::Restart() {
-    started_ = controller.get();
+    started_ = controller;
     values_.clear();
     current_ = {};
     next_ = {};
@@ -179,7 +179,7 @@ void Animator::Restart() {
 }
 
 void Animator::Evaluate(double deltaTime) {
-    if (started_ != controller.get()) Restart();
+    if (started_ != controller) Restart();
     const double step = deltaTime * speed;
     if (current_.state == AnimatorController::kNone || !(step > 0.0)) return;
     Advance(current_, step);

@@ -83,8 +83,9 @@ class Animator : public engine::Component {
     std::string ControllerName() const;
     void ReportOnce(std::string_view name, const std::string& line) const;
 
-    std::vector<double> values_;                   // one per parameter of the controller
-    const AnimatorController* started_ = nullptr;  // the controller values_ was made for
+    std::vector<double> values_;  // one per parameter of the controller
+    // The controller values_ and the states were made for, held so that no other can take its place.
+    std::shared_ptr<const AnimatorController> started_;
     Playing current_;
     Playing next_;
     double fadeDuration_ = 0.0;
