@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
 #include "platform/input/InputComponents.h"
+#include "platform/media/AnimatorSet.h"
 #include "platform/media/AudioSet.h"
 #include "platform/media/MediaComponents.h"
 #include "platform/navigation/NavWorld.h"
@@ -73,6 +74,9 @@ int CheckContent(const fs::path& content, const services::Settings& settings, se
     media::AudioClipCache clips(content / "sounds");
     media::AudioSet audio{.clips = &clips};
     const media::ScopedAudio scopedAudio(audio);
+    media::AnimatorControllerCache controllers(content / "animators");
+    media::AnimatorSet animators{&controllers};
+    const media::ScopedAnimators scopedAnimators(animators);
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
     const auto problems = engine::ContentFolder(content, registry, &settings).Check();
@@ -177,6 +181,9 @@ int RunGame(const Options& options, services::LogSink& log) {
     media::AudioClipCache clips(content / "sounds");
     media::AudioSet audio{&front.frontEnd->audio(), &clips};
     const media::ScopedAudio scopedAudio(audio);
+    media::AnimatorControllerCache controllers(content / "animators");
+    media::AnimatorSet animators{&controllers};
+    const media::ScopedAnimators scopedAnimators(animators);
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
     engine::Engine engine;
