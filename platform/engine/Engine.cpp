@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/SceneData.h"
 
 namespace engine {
 namespace {
@@ -101,19 +102,23 @@ void Engine::ApplyPendingLoad() {
     std::vector<Ref<GameObject>> woken;
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
         for (GameObject* root : scene->RootObjects()) {
-            if (!root->activeSelf_ || root->activeInHierarchy_) continue;
-            std::vector<GameObject*> subtree;
-            CollectSubtree(*root, subtree);
-            for (GameObject* object : subtree) {
-                const Transform* parent = object->transform().parent();
-                if (object->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_)) {
-                    SetActiveInHierarchy(*object, true);
-                    woken.emplace_back(object);
-                }
-            }
+            if (root->activeSelf_ && !root->activeInHierarchy_) ActivateSubtree(*root, woken);
         }
     }
     WakeObjects(woken);
+}
+
+// Marks active what is active under `root`, which was built dormant, and adds it to `woken`.
+void Engine::ActivateSubtree(GameObject& root, std::vector<Ref<GameObject>>& woken) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* object : subtree) {
+        const Transform* parent = object->transform().parent();
+        if (object->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_)) {
+            SetActiveInHierarchy(*object, true);
+            woken.emplace_back(object);
+        }
+    }
 }
 
 GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
@@ -125,6 +130,69 @@ GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
     if (parent) object.transform().SetParent(parent, false);
     if (!wakeSuspended_) object.activeInHierarchy_ = !parent || parent->gameObject().activeInHierarchy_;
     return object;
+}
+
+void Engine::SetSceneContext(const SceneContext& context) {
+    content_ = std::make_shared<SceneContent>(context);
+}
+
+GameObject* Engine::Instantiate(std::string_view prefabName, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+    const std::string name(prefabName);
+    if (!content_) {
+        LogEngineError("Instantiate: no content to read prefab '" + name + "' from");
+        return nullptr;
+    }
+    std::string error;
+    if (content_->prefabs.Find(name, error) == nullptr) {
+        LogEngineError("Instantiate: " + error);
+        return nullptr;
+    }
+    // Described as a scene entry that places the prefab, so that copies of the copy read it the
+    // same way.
+    const ObjectDescription description{
+        *services::JsonValue::Parse(services::JsonWriter().Set("prefab", name).Dump()), name + ".json", "",
+        content_};
+    return BuildCopy(description, position, rotation, parent, nullptr);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+    if (!original.description()) {
+        LogEngineError("Instantiate: '" + original.Path() + "' was created in code and has no data to copy");
+        return nullptr;
+    }
+    return BuildCopy(*original.description(), position, rotation, parent, &original);
+}
+
+// The copy is built dormant and wakes once whole, so that its Awake sees its fields set.
+GameObject* Engine::BuildCopy(const ObjectDescription& description, const Vec3& position,
+                              const Quat& rotation, Transform* parent, const GameObject* original) {
+    std::vector<std::string> problems;
+    const bool wasSuspended = std::exchange(wakeSuspended_, true);
+    GameObject* copy = SceneData::BuildCopy(*this, description, parent, problems);
+    if (copy) {
+        copy->SetName((original ? original->name() : copy->name()) + "(Clone)");
+        if (original) {
+            const Transform& from = original->transform();
+            copy->transform().localPosition = from.localPosition;
+            copy->transform().localRotation = from.localRotation;
+            copy->transform().localScale = from.localScale;
+            copy->SetActive(original->activeSelf());
+            copy->SetTag(original->tag());
+            copy->SetLayer(original->layer());
+        }
+        copy->transform().SetPosition(position);
+        copy->transform().SetRotation(rotation);
+    }
+    wakeSuspended_ = wasSuspended;
+    for (const std::string& problem : problems)
+        LogEngineError(problem);
+    if (copy == nullptr || wakeSuspended_) return copy;
+    std::vector<Ref<GameObject>> woken;
+    ActivateSubtree(*copy, woken);
+    WakeObjects(woken);
+    return copy;
 }
 
 void Engine::BuildDormant(const std::function<void(Engine&)>& build) {
