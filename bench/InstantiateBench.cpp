@@ -1,9 +1,8 @@
 // Copies made in one frame: a component's Update copies a template object (a child and a
 // reference into itself) many times over, and they are destroyed at the end of the same frame. A
 // frame that stays linear in the copies keeps "per_copy" the same at 1,000 and 4,000 of them.
-// With a reference to an outside object as well, each copy looks it up by path among the loaded
-// roots as Engine::Find does, and the copies made so far are roots too: that case grows with
-// copies times roots.
+// With a reference to an outside object as well: the copies made so far are roots too, so each
+// copy looking it up among the roots would make that case grow with copies times roots.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -92,6 +92,7 @@ void Engine::ApplyPendingLoad() {
         FlushDestroys();
     }
     activeScene_ = std::make_unique<Scene>(buildList_[index].name, index);
+    ForgetFoundPaths();
 
     wakeSuspended_ = true;
     buildList_[index].build(*this);
@@ -123,6 +124,7 @@ void Engine::ActivateSubtree(GameObject& root, std::vector<Ref<GameObject>>& wok
 
 GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
     Scene& scene = parent ? parent->gameObject().scene() : *activeScene_;
+    ForgetFoundPaths();
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& object = *owned;
     object.scene_ = &scene;
@@ -170,7 +172,11 @@ GameObject* Engine::BuildCopy(const ObjectDescription& description, const Vec3& 
                               const Quat& rotation, Transform* parent, const GameObject* original) {
     std::vector<std::string> problems;
     const bool wasSuspended = std::exchange(wakeSuspended_, true);
-    GameObject* copy = SceneData::BuildCopy(*this, description, parent, problems);
+    keepFoundPaths_ = parent == nullptr;
+    GameObject* copy = SceneData::BuildCopy(
+        *this, description, parent,
+        [this](std::string_view path, const GameObject& root) { return FindOutsideCopy(path, root); },
+        problems);
     if (copy) {
         copy->SetName((original ? original->name() : copy->name()) + "(Clone)");
         if (original) {
@@ -185,6 +191,7 @@ GameObject* Engine::BuildCopy(const ObjectDescription& description, const Vec3& 
         copy->transform().SetPosition(position);
         copy->transform().SetRotation(rotation);
     }
+    keepFoundPaths_ = false;
     wakeSuspended_ = wasSuspended;
     for (const std::string& problem : problems)
         LogEngineError(problem);
@@ -195,6 +202,21 @@ GameObject* Engine::BuildCopy(const ObjectDescription& description, const Vec3& 
     return copy;
 }
 
+GameObject* Engine::FindOutsideCopy(std::string_view path, const GameObject& copy) {
+    if (const auto kept = foundPaths_.find(path); kept != foundPaths_.end()) {
+        if (GameObject* found = kept->second.Get()) return found;
+    }
+    GameObject* found = FindIncludingInactive(path);
+    // An answer inside the copy changes when the copy is renamed.
+    if (found && &found->transform().root().gameObject() != &copy)
+        foundPaths_.insert_or_assign(std::string(path), Ref<GameObject>(found));
+    return found;
+}
+
+void Engine::ForgetFoundPaths() {
+    if (!keepFoundPaths_ && !foundPaths_.empty()) foundPaths_.clear();
+}
+
 void Engine::BuildDormant(const std::function<void(Engine&)>& build) {
     const bool wasSuspended = std::exchange(wakeSuspended_, true);
     build(*this);
@@ -202,12 +224,14 @@ void Engine::BuildDormant(const std::function<void(Engine&)>& build) {
 }
 
 void Engine::OnParentChanged(GameObject& object) {
+    ForgetFoundPaths();
     Scene& target = object.transform().root().gameObject().scene();
     if (&object.scene() == &target) return;
     MoveSubtree(object, target);
 }
 
 void Engine::MoveSubtree(GameObject& root, Scene& target) {
+    ForgetFoundPaths();
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
     Scene& source = root.scene();
@@ -279,6 +303,7 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::RemoveFromScene(const std::vector<GameObject*>& subtree) {
+    ForgetFoundPaths();
     for (GameObject* member : subtree)
         member->scene_->objects_.erase(member->sceneEntry_);
 }

@@ -17,6 +17,7 @@
 // objects whose type overrides it.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -147,6 +148,8 @@ class Engine {
     GameObject* BuildCopy(const ObjectDescription& description, const Vec3& position, const Quat& rotation,
                           Transform* parent, const GameObject* original);
     void ActivateSubtree(GameObject& root, std::vector<Ref<GameObject>>& woken);
+    GameObject* FindOutsideCopy(std::string_view path, const GameObject& copy);
+    void ForgetFoundPaths();
     void WakeHierarchy(GameObject& object);
     void WakeObjects(const std::vector<Ref<GameObject>>& objects);
     void SetActiveInHierarchy(GameObject& object, bool active);
@@ -172,6 +175,12 @@ class Engine {
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     std::shared_ptr<SceneContent> content_;
+    // What outside references of copies found, by path: FindIncludingInactive's answers, kept
+    // while no object is created, destroyed, renamed or moved. A copy made without a parent may
+    // keep them while it is built: it is the last root of the active scene, so it comes after
+    // every answer kept that lies outside it.
+    std::map<std::string, Ref<GameObject>, std::less<>> foundPaths_;
+    bool keepFoundPaths_ = false;
     bool wakeSuspended_ = false;
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;

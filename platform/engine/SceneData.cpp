@@ -38,8 +38,9 @@ class NoObjects final : public ObjectResolver {
 // copy, the others find what a scene load finds.
 class CopyResolver final : public ObjectResolver {
   public:
-    CopyResolver(const Engine& engine, GameObject& root, std::string_view path)
-        : engine_(engine), root_(root), path_(path) {}
+    using FindOutside = std::function<GameObject*(std::string_view, const GameObject&)>;
+    CopyResolver(const FindOutside& findOutside, GameObject& root, std::string_view path)
+        : findOutside_(findOutside), root_(root), path_(path) {}
 
     GameObject* FindObject(std::string_view path) const override {
         if (path == path_) return &root_;
@@ -47,11 +48,11 @@ class CopyResolver final : public ObjectResolver {
             Transform* found = root_.transform().Find(path.substr(path_.size() + 1));
             return found ? &found->gameObject() : nullptr;
         }
-        return engine_.FindIncludingInactive(path);
+        return findOutside_(path, root_);
     }
 
   private:
-    const Engine& engine_;
+    const FindOutside& findOutside_;
     GameObject& root_;
     std::string_view path_;
 };
@@ -92,7 +93,9 @@ class Builder {
 
     // A top-level object of a scene, or with `copyPath` set, a copy of a kept description.
     GameObject* BuildRoot(const JsonValue& entry, Transform* parent = nullptr,
-                          std::optional<std::string> copyPath = std::nullopt) {
+                          std::optional<std::string> copyPath = std::nullopt,
+                          const CopyResolver::FindOutside* findOutside = nullptr) {
+        findOutside_ = findOutside;
         if (auto refusal = expansion_.Admit(entry)) {
             const auto name = entry.Find("name");
             const auto prefab = entry.Find("prefab");
@@ -113,8 +116,9 @@ class Builder {
         std::optional<ObjectPathIndex> index;
         std::optional<CopyResolver> copy;
         const ObjectResolver& objects =
-            copyRoot_ ? static_cast<const ObjectResolver&>(copy.emplace(engine_, *copyRoot_, *copyPath_))
-                      : index.emplace(engine_);
+            copyRoot_
+                ? static_cast<const ObjectResolver&>(copy.emplace(*findOutside_, *copyRoot_, *copyPath_))
+                : index.emplace(engine_);
         for (const PendingComponent& pending : pendingComponents_) {
             const ComponentType& type = pending.component->Type();
             for (const auto& [fieldName, raw] : pending.fields.Members()) {
@@ -283,6 +287,7 @@ class Builder {
     std::vector<PendingComponent> pendingComponents_;
     std::optional<std::string> copyPath_;  // the copied root's authored path; empty until it is built
     GameObject* copyRoot_ = nullptr;
+    const CopyResolver::FindOutside* findOutside_ = nullptr;
 };
 
 }  // namespace
@@ -316,10 +321,12 @@ void SceneData::Instantiate(Engine& engine, const SceneContext& context,
     builder.ApplyFields();
 }
 
-GameObject* SceneData::BuildCopy(Engine& engine, const ObjectDescription& description, Transform* parent,
-                                 std::vector<std::string>& problems) {
+GameObject* SceneData::BuildCopy(
+    Engine& engine, const ObjectDescription& description, Transform* parent,
+    const std::function<GameObject*(std::string_view, const GameObject&)>& findOutside,
+    std::vector<std::string>& problems) {
     Builder builder(engine, description.content, problems, description.source);
-    GameObject* root = builder.BuildRoot(description.entry, parent, description.path);
+    GameObject* root = builder.BuildRoot(description.entry, parent, description.path, &findOutside);
     builder.ApplyFields();
     return root;
 }

@@ -14,6 +14,7 @@
 // "default": value} takes the value of a setting. rotation is Euler angles in degrees; layer is
 // 0 to 31. What one top-level object expands to, prefabs and all, is bounded (SceneLimits).
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,8 +64,11 @@ class SceneData {
     // References that lead under the description's path name the new objects (an empty path
     // reads as the new root's name), the others resolve as a scene load resolves them. Null when
     // nothing is built; what does not fit is added to `problems` as a scene load adds it.
-    static GameObject* BuildCopy(Engine& engine, const ObjectDescription& description, Transform* parent,
-                                 std::vector<std::string>& problems);
+    // `findOutside` finds what a path outside the copy names, as Engine::FindIncludingInactive.
+    static GameObject* BuildCopy(
+        Engine& engine, const ObjectDescription& description, Transform* parent,
+        const std::function<GameObject*(std::string_view, const GameObject&)>& findOutside,
+        std::vector<std::string>& problems);
 
     const std::string& source() const { return source_; }
 

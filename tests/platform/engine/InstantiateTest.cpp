@@ -159,6 +159,54 @@ TEST_F(InstantiateTest, CopiesAreBuiltFromTheirDataWithReferencesIntoThemselves)
     }
 }
 
+// Copies look their outside references up once while nothing moves; any change is seen.
+TEST_F(InstantiateTest, OutsideReferencesOfLaterCopiesFollowChangesToTheScene) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;   // ahead of the first copy
+        std::function<void()> between;  // after the first copy, ahead of the second
+    };
+    GameObject* player = engine.Find("Player");
+    GameObject* second = nullptr;
+    const Case cases[] = {
+        {"renamed, and another takes the name", [] {},
+         [&] {
+             player->SetName("Old Player");
+             engine.CreateGameObject("Player");
+         }},
+        {"destroyed, and another takes the name", [] {},
+         [&] {
+             engine.Destroy(*player);
+             engine.Step(kFrame);
+             engine.CreateGameObject("Player");
+         }},
+        {"another of the name kept across loads", [&] { second = &engine.CreateGameObject("Player"); },
+         [&] { engine.DontDestroyOnLoad(*second); }},
+        {"moved under another object", [&] { engine.CreateGameObject("Player"); },
+         [&] { player->transform().SetParent(&engine.Find("Pool")->transform()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        const engine::Ref<GameObject> first =
+            engine.Instantiate(Template(), {}, Quat{1, 0, 0, 0})->GetComponent<Aim>()->target;
+        ASSERT_EQ(first.Get(), player);
+        c.between();
+        GameObject* expected = engine.FindIncludingInactive("Player");
+        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(expected, first.Get()) << "the change gives another answer";
+        EXPECT_EQ(engine.Instantiate(Template(), {}, Quat{1, 0, 0, 0})->GetComponent<Aim>()->target.Get(),
+                  expected);
+        // A fresh scene for the next case.
+        engine.LoadScene(0);
+        engine.Step(kFrame);
+        for (GameObject* kept : engine.persistentScene().RootObjects())
+            engine.Destroy(*kept);
+        engine.Step(kFrame);
+        player = engine.Find("Player");
+    }
+}
+
 TEST_F(InstantiateTest, ALiveCopyTakesTheOriginalsStateButNotItsFieldsChangedAtRunTime) {
     GameObject& original = Template();
     original.transform().localScale = {4, 4, 4};
