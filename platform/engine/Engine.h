@@ -75,7 +75,7 @@ class Engine {
     GameObject* Instantiate(std::string_view prefabName, const Vec3& position, const Quat& rotation,
                             Transform* parent = nullptr);
     // Of an object built from scene or prefab data, built again from that data: references into
-    // the original's subtree lead into the copy's, the others to what the original's lead to.
+    // the original's subtree lead into the copy's, the others by path as a scene load finds them.
     // The copy takes the original's current local transform, active flag, tag and layer; the
     // fields its components were given at run time, and the state of the original's children,
     // are not carried. Null, with an error line, for an object created in code.
