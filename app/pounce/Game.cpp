@@ -139,6 +139,7 @@ bool BuildEngine(engine::Engine& engine, const engine::ComponentRegistry& regist
                  media::AudioMixer& audio, services::LogSink& log) {
     std::vector<std::string> problems;
     engine.SetBuildList(engine::ContentFolder(content, registry, &settings).BuildList(problems));
+    engine.SetSceneContext(engine::ContentFolder(content, registry, &settings).Context());
     for (const std::string& problem : problems)
         log.Write(services::LogLevel::Error, problem);
     if (engine.buildList().empty()) return false;

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/SceneData.h"
 
 namespace engine {
 namespace {
@@ -91,6 +92,7 @@ void Engine::ApplyPendingLoad() {
         FlushDestroys();
     }
     activeScene_ = std::make_unique<Scene>(buildList_[index].name, index);
+    ForgetFoundPaths();
 
     wakeSuspended_ = true;
     buildList_[index].build(*this);
@@ -101,23 +103,28 @@ void Engine::ApplyPendingLoad() {
     std::vector<Ref<GameObject>> woken;
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
         for (GameObject* root : scene->RootObjects()) {
-            if (!root->activeSelf_ || root->activeInHierarchy_) continue;
-            std::vector<GameObject*> subtree;
-            CollectSubtree(*root, subtree);
-            for (GameObject* object : subtree) {
-                const Transform* parent = object->transform().parent();
-                if (object->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_)) {
-                    SetActiveInHierarchy(*object, true);
-                    woken.emplace_back(object);
-                }
-            }
+            if (root->activeSelf_ && !root->activeInHierarchy_) ActivateSubtree(*root, woken);
         }
     }
     WakeObjects(woken);
 }
 
+// Marks active what is active under `root`, which was built dormant, and adds it to `woken`.
+void Engine::ActivateSubtree(GameObject& root, std::vector<Ref<GameObject>>& woken) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* object : subtree) {
+        const Transform* parent = object->transform().parent();
+        if (object->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_)) {
+            SetActiveInHierarchy(*object, true);
+            woken.emplace_back(object);
+        }
+    }
+}
+
 GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
     Scene& scene = parent ? parent->gameObject().scene() : *activeScene_;
+    ForgetFoundPaths();
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& object = *owned;
     object.scene_ = &scene;
@@ -127,6 +134,89 @@ GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
     return object;
 }
 
+void Engine::SetSceneContext(const SceneContext& context) {
+    content_ = std::make_shared<SceneContent>(context);
+}
+
+GameObject* Engine::Instantiate(std::string_view prefabName, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+    const std::string name(prefabName);
+    if (!content_) {
+        LogEngineError("Instantiate: no content to read prefab '" + name + "' from");
+        return nullptr;
+    }
+    std::string error;
+    if (content_->prefabs.Find(name, error) == nullptr) {
+        LogEngineError("Instantiate: " + error);
+        return nullptr;
+    }
+    // Described as a scene entry that places the prefab, so that copies of the copy read it the
+    // same way.
+    const ObjectDescription description{
+        *services::JsonValue::Parse(services::JsonWriter().Set("prefab", name).Dump()), name + ".json", "",
+        content_};
+    return BuildCopy(description, position, rotation, parent, nullptr);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+    if (!original.description()) {
+        LogEngineError("Instantiate: '" + original.Path() + "' was created in code and has no data to copy");
+        return nullptr;
+    }
+    return BuildCopy(*original.description(), position, rotation, parent, &original);
+}
+
+// The copy is built dormant and wakes once whole, so that its Awake sees its fields set.
+GameObject* Engine::BuildCopy(const ObjectDescription& description, const Vec3& position,
+                              const Quat& rotation, Transform* parent, const GameObject* original) {
+    std::vector<std::string> problems;
+    const bool wasSuspended = std::exchange(wakeSuspended_, true);
+    keepFoundPaths_ = parent == nullptr;
+    GameObject* copy = SceneData::BuildCopy(
+        *this, description, parent,
+        [this](std::string_view path, const GameObject& root) { return FindOutsideCopy(path, root); },
+        problems);
+    if (copy) {
+        copy->SetName((original ? original->name() : copy->name()) + "(Clone)");
+        if (original) {
+            const Transform& from = original->transform();
+            copy->transform().localPosition = from.localPosition;
+            copy->transform().localRotation = from.localRotation;
+            copy->transform().localScale = from.localScale;
+            copy->SetActive(original->activeSelf());
+            copy->SetTag(original->tag());
+            copy->SetLayer(original->layer());
+        }
+        copy->transform().SetPosition(position);
+        copy->transform().SetRotation(rotation);
+    }
+    keepFoundPaths_ = false;
+    wakeSuspended_ = wasSuspended;
+    for (const std::string& problem : problems)
+        LogEngineError(problem);
+    if (copy == nullptr || wakeSuspended_) return copy;
+    std::vector<Ref<GameObject>> woken;
+    ActivateSubtree(*copy, woken);
+    WakeObjects(woken);
+    return copy;
+}
+
+GameObject* Engine::FindOutsideCopy(std::string_view path, const GameObject& copy) {
+    if (const auto kept = foundPaths_.find(path); kept != foundPaths_.end()) {
+        if (GameObject* found = kept->second.Get()) return found;
+    }
+    GameObject* found = FindIncludingInactive(path);
+    // An answer inside the copy changes when the copy is renamed.
+    if (found && &found->transform().root().gameObject() != &copy)
+        foundPaths_.insert_or_assign(std::string(path), Ref<GameObject>(found));
+    return found;
+}
+
+void Engine::ForgetFoundPaths() {
+    if (!keepFoundPaths_ && !foundPaths_.empty()) foundPaths_.clear();
+}
+
 void Engine::BuildDormant(const std::function<void(Engine&)>& build) {
     const bool wasSuspended = std::exchange(wakeSuspended_, true);
     build(*this);
@@ -134,12 +224,14 @@ void Engine::BuildDormant(const std::function<void(Engine&)>& build) {
 }
 
 void Engine::OnParentChanged(GameObject& object) {
+    ForgetFoundPaths();
     Scene& target = object.transform().root().gameObject().scene();
     if (&object.scene() == &target) return;
     MoveSubtree(object, target);
 }
 
 void Engine::MoveSubtree(GameObject& root, Scene& target) {
+    ForgetFoundPaths();
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
     Scene& source = root.scene();
@@ -211,6 +303,7 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::RemoveFromScene(const std::vector<GameObject*>& subtree) {
+    ForgetFoundPaths();
     for (GameObject* member : subtree)
         member->scene_->objects_.erase(member->sceneEntry_);
 }

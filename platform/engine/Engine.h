@@ -17,6 +17,7 @@
 // objects whose type overrides it.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@
 #include "platform/engine/Scheduler.h"
 
 namespace engine {
+
+struct SceneContext;
+struct SceneContent;
 
 struct SceneEntry {
     std::string name;
@@ -61,6 +65,22 @@ class Engine {
     Scene& persistentScene() const { return *persistentScene_; }
 
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Where prefabs placed at run time are read from, with which component types.
+    void SetSceneContext(const SceneContext& context);
+    // A copy, named after the original with "(Clone)" appended, in the active scene or under
+    // `parent`, at the given world position and rotation. It wakes as objects created at run
+    // time do (Awake and OnEnable at once, Start in the next frame), once its fields are set.
+    // Of a prefab, built as a scene places it; references under the prefab's root name lead
+    // into the copy. Null, with an error line, for a prefab that cannot be read.
+    GameObject* Instantiate(std::string_view prefabName, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+    // Of an object built from scene or prefab data, built again from that data: references into
+    // the original's subtree lead into the copy's, the others by path as a scene load finds them.
+    // The copy takes the original's current local transform, active flag, tag and layer; the
+    // fields its components were given at run time, and the state of the original's children,
+    // are not carried. Null, with an error line, for an object created in code.
+    GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
     // Builds objects that stay dormant: none of their hooks runs. For checking content.
     void BuildDormant(const std::function<void(Engine&)>& build);
     // Destroys at the end of this frame, or after `delaySeconds` of game-clock time.
@@ -129,6 +149,11 @@ class Engine {
 
     void ForEachComponent(bool includeInactive, const std::function<bool(Component&)>& visit) const;
     void ApplyPendingLoad();
+    GameObject* BuildCopy(const ObjectDescription& description, const Vec3& position, const Quat& rotation,
+                          Transform* parent, const GameObject* original);
+    void ActivateSubtree(GameObject& root, std::vector<Ref<GameObject>>& woken);
+    GameObject* FindOutsideCopy(std::string_view path, const GameObject& copy);
+    void ForgetFoundPaths();
     void WakeHierarchy(GameObject& object);
     void WakeObjects(const std::vector<Ref<GameObject>>& objects);
     void SetActiveInHierarchy(GameObject& object, bool active);
@@ -153,6 +178,13 @@ class Engine {
     int pendingLoad_ = -1;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
+    std::shared_ptr<SceneContent> content_;
+    // What outside references of copies found, by path: FindIncludingInactive's answers, kept
+    // while no object is created, destroyed, renamed or moved. A copy made without a parent may
+    // keep them while it is built: it is the last root of the active scene, so it comes after
+    // every answer kept that lies outside it.
+    std::map<std::string, Ref<GameObject>, std::less<>> foundPaths_;
+    bool keepFoundPaths_ = false;
     bool wakeSuspended_ = false;
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;

@@ -9,6 +9,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/MessageArg.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ObjectDescription.h"
 #include "platform/engine/Transform.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ class GameObject final : public Object {
     const Transform& transform() const { return transform_; }
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -61,6 +62,12 @@ class GameObject final : public Object {
     // Calls the handler of `message` on every component of this object that has one.
     void SendMessage(std::string_view message, const MessageArg& arg = {});
 
+    // What the object was built from, for copies; null for an object created in code.
+    const std::shared_ptr<const ObjectDescription>& description() const { return description_; }
+    void SetDescription(std::shared_ptr<const ObjectDescription> description) {
+        description_ = std::move(description);
+    }
+
   private:
     friend class Engine;
     friend class Scene;
@@ -76,6 +83,7 @@ class GameObject final : public Object {
     bool destroying_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<const ObjectDescription> description_;
 };
 
 template <class T>

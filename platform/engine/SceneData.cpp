@@ -34,6 +34,29 @@ class NoObjects final : public ObjectResolver {
     GameObject* FindObject(std::string_view) const override { return nullptr; }
 };
 
+// While a copy's fields are set: paths under the copied object's authored path lead into the
+// copy, the others find what a scene load finds.
+class CopyResolver final : public ObjectResolver {
+  public:
+    using FindOutside = std::function<GameObject*(std::string_view, const GameObject&)>;
+    CopyResolver(const FindOutside& findOutside, GameObject& root, std::string_view path)
+        : findOutside_(findOutside), root_(root), path_(path) {}
+
+    GameObject* FindObject(std::string_view path) const override {
+        if (path == path_) return &root_;
+        if (path.size() > path_.size() && path.starts_with(path_) && path[path_.size()] == '/') {
+            Transform* found = root_.transform().Find(path.substr(path_.size() + 1));
+            return found ? &found->gameObject() : nullptr;
+        }
+        return findOutside_(path, root_);
+    }
+
+  private:
+    const FindOutside& findOutside_;
+    GameObject& root_;
+    std::string_view path_;
+};
+
 struct PendingComponent {
     Component* component;
     JsonValue fields;
@@ -60,30 +83,42 @@ std::string KindOf(const JsonValue& value) {
 
 class Builder {
   public:
-    Builder(Engine& engine, const SceneContext& context, std::vector<std::string>& problems,
+    Builder(Engine& engine, std::shared_ptr<SceneContent> content, std::vector<std::string>& problems,
             std::string source)
         : engine_(engine),
-          context_(context),
+          content_(std::move(content)),
           problems_(problems),
           source_(std::move(source)),
-          prefabs_(context.prefabFolder),
-          expansion_(prefabs_, context.limits) {}
+          expansion_(content_->prefabs, content_->context.limits) {}
 
-    void BuildRoot(const JsonValue& entry) {
+    // A top-level object of a scene, or with `copyPath` set, a copy of a kept description.
+    GameObject* BuildRoot(const JsonValue& entry, Transform* parent = nullptr,
+                          std::optional<std::string> copyPath = std::nullopt,
+                          const CopyResolver::FindOutside* findOutside = nullptr) {
+        findOutside_ = findOutside;
         if (auto refusal = expansion_.Admit(entry)) {
             const auto name = entry.Find("name");
             const auto prefab = entry.Find("prefab");
             const std::string shown = name && name->IsString()       ? *name->AsString()
                                       : prefab && prefab->IsString() ? *prefab->AsString()
                                                                      : "GameObject";
-            return Problem("object '" + shown + "' is not built: " + *refusal);
+            Problem("object '" + shown + "' is not built: " + *refusal);
+            return nullptr;
         }
-        BuildObject(entry, nullptr);
+        copyPath_ = std::move(copyPath);
+        GameObject* root = BuildObject(entry, parent, nullptr);
+        if (copyPath_) copyRoot_ = root;
+        return root;
     }
 
     // After every object exists, so that references may name objects built after their holder.
     void ApplyFields() {
-        const ObjectPathIndex objects(engine_);
+        std::optional<ObjectPathIndex> index;
+        std::optional<CopyResolver> copy;
+        const ObjectResolver& objects =
+            copyRoot_
+                ? static_cast<const ObjectResolver&>(copy.emplace(*findOutside_, *copyRoot_, *copyPath_))
+                : index.emplace(engine_);
         for (const PendingComponent& pending : pendingComponents_) {
             const ComponentType& type = pending.component->Type();
             for (const auto& [fieldName, raw] : pending.fields.Members()) {
@@ -92,7 +127,7 @@ class Builder {
                     Problem(pending.where + ": unknown field '" + fieldName + "'");
                     continue;
                 }
-                const JsonValue value = SettingValue(raw, context_.settings).value_or(raw);
+                const JsonValue value = SettingValue(raw, content_->context.settings).value_or(raw);
                 if (auto error = field->apply(*pending.component, FieldSource{value, objects})) {
                     Problem(pending.where + ": field '" + fieldName + "' (" + field->kind + "): " + *error);
                 }
@@ -106,16 +141,27 @@ class Builder {
         "rotation", "scale", "components", "children", "prefab"};
     static constexpr int kLayers = 32;
 
-    void BuildObject(const JsonValue& entry, Transform* parent) {
-        if (!entry.IsObject()) return Problem("an object entry is not a JSON object");
+    // `parentPath` is the parent's authored path, the one references were written with; null for
+    // the root of what is built.
+    GameObject* BuildObject(const JsonValue& entry, Transform* parent, const std::string* parentPath) {
+        if (!entry.IsObject()) {
+            Problem("an object entry is not a JSON object");
+            return nullptr;
+        }
         JsonValue description = entry;
         const auto prefab = entry.Find("prefab");
         if (prefab) {
             const auto name = prefab->AsString();
-            if (!name) return Problem("an object's 'prefab' must be a text, not " + KindOf(*prefab));
+            if (!name) {
+                Problem("an object's 'prefab' must be a text, not " + KindOf(*prefab));
+                return nullptr;
+            }
             std::string error;
-            const JsonValue* loaded = prefabs_.Find(*name, error);
-            if (loaded == nullptr) return Problem(error);
+            const JsonValue* loaded = content_->prefabs.Find(*name, error);
+            if (loaded == nullptr) {
+                Problem(error);
+                return nullptr;
+            }
             description = *loaded;
         }
         std::vector<std::string> misfits;
@@ -123,14 +169,25 @@ class Builder {
         if (prefab) name = TextOr(description, "name", name, misfits);
         name = TextOr(entry, "name", name, misfits);
         GameObject& object = engine_.CreateGameObject(name, parent);
+        std::string path = parentPath ? *parentPath + "/" + name : name;
+        if (copyPath_ && !parentPath) {
+            if (copyPath_->empty()) {
+                copyPath_ = path;
+            } else {
+                path = *copyPath_;
+            }
+        }
+        object.SetDescription(
+            std::make_shared<const ObjectDescription>(ObjectDescription{entry, source_, path, content_}));
         for (const std::string& misfit : misfits)
             Problem("object '" + object.Path() + "': " + misfit);
-        ApplyObject(object, description);
+        ApplyObject(object, description, path);
         if (prefab) ApplyObjectOverrides(object, entry);
         for (const auto& [key, value] : entry.Members()) {
             if (!kObjectKeys.contains(key))
                 Problem("object '" + object.Path() + "': unknown key '" + key + "'");
         }
+        return &object;
     }
 
     // The text at `key`, or `fallback` where there is none; one of another kind is a misfit.
@@ -156,7 +213,7 @@ class Builder {
         return std::nullopt;
     }
 
-    void ApplyObject(GameObject& object, const JsonValue& description) {
+    void ApplyObject(GameObject& object, const JsonValue& description, const std::string& path) {
         ApplyObjectOverrides(object, description);
         const std::string where = "object '" + object.Path() + "'";
         if (auto components = Expect(where, description, "components", JsonValue::Kind::Array, "a list")) {
@@ -165,7 +222,7 @@ class Builder {
         }
         if (auto children = Expect(where, description, "children", JsonValue::Kind::Array, "a list")) {
             for (const JsonValue& child : children->Items())
-                BuildObject(child, &object.transform());
+                BuildObject(child, &object.transform(), &path);
         }
     }
 
@@ -210,7 +267,7 @@ class Builder {
         if (type && !type->IsString())
             return Problem(where + ": a component's " + Misfit("type", "a text", *type));
         const std::string typeName = type ? *type->AsString() : "";
-        const ComponentType* componentType = context_.registry.Find(typeName);
+        const ComponentType* componentType = content_->context.registry.Find(typeName);
         if (componentType == nullptr) return Problem(where + ": unknown component type '" + typeName + "'");
         Component& component = object.AddComponent(*componentType);
         const std::string componentWhere = where + ": " + typeName;
@@ -223,12 +280,14 @@ class Builder {
     void Problem(const std::string& text) { problems_.push_back(source_ + ": " + text); }
 
     Engine& engine_;
-    const SceneContext& context_;
+    std::shared_ptr<SceneContent> content_;
     std::vector<std::string>& problems_;
     std::string source_;
-    PrefabLibrary prefabs_;
     SceneExpansion expansion_;
     std::vector<PendingComponent> pendingComponents_;
+    std::optional<std::string> copyPath_;  // the copied root's authored path; empty until it is built
+    GameObject* copyRoot_ = nullptr;
+    const CopyResolver::FindOutside* findOutside_ = nullptr;
 };
 
 }  // namespace
@@ -256,10 +315,20 @@ std::optional<SceneData> SceneData::FromFile(const std::filesystem::path& file,
 
 void SceneData::Instantiate(Engine& engine, const SceneContext& context,
                             std::vector<std::string>& problems) const {
-    Builder builder(engine, context, problems, source_);
+    Builder builder(engine, std::make_shared<SceneContent>(context), problems, source_);
     for (const JsonValue& entry : root_.Find("objects")->Items())
         builder.BuildRoot(entry);
     builder.ApplyFields();
+}
+
+GameObject* SceneData::BuildCopy(
+    Engine& engine, const ObjectDescription& description, Transform* parent,
+    const std::function<GameObject*(std::string_view, const GameObject&)>& findOutside,
+    std::vector<std::string>& problems) {
+    Builder builder(engine, description.content, problems, description.source);
+    GameObject* root = builder.BuildRoot(description.entry, parent, description.path, &findOutside);
+    builder.ApplyFields();
+    return root;
 }
 
 ContentFolder::ContentFolder(std::filesystem::path root, const ComponentRegistry& registry,

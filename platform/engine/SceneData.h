@@ -14,6 +14,7 @@
 // "default": value} takes the value of a setting. rotation is Euler angles in degrees; layer is
 // 0 to 31. What one top-level object expands to, prefabs and all, is bounded (SceneLimits).
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@
 
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectDescription.h"
+#include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/SceneExpansion.h"
 #include "platform/services/Json.h"
 #include "platform/services/Settings.h"
@@ -35,6 +38,14 @@ struct SceneContext {
     SceneLimits limits{};
 };
 
+// A context with the prefabs read from it so far. What is built from it keeps it, so that copies
+// built later read no prefab file again.
+struct SceneContent {
+    explicit SceneContent(const SceneContext& from) : context(from), prefabs(from.prefabFolder) {}
+    SceneContext context;
+    PrefabLibrary prefabs;
+};
+
 class SceneData {
   public:
     // Parses a scene text; problems name `source`. Nothing when the text is no scene at all.
@@ -47,7 +58,17 @@ class SceneData {
     // not fit (an unknown type or field, a value of the wrong kind, a path that names nothing) is
     // added to `problems` and left out; the rest is built. A top-level object that would expand
     // past the limits is refused whole before any of it is built.
+    // Every object built keeps its description (GameObject::description).
     void Instantiate(Engine& engine, const SceneContext& context, std::vector<std::string>& problems) const;
+    // Builds one object with everything under it from a kept description, under `parent`.
+    // References that lead under the description's path name the new objects (an empty path
+    // reads as the new root's name), the others resolve as a scene load resolves them. Null when
+    // nothing is built; what does not fit is added to `problems` as a scene load adds it.
+    // `findOutside` finds what a path outside the copy names, as Engine::FindIncludingInactive.
+    static GameObject* BuildCopy(
+        Engine& engine, const ObjectDescription& description, Transform* parent,
+        const std::function<GameObject*(std::string_view, const GameObject&)>& findOutside,
+        std::vector<std::string>& problems);
 
     const std::string& source() const { return source_; }
 
@@ -75,8 +96,10 @@ class ContentFolder {
 
     const std::filesystem::path& root() const { return root_; }
 
-  private:
+    // What the folder's scenes are built with, for prefabs placed at run time.
     SceneContext Context() const;
+
+  private:
     std::filesystem::path root_;
     const ComponentRegistry& registry_;
     const services::Settings* settings_;
