@@ -520,8 +520,10 @@ void PhysicsWorld::Impl::WriteBack() {
     for (auto& owned : bodies) {
         BodyEntry& body = *owned;
         Rigidbody& rigidbody = *body.raw;
-        const bool moved = std::exchange(rigidbody.hasMovePosition_, false) |
-                           std::exchange(rigidbody.hasMoveRotation_, false);
+        // Both flags are cleared every step, whichever was set.
+        const bool movedPosition = std::exchange(rigidbody.hasMovePosition_, false);
+        const bool movedRotation = std::exchange(rigidbody.hasMoveRotation_, false);
+        const bool moved = movedPosition || movedRotation;
         if (!body.inWorld) continue;
         const btRigidBody& rigid = *body.rigid;
         rigidbody.velocity_ = FromBt(rigid.getLinearVelocity());

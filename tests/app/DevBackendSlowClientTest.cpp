@@ -167,7 +167,9 @@ TEST_F(DevBackendSlowClientTest, SlowClientsAreClosedAfterTheirTimeAndOthersAreA
     // More slow connections from one address than the server has threads: headers that never
     // end, and a body (which the server reads before it routes a POST) that comes a byte at a time.
     const std::pair<std::string, std::string> requests[] = {
-        {"", "GET " + kAdsTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + std::string(4096, 'a')},
+        // The first byte at once: a connection that waits for its first byte is closed sooner, at
+        // the keep-alive bound, however slow the machine makes the trickle.
+        {"G", "ET " + kAdsTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + std::string(4096, 'a')},
         {"POST " + kAdsTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\n",
          std::string(100000, 'b')},
     };
