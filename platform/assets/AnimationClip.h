@@ -22,8 +22,8 @@ struct AnimationChannel {
     int node = -1;
     AnimationPath path = AnimationPath::Translation;
     Interpolation interpolation = Interpolation::Linear;
-    std::vector<float> times;           // non-decreasing, in seconds
-    std::vector<engine::Vec4> values;   // one per time: xyz for translation and scale, xyzw for rotation
+    std::vector<float> times;          // non-decreasing, in seconds
+    std::vector<engine::Vec4> values;  // one per time: xyz for translation and scale, xyzw for rotation
 };
 
 struct AnimationClip {

@@ -24,7 +24,7 @@ struct ModelNode {
 
 struct Skin {
     std::string name;
-    std::vector<int> joints;                    // node indices
+    std::vector<int> joints;                        // node indices
     std::vector<engine::Mat4> inverseBindMatrices;  // one per joint
 };
 

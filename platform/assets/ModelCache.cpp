@@ -13,7 +13,8 @@ namespace {
 // A relative path of plain names: nothing absolute, no "..", so it stays under the folder.
 bool StaysInside(std::string_view path) {
     const std::filesystem::path relative(path);
-    if (path.empty() || relative.is_absolute() || relative.has_root_name() || path.back() == '/') return false;
+    if (path.empty() || relative.is_absolute() || relative.has_root_name() || path.back() == '/')
+        return false;
     for (const auto& part : relative)
         if (part == ".." || part == "." || part.empty()) return false;
     return true;

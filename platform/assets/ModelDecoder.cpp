@@ -22,7 +22,9 @@ struct Refusal {
     std::string reason;
 };
 
-[[noreturn]] void Refuse(std::string reason) { throw Refusal{std::move(reason)}; }
+[[noreturn]] void Refuse(std::string reason) {
+    throw Refusal{std::move(reason)};
+}
 
 // What the file callbacks may read: files inside `folder` (empty: none), each at most `maxBytes`.
 struct FileAccess {
@@ -40,8 +42,8 @@ bool Inside(FileAccess& access, const std::string& path) {
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
     const std::filesystem::path relative = resolved.lexically_relative(access.folder);
     if (error || relative.empty() || *relative.begin() == "..") {
-        access.refused = "names '" + std::filesystem::path(path).lexically_normal().string() +
-                         "', outside its folder";
+        access.refused =
+            "names '" + std::filesystem::path(path).lexically_normal().string() + "', outside its folder";
         return false;
     }
     return true;
@@ -53,7 +55,9 @@ bool FileExists(const std::string& path, void* user) {
     return Inside(access, path) && std::filesystem::is_regular_file(path, error);
 }
 
-std::string ExpandFilePath(const std::string& path, void*) { return path; }
+std::string ExpandFilePath(const std::string& path, void*) {
+    return path;
+}
 
 bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
     auto& access = *static_cast<FileAccess*>(user);
@@ -83,7 +87,8 @@ bool LoadImage(tinygltf::Image* image, const int index, std::string* err, std::s
                const unsigned char* bytes, int size, void* user) {
     const auto& limits = *static_cast<const services::ImageLimits*>(user);
     auto decoded = services::DecodeImage(
-        std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(std::max(size, 0))), limits);
+        std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(std::max(size, 0))),
+        limits);
     if (auto* reason = std::get_if<std::string>(&decoded)) {
         *err = "picture " + std::to_string(index) + " " + *reason;
         return false;
@@ -155,13 +160,15 @@ constexpr int kUShort = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
 constexpr int kUInt = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
 
 Elements Access(const tinygltf::Model& gltf, int index, const std::string& what,
-                std::initializer_list<int> componentTypes, std::initializer_list<int> types, uint64_t maxCount) {
+                std::initializer_list<int> componentTypes, std::initializer_list<int> types,
+                uint64_t maxCount) {
     if (index < 0 || static_cast<size_t>(index) >= gltf.accessors.size())
         Refuse(what + " names accessor " + std::to_string(index) + ", which does not exist");
     const tinygltf::Accessor& accessor = gltf.accessors[static_cast<size_t>(index)];
     const std::string name = what + " (accessor " + std::to_string(index) + ")";
     if (accessor.sparse.isSparse) Refuse(name + " is sparse, which models here may not be");
-    if (std::find(componentTypes.begin(), componentTypes.end(), accessor.componentType) == componentTypes.end())
+    if (std::find(componentTypes.begin(), componentTypes.end(), accessor.componentType) ==
+        componentTypes.end())
         Refuse(name + " has the wrong component type " + std::to_string(accessor.componentType));
     if (std::find(types.begin(), types.end(), accessor.type) == types.end())
         Refuse(name + " has the wrong type " + std::to_string(accessor.type));
@@ -180,12 +187,13 @@ Elements Access(const tinygltf::Model& gltf, int index, const std::string& what,
     elements.componentType = accessor.componentType;
     elements.components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor.type));
     elements.count = accessor.count;
-    const uint64_t elementSize =
-        static_cast<uint64_t>(elements.components) * tinygltf::GetComponentSizeInBytes(accessor.componentType);
+    const uint64_t elementSize = static_cast<uint64_t>(elements.components) *
+                                 tinygltf::GetComponentSizeInBytes(accessor.componentType);
     elements.stride = view.byteStride != 0 ? view.byteStride : elementSize;
     if (elements.stride < elementSize) Refuse(name + " has elements that overlap");
     if (accessor.byteOffset > view.byteLength ||
-        (accessor.count - 1) * uint64_t{elements.stride} + elementSize > view.byteLength - accessor.byteOffset)
+        (accessor.count - 1) * uint64_t{elements.stride} + elementSize >
+            view.byteLength - accessor.byteOffset)
         Refuse(name + " runs past the end of its buffer view");
     elements.data = buffer.data() + view.byteOffset + accessor.byteOffset;
     return elements;
@@ -212,8 +220,8 @@ void AddPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primit
         Refuse(what + " has more than 4 joint influences per vertex");
     const size_t base = mesh.positions.size();
     const uint64_t room = limits.maxVertices - base;
-    const Elements positions = Access(gltf, Attribute(primitive, "POSITION"), what + " POSITION", {kFloat},
-                                      {kVec3}, room);
+    const Elements positions =
+        Access(gltf, Attribute(primitive, "POSITION"), what + " POSITION", {kFloat}, {kVec3}, room);
     const size_t count = positions.count;
     const auto sameCount = [&](const char* attribute, std::initializer_list<int> componentTypes,
                                std::initializer_list<int> types) -> std::optional<Elements> {
@@ -230,7 +238,8 @@ void AddPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primit
     const auto colors = sameCount("COLOR_0", {kFloat, kUByte, kUShort}, {kVec3, kVec4});
     const auto joints = sameCount("JOINTS_0", {kUByte, kUShort}, {kVec4});
     const auto weights = sameCount("WEIGHTS_0", {kFloat, kUByte, kUShort}, {kVec4});
-    if (joints.has_value() != weights.has_value()) Refuse(what + " has joints without weights or weights without joints");
+    if (joints.has_value() != weights.has_value())
+        Refuse(what + " has joints without weights or weights without joints");
 
     for (size_t i = 0; i < count; ++i)
         mesh.positions.emplace_back(positions.Float(i, 0), positions.Float(i, 1), positions.Float(i, 2));
@@ -240,7 +249,8 @@ void AddPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primit
             return;
         }
         stream.resize(base, neutral);
-        for (size_t i = 0; i < count; ++i) stream.push_back(read(i));
+        for (size_t i = 0; i < count; ++i)
+            stream.push_back(read(i));
     };
     fill(mesh.normals, normals.has_value(), engine::Vec3(0, 1, 0), [&](size_t i) {
         return engine::Vec3(normals->Float(i, 0), normals->Float(i, 1), normals->Float(i, 2));
@@ -253,11 +263,13 @@ void AddPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primit
     });
     fill(mesh.joints, joints.has_value(), std::array<uint16_t, 4>{}, [&](size_t i) {
         std::array<uint16_t, 4> joint{};
-        for (int c = 0; c < 4; ++c) joint[static_cast<size_t>(c)] = static_cast<uint16_t>(joints->Unsigned(i, c));
+        for (int c = 0; c < 4; ++c)
+            joint[static_cast<size_t>(c)] = static_cast<uint16_t>(joints->Unsigned(i, c));
         return joint;
     });
     fill(mesh.weights, weights.has_value(), engine::Vec4(1, 0, 0, 0), [&](size_t i) {
-        return engine::Vec4(weights->Float(i, 0), weights->Float(i, 1), weights->Float(i, 2), weights->Float(i, 3));
+        return engine::Vec4(weights->Float(i, 0), weights->Float(i, 1), weights->Float(i, 2),
+                            weights->Float(i, 3));
     });
 
     render::Submesh submesh;
@@ -265,7 +277,8 @@ void AddPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primit
     const uint64_t indexRoom = limits.maxIndices - mesh.indices.size();
     if (primitive.indices < 0) {
         if (count > indexRoom) Refuse(what + " has more vertices than the index cap");
-        for (size_t i = 0; i < count; ++i) mesh.indices.push_back(static_cast<uint32_t>(base + i));
+        for (size_t i = 0; i < count; ++i)
+            mesh.indices.push_back(static_cast<uint32_t>(base + i));
     } else {
         const Elements indices = Access(gltf, primitive.indices, what + " indices", {kUByte, kUShort, kUInt},
                                         {kScalar}, indexRoom);
@@ -287,7 +300,8 @@ void AddPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primit
 int LargestJoint(const render::Mesh& mesh) {
     int largest = -1;
     for (const auto& joint : mesh.joints)
-        for (uint16_t j : joint) largest = std::max(largest, int{j});
+        for (uint16_t j : joint)
+            largest = std::max(largest, int{j});
     return largest;
 }
 
@@ -313,7 +327,8 @@ void ReadMeshes(const tinygltf::Model& gltf, const ModelLimits& limits, Model& m
         for (size_t p = 0; p < source.primitives.size(); ++p) {
             const std::string primitive = what + " primitive " + std::to_string(p);
             AddPrimitive(gltf, source.primitives[p], primitive, limits, mesh);
-            materials.push_back(CheckedIndex(source.primitives[p].material, gltf.materials.size(), primitive, "material"));
+            materials.push_back(
+                CheckedIndex(source.primitives[p].material, gltf.materials.size(), primitive, "material"));
         }
         mesh.RecalculateBounds();
         model.meshes.push_back(std::move(mesh));
@@ -339,11 +354,13 @@ void ReadMaterialsAndTextures(const tinygltf::Model& gltf, Model& model) {
         MaterialData material;
         material.name = source.name;
         const std::vector<double>& factor = source.pbrMetallicRoughness.baseColorFactor;
-        if (factor.size() != 4) Refuse(what + " has a base colour of " + std::to_string(factor.size()) + " values");
+        if (factor.size() != 4)
+            Refuse(what + " has a base colour of " + std::to_string(factor.size()) + " values");
         material.baseColorFactor = engine::Vec4(factor[0], factor[1], factor[2], factor[3]);
-        material.baseColorTexture =
-            CheckedIndex(source.pbrMetallicRoughness.baseColorTexture.index, model.textures.size(), what, "texture");
-        material.normalTexture = CheckedIndex(source.normalTexture.index, model.textures.size(), what, "texture");
+        material.baseColorTexture = CheckedIndex(source.pbrMetallicRoughness.baseColorTexture.index,
+                                                 model.textures.size(), what, "texture");
+        material.normalTexture =
+            CheckedIndex(source.normalTexture.index, model.textures.size(), what, "texture");
         model.materials.push_back(std::move(material));
     }
 }
@@ -352,14 +369,16 @@ NodePose PoseOf(const tinygltf::Node& node, const std::string& what) {
     NodePose pose;
     if (node.matrix.size() == 16) {
         engine::Mat4 matrix;
-        for (int i = 0; i < 16; ++i) glm::value_ptr(matrix)[i] = static_cast<float>(node.matrix[static_cast<size_t>(i)]);
+        for (int i = 0; i < 16; ++i)
+            glm::value_ptr(matrix)[i] = static_cast<float>(node.matrix[static_cast<size_t>(i)]);
         engine::Vec3 skew;
         engine::Vec4 perspective;
         if (!glm::decompose(matrix, pose.scale, pose.rotation, pose.translation, skew, perspective))
             Refuse(what + " has a matrix that is no translation, rotation and scale");
         return pose;
     }
-    if (!node.matrix.empty()) Refuse(what + " has a matrix of " + std::to_string(node.matrix.size()) + " values");
+    if (!node.matrix.empty())
+        Refuse(what + " has a matrix of " + std::to_string(node.matrix.size()) + " values");
     const auto sized = [&](const std::vector<double>& values, size_t size, const char* field) {
         if (!values.empty() && values.size() != size)
             Refuse(what + " has a " + field + " of " + std::to_string(values.size()) + " values");
@@ -368,8 +387,9 @@ NodePose PoseOf(const tinygltf::Node& node, const std::string& what) {
     if (sized(node.translation, 3, "translation"))
         pose.translation = engine::Vec3(node.translation[0], node.translation[1], node.translation[2]);
     if (sized(node.rotation, 4, "rotation"))
-        pose.rotation = glm::normalize(engine::Quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
-                                                    static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
+        pose.rotation = glm::normalize(
+            engine::Quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                         static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
     if (sized(node.scale, 3, "scale")) pose.scale = engine::Vec3(node.scale[0], node.scale[1], node.scale[2]);
     return pose;
 }
@@ -380,20 +400,23 @@ void ReadSkins(const tinygltf::Model& gltf, Model& model) {
         const std::string what = Named("skin", s, source.name);
         Skin skin;
         skin.name = source.name;
-        if (source.joints.empty() || source.joints.size() > 65536) Refuse(what + " has no joints or too many");
+        if (source.joints.empty() || source.joints.size() > 65536)
+            Refuse(what + " has no joints or too many");
         for (int joint : source.joints) {
-            if (CheckedIndex(joint, gltf.nodes.size(), what, "joint node") < 0) Refuse(what + " has a joint -1");
+            if (CheckedIndex(joint, gltf.nodes.size(), what, "joint node") < 0)
+                Refuse(what + " has a joint -1");
             skin.joints.push_back(joint);
         }
         skin.inverseBindMatrices.assign(skin.joints.size(), engine::Mat4(1.0f));
         if (source.inverseBindMatrices >= 0) {
-            const Elements matrices =
-                Access(gltf, source.inverseBindMatrices, what + " inverse bind matrices", {kFloat}, {kMat4}, 65536);
+            const Elements matrices = Access(gltf, source.inverseBindMatrices,
+                                             what + " inverse bind matrices", {kFloat}, {kMat4}, 65536);
             if (matrices.count < skin.joints.size())
                 Refuse(what + " has " + std::to_string(matrices.count) + " inverse bind matrices for " +
                        std::to_string(skin.joints.size()) + " joints");
             for (size_t j = 0; j < skin.joints.size(); ++j)
-                for (int c = 0; c < 16; ++c) glm::value_ptr(skin.inverseBindMatrices[j])[c] = matrices.Float(j, c);
+                for (int c = 0; c < 16; ++c)
+                    glm::value_ptr(skin.inverseBindMatrices[j])[c] = matrices.Float(j, c);
         }
         model.skins.push_back(std::move(skin));
     }
@@ -411,16 +434,19 @@ void ReadNodes(const tinygltf::Model& gltf, Model& model) {
         node.skin = CheckedIndex(source.skin, model.skins.size(), what, "skin");
         if (node.mesh >= 0) {
             const int largest = LargestJoint(model.meshes[static_cast<size_t>(node.mesh)]);
-            const size_t joints = node.skin >= 0 ? model.skins[static_cast<size_t>(node.skin)].joints.size() : 0;
+            const size_t joints =
+                node.skin >= 0 ? model.skins[static_cast<size_t>(node.skin)].joints.size() : 0;
             if (largest >= 0 && static_cast<size_t>(largest) >= joints)
                 Refuse(what + "'s mesh uses joint " + std::to_string(largest) + " of a skin with " +
                        std::to_string(joints) + " joints");
         }
         for (int child : source.children) {
-            if (CheckedIndex(child, gltf.nodes.size(), what, "child node") < 0) Refuse(what + " has a child -1");
+            if (CheckedIndex(child, gltf.nodes.size(), what, "child node") < 0)
+                Refuse(what + " has a child -1");
             ModelNode& childNode = model.nodes[static_cast<size_t>(child)];
             if (childNode.parent >= 0 || child == static_cast<int>(n))
-                Refuse(what + " makes node " + std::to_string(child) + " a child of a second parent or of itself");
+                Refuse(what + " makes node " + std::to_string(child) +
+                       " a child of a second parent or of itself");
             childNode.parent = static_cast<int>(n);
             node.children.push_back(child);
         }
@@ -448,20 +474,33 @@ void ReadAnimations(const tinygltf::Model& gltf, const ModelLimits& limits, Mode
             const std::string& path = channelSource.target_path;
             // Morph weights are not animated here; a channel without a node animates nothing.
             if (path == "weights" || channelSource.target_node < 0) continue;
-            if (path == "translation") channel.path = AnimationPath::Translation;
-            else if (path == "rotation") channel.path = AnimationPath::Rotation;
-            else if (path == "scale") channel.path = AnimationPath::Scale;
-            else Refuse(channelName + " animates '" + path + "'");
+            if (path == "translation")
+                channel.path = AnimationPath::Translation;
+            else if (path == "rotation")
+                channel.path = AnimationPath::Rotation;
+            else if (path == "scale")
+                channel.path = AnimationPath::Scale;
+            else
+                Refuse(channelName + " animates '" + path + "'");
             channel.node = CheckedIndex(channelSource.target_node, model.nodes.size(), channelName, "node");
-            if (channelSource.sampler < 0 || static_cast<size_t>(channelSource.sampler) >= source.samplers.size())
-                Refuse(channelName + " names sampler " + std::to_string(channelSource.sampler) + ", which does not exist");
-            const tinygltf::AnimationSampler& sampler = source.samplers[static_cast<size_t>(channelSource.sampler)];
-            if (sampler.interpolation == "LINEAR" || sampler.interpolation.empty()) channel.interpolation = Interpolation::Linear;
-            else if (sampler.interpolation == "STEP") channel.interpolation = Interpolation::Step;
-            else Refuse(channelName + " has '" + sampler.interpolation + "' interpolation, only LINEAR and STEP are read");
-            const Elements times = Access(gltf, sampler.input, channelName + " times", {kFloat}, {kScalar}, limits.maxKeys);
+            if (channelSource.sampler < 0 ||
+                static_cast<size_t>(channelSource.sampler) >= source.samplers.size())
+                Refuse(channelName + " names sampler " + std::to_string(channelSource.sampler) +
+                       ", which does not exist");
+            const tinygltf::AnimationSampler& sampler =
+                source.samplers[static_cast<size_t>(channelSource.sampler)];
+            if (sampler.interpolation == "LINEAR" || sampler.interpolation.empty())
+                channel.interpolation = Interpolation::Linear;
+            else if (sampler.interpolation == "STEP")
+                channel.interpolation = Interpolation::Step;
+            else
+                Refuse(channelName + " has '" + sampler.interpolation +
+                       "' interpolation, only LINEAR and STEP are read");
+            const Elements times =
+                Access(gltf, sampler.input, channelName + " times", {kFloat}, {kScalar}, limits.maxKeys);
             const int type = channel.path == AnimationPath::Rotation ? kVec4 : kVec3;
-            const Elements values = Access(gltf, sampler.output, channelName + " values", {kFloat}, {type}, limits.maxKeys);
+            const Elements values =
+                Access(gltf, sampler.output, channelName + " values", {kFloat}, {type}, limits.maxKeys);
             if (values.count != times.count)
                 Refuse(channelName + " has " + std::to_string(values.count) + " values for " +
                        std::to_string(times.count) + " times");
@@ -471,7 +510,8 @@ void ReadAnimations(const tinygltf::Model& gltf, const ModelLimits& limits, Mode
                     Refuse(channelName + " has times that are not finite, not positive or go back");
                 channel.times.push_back(time);
                 engine::Vec4 value(0.0f);
-                for (int v = 0; v < values.components; ++v) value[v] = values.Float(k, v);
+                for (int v = 0; v < values.components; ++v)
+                    value[v] = values.Float(k, v);
                 channel.values.push_back(value);
             }
             clip.length = std::max(clip.length, channel.times.back());
@@ -485,7 +525,8 @@ void ReadAnimations(const tinygltf::Model& gltf, const ModelLimits& limits, Mode
 
 std::variant<Model, std::string> DecodeModel(std::string_view bytes, const std::filesystem::path& folder,
                                              const ModelLimits& limits) {
-    if (bytes.size() > limits.maxFileBytes) return "is larger than " + std::to_string(limits.maxFileBytes) + " bytes";
+    if (bytes.size() > limits.maxFileBytes)
+        return "is larger than " + std::to_string(limits.maxFileBytes) + " bytes";
     FileAccess access;
     std::error_code error;
     if (!folder.empty()) access.folder = std::filesystem::weakly_canonical(folder, error);
@@ -499,12 +540,13 @@ std::variant<Model, std::string> DecodeModel(std::string_view bytes, const std::
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto size = static_cast<unsigned int>(bytes.size());
     const bool binary = bytes.substr(0, 4) == "glTF";
-    const bool loaded = binary ? loader.LoadBinaryFromMemory(&gltf, &err, &warn, data, size, access.folder.string())
-                               : loader.LoadASCIIFromString(&gltf, &err, &warn, bytes.data(), size,
-                                                            access.folder.string());
+    const bool loaded =
+        binary ? loader.LoadBinaryFromMemory(&gltf, &err, &warn, data, size, access.folder.string())
+               : loader.LoadASCIIFromString(&gltf, &err, &warn, bytes.data(), size, access.folder.string());
     if (!access.refused.empty()) return access.refused;
     if (!loaded) {
-        while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
+        while (!err.empty() && (err.back() == '\n' || err.back() == ' '))
+            err.pop_back();
         return "is not a readable glTF " + std::string(binary ? "binary" : "file") + ": " +
                (err.empty() ? std::string("no reason given") : err);
     }

@@ -16,9 +16,9 @@ namespace assets {
 
 struct ModelLimits {
     uint64_t maxFileBytes = 64u * 1024u * 1024u;  // the model file, and each external file it names
-    uint32_t maxVertices = 1u << 20;               // per primitive
-    uint32_t maxIndices = 3u << 20;                // per primitive
-    uint32_t maxKeys = 1u << 16;                   // per animation sampler
+    uint32_t maxVertices = 1u << 20;              // per primitive
+    uint32_t maxIndices = 3u << 20;               // per primitive
+    uint32_t maxKeys = 1u << 16;                  // per animation sampler
     services::ImageLimits image{4096, 4096, 4096u * 4096u};
 };
 

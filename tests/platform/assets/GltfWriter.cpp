@@ -23,7 +23,8 @@ std::string Base64(const std::string& bytes) {
 std::string Array(const char* name, const std::vector<std::string>& items) {
     if (items.empty()) return "";
     std::string out = ",\"" + std::string(name) + "\":[";
-    for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i ? "," : "") + items[i];
     return out + "]";
 }
 
@@ -35,17 +36,18 @@ void AppendWord(std::string& out, uint32_t word) {
 
 }  // namespace
 
-int GltfWriter::Add(const void* data, size_t bytes, size_t count, int componentType, const std::string& type) {
-    while (buffer_.size() % 4 != 0) buffer_ += '\0';
+int GltfWriter::Add(const void* data, size_t bytes, size_t count, int componentType,
+                    const std::string& type) {
+    while (buffer_.size() % 4 != 0)
+        buffer_ += '\0';
     const size_t offset = buffer_.size();
     buffer_.append(static_cast<const char*>(data), bytes);
     bufferViews.push_back("{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
                           ",\"byteLength\":" + std::to_string(bytes) + "}");
     const bool normalized = componentType != 5126 && type != "SCALAR";
-    accessors.push_back("{\"bufferView\":" + std::to_string(bufferViews.size() - 1) +
-                        ",\"componentType\":" + std::to_string(componentType) + ",\"count\":" +
-                        std::to_string(count) + ",\"type\":\"" + type + "\"" +
-                        (normalized ? ",\"normalized\":true" : "") + "}");
+    accessors.push_back("{\"bufferView\":" + std::to_string(bufferViews.size() - 1) + ",\"componentType\":" +
+                        std::to_string(componentType) + ",\"count\":" + std::to_string(count) +
+                        ",\"type\":\"" + type + "\"" + (normalized ? ",\"normalized\":true" : "") + "}");
     return static_cast<int>(accessors.size() - 1);
 }
 
@@ -79,16 +81,17 @@ std::string GltfWriter::Json(const std::string& buffer) const {
 }
 
 std::string GltfWriter::Gltf(const std::string& bufferUri) const {
-    const std::string uri =
-        bufferUri.empty() ? "data:application/octet-stream;base64," + Base64(buffer_) : bufferUri;
+    const std::string uri = bufferUri.empty() ? DataUri("application/octet-stream", buffer_) : bufferUri;
     return Json("{\"byteLength\":" + std::to_string(buffer_.size()) + ",\"uri\":\"" + uri + "\"}");
 }
 
 std::string GltfWriter::Glb() const {
     std::string json = Json("{\"byteLength\":" + std::to_string(buffer_.size()) + "}");
-    while (json.size() % 4 != 0) json += ' ';
+    while (json.size() % 4 != 0)
+        json += ' ';
     std::string bin = buffer_;
-    while (bin.size() % 4 != 0) bin += '\0';
+    while (bin.size() % 4 != 0)
+        bin += '\0';
     std::string out = "glTF";
     AppendWord(out, 2);
     AppendWord(out, static_cast<uint32_t>(12 + 8 + json.size() + (bin.empty() ? 0 : 8 + bin.size())));
@@ -99,6 +102,10 @@ std::string GltfWriter::Glb() const {
         out += std::string("BIN\0", 4) + bin;
     }
     return out;
+}
+
+std::string DataUri(const std::string& mediaType, const std::string& bytes) {
+    return "data:" + mediaType + ";base64," + Base64(bytes);
 }
 
 GltfWriter Triangle() {
@@ -133,7 +140,8 @@ GltfWriter Cube(const std::string& textureDataUri) {
                 uvs.push_back(static_cast<float>(corner & 1));
                 uvs.push_back(static_cast<float>((corner & 2) >> 1));
             }
-            for (uint16_t i : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<uint16_t>(first + i));
+            for (uint16_t i : {0, 1, 2, 2, 1, 3})
+                indices.push_back(static_cast<uint16_t>(first + i));
         }
     }
     const std::vector<float> halfPositions(positions.begin(), positions.begin() + 36);
@@ -145,15 +153,20 @@ GltfWriter Cube(const std::string& textureDataUri) {
     const int indicesA = writer.AddShorts({indices.begin(), indices.begin() + 18}, "SCALAR");
     // Each primitive counts its corners from zero.
     std::vector<uint16_t> second(indices.begin() + 18, indices.end());
-    for (uint16_t& index : second) index = static_cast<uint16_t>(index - 12);
+    for (uint16_t& index : second)
+        index = static_cast<uint16_t>(index - 12);
     const int indicesB = writer.AddShorts(second, "SCALAR");
     const int colorsB = writer.AddBytes(std::vector<uint8_t>(12 * 4, 255), "VEC4");
     const auto n = [](int i) { return std::to_string(i); };
-    writer.meshes.push_back("{\"name\":\"cube\",\"primitives\":["
-                            "{\"attributes\":{\"POSITION\":" + n(positionsA) + ",\"NORMAL\":" + n(normalsA) +
-                            ",\"TEXCOORD_0\":" + n(uvsA) + "},\"indices\":" + n(indicesA) + ",\"material\":0},"
-                            "{\"attributes\":{\"POSITION\":" + n(positionsB) + ",\"NORMAL\":" + n(normalsB) +
-                            ",\"COLOR_0\":" + n(colorsB) + "},\"indices\":" + n(indicesB) + ",\"material\":1}]}");
+    writer.meshes.push_back(
+        "{\"name\":\"cube\",\"primitives\":["
+        "{\"attributes\":{\"POSITION\":" +
+        n(positionsA) + ",\"NORMAL\":" + n(normalsA) + ",\"TEXCOORD_0\":" + n(uvsA) +
+        "},\"indices\":" + n(indicesA) +
+        ",\"material\":0},"
+        "{\"attributes\":{\"POSITION\":" +
+        n(positionsB) + ",\"NORMAL\":" + n(normalsB) + ",\"COLOR_0\":" + n(colorsB) +
+        "},\"indices\":" + n(indicesB) + ",\"material\":1}]}");
     writer.materials.push_back(
         "{\"name\":\"painted\",\"pbrMetallicRoughness\":{\"baseColorFactor\":[1,0.5,0.25,1],"
         "\"baseColorTexture\":{\"index\":0}},\"normalTexture\":{\"index\":0}}");
@@ -168,11 +181,12 @@ GltfWriter SkinnedStrip() {
     GltfWriter writer;
     // Two quads up the y axis: the lower pair of rows on bone 0, the top row on bone 1.
     const int positions = writer.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 2, 0, 1, 2, 0}, "VEC3");
-    const int joints = writer.AddBytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4");
-    const int weights = writer.AddFloats({1, 0, 0, 0, 1, 0, 0, 0, 0.5f, 0.5f, 0, 0, 0.5f, 0.5f, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},
-                                         "VEC4");
+    const int joints =
+        writer.AddBytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4");
+    const int weights = writer.AddFloats(
+        {1, 0, 0, 0, 1, 0, 0, 0, 0.5f, 0.5f, 0, 0, 0.5f, 0.5f, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4");
     const int indices = writer.AddShorts({0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5}, "SCALAR");
-    const int inverseBind = writer.AddFloats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,  //
+    const int inverseBind = writer.AddFloats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,  0, 1,  //
                                               1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1},
                                              "MAT4");
     const int times = writer.AddFloats({0, 1, 2}, "SCALAR");
@@ -181,18 +195,20 @@ GltfWriter SkinnedStrip() {
     const int stepTimes = writer.AddFloats({0, 0.5f}, "SCALAR");
     const int translations = writer.AddFloats({0, 1, 0, 0, 3, 0}, "VEC3");
     const auto n = [](int i) { return std::to_string(i); };
-    writer.meshes.push_back("{\"name\":\"strip\",\"primitives\":[{\"attributes\":{\"POSITION\":" + n(positions) +
-                            ",\"JOINTS_0\":" + n(joints) + ",\"WEIGHTS_0\":" + n(weights) +
+    writer.meshes.push_back("{\"name\":\"strip\",\"primitives\":[{\"attributes\":{\"POSITION\":" +
+                            n(positions) + ",\"JOINTS_0\":" + n(joints) + ",\"WEIGHTS_0\":" + n(weights) +
                             "},\"indices\":" + n(indices) + "}]}");
     writer.nodes.push_back("{\"name\":\"strip\",\"mesh\":0,\"skin\":0}");
     writer.nodes.push_back("{\"name\":\"hip\",\"children\":[2]}");
     writer.nodes.push_back("{\"name\":\"knee\",\"translation\":[0,1,0]}");
-    writer.skins.push_back("{\"name\":\"legs\",\"joints\":[1,2],\"inverseBindMatrices\":" + n(inverseBind) + "}");
-    writer.animations.push_back(
-        "{\"name\":\"bend\",\"samplers\":[{\"input\":" + n(times) + ",\"output\":" + n(rotations) +
-        "},{\"input\":" + n(stepTimes) + ",\"output\":" + n(translations) +
-        ",\"interpolation\":\"STEP\"}],\"channels\":[{\"sampler\":0,\"target\":{\"node\":2,\"path\":\"rotation\"}},"
-        "{\"sampler\":1,\"target\":{\"node\":1,\"path\":\"translation\"}}]}");
+    writer.skins.push_back("{\"name\":\"legs\",\"joints\":[1,2],\"inverseBindMatrices\":" + n(inverseBind) +
+                           "}");
+    writer.animations.push_back("{\"name\":\"bend\",\"samplers\":[{\"input\":" + n(times) +
+                                ",\"output\":" + n(rotations) + "},{\"input\":" + n(stepTimes) +
+                                ",\"output\":" + n(translations) +
+                                ",\"interpolation\":\"STEP\"}],\"channels\":[{\"sampler\":0,\"target\":{"
+                                "\"node\":2,\"path\":\"rotation\"}},"
+                                "{\"sampler\":1,\"target\":{\"node\":1,\"path\":\"translation\"}}]}");
     return writer;
 }
 

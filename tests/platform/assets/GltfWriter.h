@@ -39,6 +39,9 @@ class GltfWriter {
     std::string buffer_;
 };
 
+// `bytes` as a data URI of the media type ("image/png", ...).
+std::string DataUri(const std::string& mediaType, const std::string& bytes);
+
 // The writer's three small models: one triangle; a cube of two primitives (its two materials, one
 // with a texture); a skinned strip of two bones with one animation "bend".
 GltfWriter Triangle();

@@ -9,6 +9,7 @@
 
 #include "GltfWriter.h"
 #include "platform/assets/ModelCache.h"
+#include "platform/assets/ModelMeshes.h"
 #include "platform/services/ImageDecoder.h"
 #include "platform/services/Services.h"
 #include "support/Files.h"
@@ -20,14 +21,7 @@ using testing_support::GltfWriter;
 
 std::string PngDataUri() {
     services::DecodedImage picture{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 128}};
-    const std::string png = services::EncodePng(picture);
-    // The writer's buffer encoder, through a buffer-only model: one base64 for both.
-    GltfWriter encoder;
-    encoder.AddBytes(std::vector<uint8_t>(png.begin(), png.end()), "SCALAR");
-    const std::string text = encoder.Gltf();
-    const std::string marker = "base64,";
-    const size_t start = text.find(marker) + marker.size();
-    return "data:image/png;base64," + text.substr(start, text.find('"', start) - start);
+    return testing_support::DataUri("image/png", services::EncodePng(picture));
 }
 
 class ModelTest : public testing::Test {
@@ -174,9 +168,20 @@ TEST_F(ModelTest, TheCacheLoadsAModelOnceHoweverOftenItIsAskedFor) {
     Write("tri.gltf", testing_support::Triangle().Gltf());
     const auto first = cache.Get("tri.gltf");
     Write("tri.gltf", "gone bad");
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(cache.Get("tri.gltf"), first);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(cache.Get("tri.gltf"), first);
     EXPECT_EQ(first->meshes.size(), 1u);
     EXPECT_TRUE(logSink.Lines().empty());
+}
+
+TEST_F(ModelTest, AModelsMeshesAreTrianglesForMeshColliders) {
+    Write("props/tri.gltf", testing_support::Triangle().Gltf());
+    physics::MeshLibrary library;
+    assets::AddModelMeshes(*cache.Get("props/tri.gltf"), library);
+    const auto triangles = library.Find("props/tri.gltf#tri");
+    ASSERT_NE(triangles, nullptr);
+    EXPECT_EQ(triangles->vertices, (std::vector<engine::Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 2, 0}}));
+    EXPECT_EQ(triangles->indices, (std::vector<uint32_t>{0, 1, 2}));
 }
 
 TEST_F(ModelTest, AHostileModelIsOneErrorLineAndAnEmptyModel) {
@@ -194,26 +199,24 @@ TEST_F(ModelTest, AHostileModelIsOneErrorLineAndAnEmptyModel) {
         };
     };
     const std::vector<Case> cases = {
-        {"accessor past its view",
-         triangle([](GltfWriter& w) {
+        {"accessor past its view", triangle([](GltfWriter& w) {
              w.accessors[0] = R"({"bufferView":0,"componentType":5126,"count":4,"type":"VEC3"})";
          }),
          "mesh 0 'tri' primitive 0 POSITION (accessor 0) runs past the end of its buffer view"},
-        {"view past its buffer",
-         triangle([](GltfWriter& w) { w.bufferViews[1] = R"({"buffer":0,"byteOffset":36,"byteLength":600})"; }),
+        {"view past its buffer", triangle([](GltfWriter& w) {
+             w.bufferViews[1] = R"({"buffer":0,"byteOffset":36,"byteLength":600})";
+         }),
          "mesh 0 'tri' primitive 0 indices (accessor 1)'s buffer view runs past the end of its buffer"},
         {"index past the vertices", triangle([](GltfWriter& w) {
              w.accessors[1] = R"({"bufferView":2,"componentType":5123,"count":3,"type":"SCALAR"})";
              w.AddShorts({0, 1, 7}, "SCALAR");
          }),
          "mesh 0 'tri' primitive 0 index 2 is 7, past its 3 vertices"},
-        {"wrong component type",
-         triangle([](GltfWriter& w) {
+        {"wrong component type", triangle([](GltfWriter& w) {
              w.accessors[0] = R"({"bufferView":0,"componentType":5123,"count":3,"type":"VEC3"})";
          }),
          "mesh 0 'tri' primitive 0 POSITION (accessor 0) has the wrong component type 5123"},
-        {"huge count",
-         triangle([](GltfWriter& w) {
+        {"huge count", triangle([](GltfWriter& w) {
              w.accessors[0] = R"({"bufferView":0,"componentType":5126,"count":4000000000,"type":"VEC3"})";
          }),
          "mesh 0 'tri' primitive 0 POSITION (accessor 0) has 4000000000 elements, more than 1048576 or none"},
@@ -241,7 +244,8 @@ TEST_F(ModelTest, AHostileModelIsOneErrorLineAndAnEmptyModel) {
         const auto model = fresh.Get(path);
         EXPECT_TRUE(model->empty());
         EXPECT_EQ(model->name, path);
-        EXPECT_EQ(logSink.Texts(services::LogLevel::Error), (std::vector<std::string>{"model: " + PathOf(path) + " " + c.error}));
+        EXPECT_EQ(logSink.Texts(services::LogLevel::Error),
+                  (std::vector<std::string>{"model: " + PathOf(path) + " " + c.error}));
     }
 }
 
@@ -255,10 +259,13 @@ TEST_F(ModelTest, FilesThatAreNoModelsArePathsThatLeaveTheFolderOrAreMissing) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"truncated.glb", "model: " + PathOf("truncated.glb") + " is not a readable glTF binary: Invalid glTF binary."},
-        {"text.gltf", "model: " + PathOf("text.gltf") + " is not a readable glTF file: [json.exception.parse_error.101] parse error at line 1, "
-                          "column 10: syntax error while parsing value - unexpected end of input; expected '[', '{', "
-                          "or a literal"},
+        {"truncated.glb",
+         "model: " + PathOf("truncated.glb") + " is not a readable glTF binary: Invalid glTF binary."},
+        {"text.gltf",
+         "model: " + PathOf("text.gltf") +
+             " is not a readable glTF file: [json.exception.parse_error.101] parse error at line 1, "
+             "column 10: syntax error while parsing value - unexpected end of input; expected '[', '{', "
+             "or a literal"},
         {"../outside.gltf", "model: '../outside.gltf' is not a path inside " + folderName},
         {"/etc/passwd", "model: '/etc/passwd' is not a path inside " + folderName},
         {"missing.glb", "model: no model 'missing.glb' in " + folderName},
