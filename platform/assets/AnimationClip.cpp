@@ -9,8 +9,9 @@ namespace {
 // The key value of a channel at `time`, as xyzw.
 engine::Vec4 SampleChannel(const AnimationChannel& channel, float time) {
     const std::vector<float>& times = channel.times;
-    if (time <= times.front()) return channel.values.front();
-    if (time >= times.back()) return channel.values.back();
+    // Written so that a time that is not a number gives the first key rather than a search past the end.
+    if (!(time > times.front())) return channel.values.front();
+    if (!(time < times.back())) return channel.values.back();
     const auto after = std::upper_bound(times.begin(), times.end(), time);
     const size_t next = static_cast<size_t>(after - times.begin());
     const size_t previous = next - 1;

@@ -521,6 +521,39 @@ void ReadAnimations(const tinygltf::Model& gltf, const ModelLimits& limits, Mode
     }
 }
 
+// tinygltf turns the JSON into its values recursively: deep nesting would run out of stack
+// there, so it is measured first. Brackets inside strings do not count.
+constexpr int kMaxJsonDepth = 64;
+
+bool NestsTooDeep(std::string_view json) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// The JSON of a .glb: its first chunk, as far as the bytes go.
+std::string_view GlbJson(std::string_view bytes) {
+    if (bytes.size() < 20) return {};
+    uint32_t length;
+    std::memcpy(&length, bytes.data() + 12, sizeof length);
+    return bytes.substr(20, length);
+}
+
 }  // namespace
 
 std::variant<Model, std::string> DecodeModel(std::string_view bytes, const std::filesystem::path& folder,
@@ -540,6 +573,8 @@ std::variant<Model, std::string> DecodeModel(std::string_view bytes, const std::
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto size = static_cast<unsigned int>(bytes.size());
     const bool binary = bytes.substr(0, 4) == "glTF";
+    if (NestsTooDeep(binary ? GlbJson(bytes) : bytes))
+        return "nests its JSON deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     const bool loaded =
         binary ? loader.LoadBinaryFromMemory(&gltf, &err, &warn, data, size, access.folder.string())
                : loader.LoadASCIIFromString(&gltf, &err, &warn, bytes.data(), size, access.folder.string());

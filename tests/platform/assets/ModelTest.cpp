@@ -160,6 +160,7 @@ TEST_F(ModelTest, ASkinnedStripAndItsAnimationSampledBetweenAndBeyondItsKeys) {
         ExpectNear(knee.translation, {0, 1, 0});  // not keyed: the rest pose
         ExpectNear(clip.Sample(1, c.time, {}).translation, {0, c.hipHeight, 0});
     }
+    EXPECT_NEAR(DegreesAboutZ(clip.Sample(2, std::nanf(""), kneeRest).rotation), 0.0f, 1e-3f);
     // A node no channel keys keeps its rest pose.
     EXPECT_EQ(clip.Sample(0, 1.0f, kneeRest).translation, kneeRest.translation);
 }
@@ -253,6 +254,8 @@ TEST_F(ModelTest, FilesThatAreNoModelsArePathsThatLeaveTheFolderOrAreMissing) {
     const std::string glb = testing_support::Cube(PngDataUri()).Glb();
     Write("truncated.glb", glb.substr(0, glb.size() / 2));
     Write("text.gltf", "{\"asset\":");
+    Write("deep.gltf", "{\"asset\":{\"version\":\"2.0\"},\"extras\":" + std::string(30000, '[') +
+                           std::string(30000, ']') + "}");
     const std::string folderName = folder.Path().string();
     struct Case {
         const char* path;
@@ -266,6 +269,7 @@ TEST_F(ModelTest, FilesThatAreNoModelsArePathsThatLeaveTheFolderOrAreMissing) {
              " is not a readable glTF file: [json.exception.parse_error.101] parse error at line 1, "
              "column 10: syntax error while parsing value - unexpected end of input; expected '[', '{', "
              "or a literal"},
+        {"deep.gltf", "model: " + PathOf("deep.gltf") + " nests its JSON deeper than 64 levels"},
         {"../outside.gltf", "model: '../outside.gltf' is not a path inside " + folderName},
         {"/etc/passwd", "model: '/etc/passwd' is not a path inside " + folderName},
         {"missing.glb", "model: no model 'missing.glb' in " + folderName},
