@@ -250,6 +250,23 @@ TEST_F(ModelTest, AHostileModelIsOneErrorLineAndAnEmptyModel) {
     }
 }
 
+TEST_F(ModelTest, AModelOverTheCapsIsRefusedBeforeItIsRead) {
+    Write("tri.gltf", testing_support::Triangle().Gltf());
+    assets::ModelLimits small;
+    small.maxFileBytes = 100;
+    assets::ModelCache capped{folder.Path(), small};
+    EXPECT_TRUE(capped.Get("tri.gltf")->empty());
+    small = {};
+    small.maxVertices = 2;
+    assets::ModelCache fewVertices{folder.Path(), small};
+    EXPECT_TRUE(fewVertices.Get("tri.gltf")->empty());
+    EXPECT_EQ(logSink.Texts(services::LogLevel::Error),
+              (std::vector<std::string>{"model: " + PathOf("tri.gltf") + " is too large or unreadable",
+                                        "model: " + PathOf("tri.gltf") +
+                                            " mesh 0 'tri' primitive 0 POSITION (accessor 0) has 3 elements, "
+                                            "more than 2 or none"}));
+}
+
 TEST_F(ModelTest, FilesThatAreNoModelsArePathsThatLeaveTheFolderOrAreMissing) {
     const std::string glb = testing_support::Cube(PngDataUri()).Glb();
     Write("truncated.glb", glb.substr(0, glb.size() / 2));
