@@ -9,7 +9,6 @@
 
 #include "GltfWriter.h"
 #include "platform/assets/ModelCache.h"
-#include "platform/assets/ModelMeshes.h"
 #include "platform/services/ImageDecoder.h"
 #include "platform/services/Services.h"
 #include "support/Files.h"
@@ -173,16 +172,6 @@ TEST_F(ModelTest, TheCacheLoadsAModelOnceHoweverOftenItIsAskedFor) {
         ASSERT_EQ(cache.Get("tri.gltf"), first);
     EXPECT_EQ(first->meshes.size(), 1u);
     EXPECT_TRUE(logSink.Lines().empty());
-}
-
-TEST_F(ModelTest, AModelsMeshesAreTrianglesForMeshColliders) {
-    Write("props/tri.gltf", testing_support::Triangle().Gltf());
-    physics::MeshLibrary library;
-    assets::AddModelMeshes(*cache.Get("props/tri.gltf"), library);
-    const auto triangles = library.Find("props/tri.gltf#tri");
-    ASSERT_NE(triangles, nullptr);
-    EXPECT_EQ(triangles->vertices, (std::vector<engine::Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 2, 0}}));
-    EXPECT_EQ(triangles->indices, (std::vector<uint32_t>{0, 1, 2}));
 }
 
 TEST_F(ModelTest, AHostileModelIsOneErrorLineAndAnEmptyModel) {

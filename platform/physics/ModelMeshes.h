@@ -4,8 +4,8 @@
 #include "platform/assets/Model.h"
 #include "platform/physics/MeshLibrary.h"
 
-namespace assets {
+namespace physics {
 
-void AddModelMeshes(const Model& model, physics::MeshLibrary& library);
+void AddModelMeshes(const assets::Model& model, MeshLibrary& library);
 
-}  // namespace assets
+}  // namespace physics
