@@ -10,6 +10,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libglm-dev
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libbullet-dev
   librecast-dev
+  libtinygltf-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libvorbis-dev
   time

@@ -40,6 +40,7 @@ declare -A max_len=(
   [fuzz_applovin_event]=4096
   [fuzz_image_decode]=262144
   [fuzz_audio_decode]=65536
+  [fuzz_model_decode]=65536
 )
 # The libFuzzer dictionary of each target, in fuzz/dict/.
 declare -A dict=(
@@ -49,9 +50,10 @@ declare -A dict=(
   [fuzz_applovin_event]=applovin_event.dict
   [fuzz_image_decode]=image.dict
   [fuzz_audio_decode]=audio.dict
+  [fuzz_model_decode]=model.dict
 )
 all=(fuzz_ads_config fuzz_analytics_config fuzz_crosspromo_catalogue fuzz_applovin_event fuzz_image_decode
-  fuzz_audio_decode)
+  fuzz_audio_decode fuzz_model_decode)
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 for target in "${targets[@]}"; do
   [ -n "${max_len[$target]:-}" ] || { echo "fuzz: no target $target (one of: ${all[*]})" >&2; exit 2; }

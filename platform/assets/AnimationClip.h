@@ -1,0 +1,39 @@
+#pragma once
+// A model's animation: per channel, one node's translation, rotation or scale keyed over time.
+// The sampler gives a node's local pose at a time; the animator and the skinned renderer build on it.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace assets {
+
+// A node's local translation, rotation and scale.
+struct NodePose {
+    engine::Vec3 translation{0.0f};
+    engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    engine::Vec3 scale{1.0f};
+};
+
+enum class AnimationPath { Translation, Rotation, Scale };
+enum class Interpolation { Linear, Step };
+
+struct AnimationChannel {
+    int node = -1;
+    AnimationPath path = AnimationPath::Translation;
+    Interpolation interpolation = Interpolation::Linear;
+    std::vector<float> times;          // non-decreasing, in seconds
+    std::vector<engine::Vec4> values;  // one per time: xyz for translation and scale, xyzw for rotation
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 0.0f;  // the last key time of any channel, in seconds
+    std::vector<AnimationChannel> channels;
+
+    // The node's pose at `time` (clamped to the keys): `rest` with what the channels of that node
+    // key replaced.
+    NodePose Sample(int node, float time, const NodePose& rest) const;
+};
+
+}  // namespace assets

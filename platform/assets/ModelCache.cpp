@@ -1,0 +1,71 @@
+#include "platform/assets/ModelCache.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <variant>
+
+#include "platform/services/Services.h"
+
+namespace assets {
+namespace {
+
+// A relative path of plain names: nothing absolute, no "..", so it stays under the folder.
+bool StaysInside(std::string_view path) {
+    const std::filesystem::path relative(path);
+    if (path.empty() || relative.is_absolute() || relative.has_root_name() || path.back() == '/')
+        return false;
+    for (const auto& part : relative)
+        if (part == ".." || part == "." || part.empty()) return false;
+    return true;
+}
+
+std::shared_ptr<const Model> Empty(const std::string& path) {
+    auto model = std::make_shared<Model>();
+    model->name = path;
+    return model;
+}
+
+}  // namespace
+
+ModelCache::ModelCache(std::filesystem::path folder, ModelLimits limits)
+    : folder_(std::move(folder)), limits_(limits) {}
+
+std::shared_ptr<const Model> ModelCache::Get(std::string_view path) {
+    if (auto found = models_.find(path); found != models_.end()) return found->second;
+    std::string key(path);
+    auto model = Load(key);
+    models_.emplace(std::move(key), model);
+    return model;
+}
+
+std::shared_ptr<const Model> ModelCache::Load(const std::string& path) const {
+    if (!StaysInside(path)) {
+        services::LogError("model: '" + path + "' is not a path inside " + folder_.string());
+        return Empty(path);
+    }
+    const std::filesystem::path file = folder_ / path;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        services::LogError("model: no model '" + path + "' in " + folder_.string());
+        return Empty(path);
+    }
+    // The size is checked before the file is read: a huge one is refused, not loaded.
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size > limits_.maxFileBytes) {
+        services::LogError("model: " + file.string() + " is too large or unreadable");
+        return Empty(path);
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto decoded = DecodeModel(bytes, file.parent_path(), limits_);
+    if (auto* reason = std::get_if<std::string>(&decoded)) {
+        services::LogError("model: " + file.string() + " " + *reason);
+        return Empty(path);
+    }
+    auto model = std::make_shared<Model>(std::move(std::get<Model>(decoded)));
+    model->name = path;
+    return model;
+}
+
+}  // namespace assets
