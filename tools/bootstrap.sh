@@ -12,6 +12,7 @@ packages=(
   librecast-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libvorbis-dev
+  libfreetype-dev fonts-dejavu-core
   time
 )
 
