@@ -22,6 +22,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/HttpLimits.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vendors/SimulatedVendors.h"
 #include "sdk/SdkComponents.h"
@@ -175,6 +176,7 @@ int RunGame(const Options& options, services::LogSink& log) {
     const GameServices services(content, settings, log, http, front.frontEnd->links());
     vendors::SimulatedVendors vendors(settings, services.app());
     media::AudioClipCache clips(content / "sounds");
+    ui::Font::UseFolder((content / "fonts").string());
     media::AudioSet audio{&front.frontEnd->audio(), &clips};
     const media::ScopedAudio scopedAudio(audio);
     engine::ComponentRegistry registry;

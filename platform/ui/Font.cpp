@@ -60,11 +60,12 @@ Font::~Font() = default;
 
 std::shared_ptr<const Font> Font::Load(const std::string& path, int pixelSize) {
     static std::mutex mutex;
-    static std::map<std::pair<std::string, int>, std::weak_ptr<const Font>> cache;
+    // Held for the run, the stand-ins too, so a missing file is reported once, not every frame.
+    static std::map<std::pair<std::string, int>, std::shared_ptr<const Font>> cache;
     if (pixelSize < 1) pixelSize = 1;
     const std::lock_guard lock(mutex);
     auto& slot = cache[{path, pixelSize}];
-    if (auto shared = slot.lock()) return shared;
+    if (slot) return slot;
     auto impl = std::make_unique<Impl>();
     std::string failure;
     if (FT_Init_FreeType(&impl->library) != 0) {
