@@ -23,6 +23,7 @@
 #include "platform/services/HttpLimits.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GuiPass.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vendors/SimulatedVendors.h"
 #include "sdk/SdkComponents.h"
@@ -186,6 +187,7 @@ int RunGame(const Options& options, services::LogSink& log) {
     // report that there is no mesh and stand still.
     const navigation::NavWorld navigation(engine);
     const physics::PhysicsWorld physics(engine);
+    gui::GuiPass::Attach(engine);
     if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(), *audio.mixer, log))
         return kContentProblems;
     return Run(engine, front, vendors, script);

@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectPlacement.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/vendors/BannerPlacement.h"
 
@@ -221,7 +222,8 @@ constexpr ImU32 kControlHeld = IM_COL32(255, 255, 255, 110);
 constexpr ImU32 kControlEdge = IM_COL32(255, 255, 255, 150);
 
 // Translucent shapes for the on-screen controls: a ring with its knob where the stick points, a
-// rounded square for a button (brighter while held), a rounded outline for a look pad.
+// rounded square for a button (brighter while held), a slider's track and knob, a rounded outline
+// for a look pad.
 void DrawControls(const engine::Engine& engine, const Canvas& canvas) {
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     for (const input::Joystick* stick : engine.FindObjectsOfType<input::Joystick>()) {
@@ -250,6 +252,21 @@ void DrawControls(const engine::Engine& engine, const Canvas& canvas) {
         draw->AddText(ImVec2((rect->min.x + rect->max.x - textSize.x) * 0.5f,
                              (rect->min.y + rect->max.y - textSize.y) * 0.5f),
                       kControlEdge, label.c_str());
+    }
+    // A slider: its track, the part up to its value brighter, and a knob at the value.
+    for (const ui::Slider* slider : engine.FindObjectsOfType<ui::Slider>()) {
+        const auto rect = ShapeRectOf(*slider, canvas);
+        if (!rect) continue;
+        const float middle = (rect->min.y + rect->max.y) * 0.5f;
+        const float thickness = std::max(2.0f, rect->size().y * 0.3f);
+        const float at = rect->min.x + rect->size().x * std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+        const ImU32 look = slider->interactable ? kControlEdge : kControlFill;
+        draw->AddRectFilled(ImVec2(rect->min.x, middle - thickness * 0.5f),
+                            ImVec2(rect->max.x, middle + thickness * 0.5f), kControlFill, thickness * 0.5f);
+        draw->AddRectFilled(ImVec2(rect->min.x, middle - thickness * 0.5f),
+                            ImVec2(at, middle + thickness * 0.5f), look, thickness * 0.5f);
+        draw->AddCircleFilled(ImVec2(at, middle), rect->size().y * 0.5f,
+                              slider->dragging() ? kControlHeld : look, 24);
     }
     for (const input::TouchPad* pad : engine.FindObjectsOfType<input::TouchPad>()) {
         const auto rect = ShapeRectOf(*pad, canvas);
