@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GlyphAtlas.h"
+#include "platform/ui/GuiPass.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectPlacement.h"
 #include "platform/ui/RectTransform.h"
@@ -148,24 +149,19 @@ void DrawImage(const ui::Image& image, const Canvas& canvas, TextureCache& textu
                    canvas.ToScreen({shown.x + shown.width, shown.y}), uvMin, uvMax, colour);
 }
 
-// The lines come from the headless layout; only the glyph quads are the window's own.
-void DrawText(const ui::Text& text, const Canvas& canvas, TextureCache& textures) {
-    if (!text.isActiveAndEnabled() || text.text.empty()) return;
-    const auto placed = ui::RectTransform::CanvasRectOf(text.gameObject());
-    const auto layout = text.Layout();
-    if (!placed || !layout) return;
-    const auto font = text.font();
+// The lines come from the headless layout; only the glyph quads are the window's own. `topLeft`
+// is the layout rect's corner in canvas units, y up.
+void DrawLines(const ui::TextLayout& layout, const std::shared_ptr<const ui::Font>& font,
+               engine::Vec2 topLeft, ImU32 colour, const Canvas& canvas, TextureCache& textures) {
     const auto atlas = ui::GlyphAtlas::Of(font);
     const auto& texture = atlas->texture();
     const ImTextureID id = TextureId(textures.Get(texture));
     const float atlasWidth = static_cast<float>(texture->width());
     const float atlasHeight = static_cast<float>(texture->height());
-    const ImU32 colour = ColourOf(text.color);
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
-    const float top = placed->y + placed->height;
-    for (const ui::TextLine& line : layout->lines) {
-        float pen = placed->x + line.x;
-        const float baseline = top - line.baseline;
+    for (const ui::TextLine& line : layout.lines) {
+        float pen = topLeft.x + line.x;
+        const float baseline = topLeft.y - line.baseline;
         char32_t previous = 0;
         for (const char32_t c : ui::DecodeUtf8(line.text)) {
             if (previous != 0) pen += font->Kerning(previous, c);
@@ -182,6 +178,15 @@ void DrawText(const ui::Text& text, const Canvas& canvas, TextureCache& textures
             previous = c;
         }
     }
+}
+
+void DrawText(const ui::Text& text, const Canvas& canvas, TextureCache& textures) {
+    if (!text.isActiveAndEnabled() || text.text.empty()) return;
+    const auto placed = ui::RectTransform::CanvasRectOf(text.gameObject());
+    const auto layout = text.Layout();
+    if (!placed || !layout) return;
+    DrawLines(*layout, text.font(), {placed->x, placed->y + placed->height}, ColourOf(text.color), canvas,
+              textures);
 }
 
 // Canvases in their order, each with its images and then its texts; UI without a canvas goes
@@ -304,6 +309,67 @@ void PlaceButtons(const engine::Engine& engine, const Canvas& canvas, UiInput& i
     ImGui::PopStyleVar();
 }
 
+// The GUI pass's rects count from the reference screen's top left, y down.
+engine::Vec2 FromGuiScreen(float x, float y) {
+    return {x - UiRenderer::kReferenceWidth * 0.5f, UiRenderer::kReferenceHeight * 0.5f - y};
+}
+
+// The last OnGUI pass, deepest first so a lower depth lies on top; a click on one of its buttons
+// waits in the pass for the next frame's, as a scripted press does.
+void DrawGuiPass(const Canvas& canvas, TextureCache& textures, bool clickable) {
+    std::vector<const gui::GuiCall*> calls;
+    for (const gui::GuiCall& call : gui::GuiPass::Current().calls())
+        calls.push_back(&call);
+    std::stable_sort(calls.begin(), calls.end(),
+                     [](const gui::GuiCall* a, const gui::GuiCall* b) { return a->depth > b->depth; });
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    std::vector<std::string> clicked;
+    if (clickable) {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("##gui-pass", nullptr,
+                     kOverlayFlags | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    }
+    for (const gui::GuiCall* call : calls) {
+        const ui::Rect& r = call->rect;
+        const ImVec2 min = canvas.ToScreen(FromGuiScreen(r.x, r.y));
+        const ImVec2 max = canvas.ToScreen(FromGuiScreen(r.x + r.width, r.y + r.height));
+        bool held = false;
+        if (call->kind == gui::GuiCall::Kind::Button && clickable && max.x - min.x >= 1.0f &&
+            max.y - min.y >= 1.0f) {
+            ImGui::SetCursorScreenPos(min);
+            ImGui::PushID(call);
+            if (ImGui::InvisibleButton("##gui-button", ImVec2(max.x - min.x, max.y - min.y)))
+                clicked.push_back(call->text);
+            held = ImGui::IsItemActive();
+            ImGui::PopID();
+        }
+        switch (call->kind) {
+            case gui::GuiCall::Kind::Texture:
+                if (call->texture) draw->AddImage(TextureId(textures.Get(call->texture)), min, max);
+                continue;
+            case gui::GuiCall::Kind::Button:
+                draw->AddRectFilled(min, max, held ? IM_COL32(90, 90, 110, 230) : IM_COL32(60, 60, 72, 220),
+                                    4.0f);
+                draw->AddRect(min, max, kControlEdge, 4.0f);
+                break;
+            case gui::GuiCall::Kind::Box:
+                draw->AddRectFilled(min, max, IM_COL32(30, 30, 36, 170), 4.0f);
+                break;
+            case gui::GuiCall::Kind::Label:
+                break;
+        }
+        if (call->text.empty()) continue;
+        const auto font = ui::Font::OfStyle(ui::FontStyle::Normal, call->style.fontSize);
+        const auto layout = ui::TextLayout::Of(*font, call->text, r.width, r.height, call->style.alignment);
+        DrawLines(layout, font, FromGuiScreen(r.x, r.y), ColourOf(call->style.normal.textColor), canvas,
+                  textures);
+    }
+    if (clickable) ImGui::End();
+    for (const std::string& text : clicked)
+        gui::GuiPass::Current().Press(text);
+}
+
 // The reference canvas stands for the phone's screen, in the density-independent pixels the
 // networks place banners in, from its top left.
 void DrawBanner(const vendors::AdDisplay& ads, const Canvas& canvas) {
@@ -395,6 +461,7 @@ UiInput UiRenderer::Draw(const engine::Engine& engine, const Overlays& overlays)
     // The buttons held now show pressed in the next frame's drawing, drawn before they are placed.
     held_.clear();
     if (!adUp && !alertOpen) PlaceButtons(engine, canvas, input, held_);
+    DrawGuiPass(canvas, textures_, !adUp && !alertOpen);
     if (overlays.ads != nullptr && overlays.ads->bannerVisible) DrawBanner(*overlays.ads, canvas);
     if (adUp) DrawFullScreenAd(*overlays.ads, engine.clock().unscaledTime);
     if (alertOpen) DrawAlerts(*overlays.alerts, input);
