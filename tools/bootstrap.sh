@@ -13,6 +13,7 @@ packages=(
   libtinygltf-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libvorbis-dev
+  libfreetype-dev fonts-dejavu-core
   time
 )
 

@@ -23,6 +23,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/HttpLimits.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GuiPass.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vendors/SimulatedVendors.h"
 #include "sdk/SdkComponents.h"
@@ -180,6 +182,7 @@ int RunGame(const Options& options, services::LogSink& log) {
     const GameServices services(content, settings, log, http, front.frontEnd->links());
     vendors::SimulatedVendors vendors(settings, services.app());
     media::AudioClipCache clips(content / "sounds");
+    ui::Font::UseFolder((content / "fonts").string());
     media::AudioSet audio{&front.frontEnd->audio(), &clips};
     const media::ScopedAudio scopedAudio(audio);
     media::AnimatorControllerCache controllers(content / "animators");
@@ -192,6 +195,7 @@ int RunGame(const Options& options, services::LogSink& log) {
     // report that there is no mesh and stand still.
     const navigation::NavWorld navigation(engine);
     const physics::PhysicsWorld physics(engine);
+    gui::GuiPass::Attach(engine);
     if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(), *audio.mixer, log))
         return kContentProblems;
     return Run(engine, front, vendors, script);

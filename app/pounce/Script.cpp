@@ -82,7 +82,9 @@ std::optional<std::string> ParseMouse(const std::vector<std::string>& words, Scr
 
 std::optional<std::string> ParsePrint(const std::vector<std::string>& words, ScriptAction& action) {
     const std::size_t arguments = words.size() - 2;
-    if (arguments == 2 && words[2] == "store") {
+    if (arguments == 1 && words[2] == "gui") {
+        action.kind = ScriptAction::Kind::PrintGui;
+    } else if (arguments == 2 && words[2] == "store") {
         action.kind = ScriptAction::Kind::PrintStore;
         action.field = words[3];
     } else if (arguments == 1) {
@@ -94,8 +96,8 @@ std::optional<std::string> ParsePrint(const std::vector<std::string>& words, Scr
         action.componentType = words[3];
         action.field = words[4];
     } else {
-        return "print takes an object path, an object path with a component type and a field, or store and "
-               "a key";
+        return "print takes an object path, an object path with a component type and a field, store and "
+               "a key, or gui";
     }
     return std::nullopt;
 }
@@ -140,6 +142,12 @@ std::optional<std::string> ParseAction(const std::vector<std::string>& words, Sc
         return ParseDelta(words[2], "the steps", action.delta.y);
     } else if (verb == "print") {
         return ParsePrint(words, action);
+    } else if (verb == "gui") {
+        if (arguments < 2 || words[2] != "press") return "gui takes press and a button's text";
+        action.kind = ScriptAction::Kind::GuiPress;
+        // The text may hold spaces; words are split on them, so it is joined back with one.
+        for (std::size_t i = 3; i < words.size(); ++i)
+            action.text += (i > 3 ? " " : "") + words[i];
     } else if (verb == "pause" || verb == "resume" || verb == "quit") {
         if (arguments != 0) return verb + " takes no arguments";
         action.kind = verb == "pause"    ? ScriptAction::Kind::Pause

@@ -18,6 +18,8 @@
 //   8    print Player                                         # its path, activity and position
 //   8    print HUD/MoveStick RectTransform sizeDelta          # a field through the type table
 //   8    print store best_level                               # a stored integer, or "absent"
+//   8    print gui                                            # the last OnGUI pass's labels and buttons
+//   8    gui press Start game                                 # its button of that text, next pass
 //   9    quit                                                 # the app quits
 //
 // Input lands in the front end's state between frames, so the next frame reads it. Mouse deltas are
@@ -53,6 +55,8 @@ struct ScriptAction {
         Print,
         PrintField,
         PrintStore,
+        PrintGui,
+        GuiPress,
     };
     int line = 0;
     double time = 0.0;
@@ -62,6 +66,7 @@ struct ScriptAction {
     std::string operation;
     std::optional<int> argument;
     std::string field;  // print's field; print store's key
+    std::string text;   // gui press's button text
     bool down = false;  // key and mouse button: held, or let go
     input::Key key = input::Key::A;
     int button = input::kLeftButton;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Pressable.h"
 #include "platform/services/Services.h"
+#include "platform/ui/GuiPass.h"
 #include "platform/ui/RectTransform.h"
 
 namespace pounce {
@@ -50,6 +51,12 @@ void ScriptPlayer::Perform(const ScriptAction& action) {
             return PrintField(action);
         case ScriptAction::Kind::PrintStore:
             return PrintStore(action);
+        case ScriptAction::Kind::PrintGui:
+            for (const std::string& line : gui::GuiPass::Current().Describe())
+                services::LogInfo("print gui: " + line);
+            return;
+        case ScriptAction::Kind::GuiPress:
+            return GuiPress(action);
     }
 }
 
@@ -121,6 +128,11 @@ void ScriptPlayer::Print(const ScriptAction& action) {
     services::LogInfo("print " + object->Path() + ": active " +
                       (object->activeInHierarchy() ? "true" : "false") + ", position " +
                       engine::FieldTraits<engine::Vec3>::Describe(object->transform().position()));
+}
+
+void ScriptPlayer::GuiPress(const ScriptAction& action) {
+    if (!gui::GuiPass::Current().Press(action.text))
+        ScriptError(action, "no GUI button '" + action.text + "' in the last pass");
 }
 
 void ScriptPlayer::PrintField(const ScriptAction& action) {

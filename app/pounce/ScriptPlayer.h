@@ -39,6 +39,7 @@ class ScriptPlayer {
     void Print(const ScriptAction& action);
     void PrintField(const ScriptAction& action);
     void PrintStore(const ScriptAction& action);
+    void GuiPress(const ScriptAction& action);
     Motion MotionOf(const ScriptAction& action) const;
     void MoveOn(double now);
     // False once the motion is over.

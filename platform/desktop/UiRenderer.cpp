@@ -6,13 +6,20 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/input/Joystick.h"
 #include "platform/input/TouchButton.h"
 #include "platform/input/TouchPad.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GlyphAtlas.h"
+#include "platform/ui/GuiPass.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectPlacement.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/vendors/BannerPlacement.h"
 
 namespace desktop {
@@ -54,21 +61,153 @@ ImTextureID TextureId(uint32_t name) {
     return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(name));
 }
 
-void DrawImages(const engine::Engine& engine, const Canvas& canvas, TextureCache& textures) {
+ImU32 ColourOf(engine::Vec4 c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+// The tint of a button's pressed and disabled looks on the image of its object.
+engine::Vec4 TintOf(const ui::Image& image, const std::vector<const ui::Button*>& held) {
+    engine::Vec4 tint = image.color;
+    if (const auto* button = image.gameObject().GetComponent<ui::Button>()) {
+        const bool isHeld = std::find(held.begin(), held.end(), button) != held.end();
+        tint *= button->TintFor(isHeld);
+    }
+    return tint;
+}
+
+// A radial fill as a fan of thin triangles about the rect's centre, textured by where each point
+// falls in the sprite; the fan's edge runs round the rect, not a circle inscribed in it.
+void DrawFan(ImDrawList* draw, ImTextureID texture, const ScreenRect& rect, ImVec2 uvMin, ImVec2 uvMax,
+             const ui::ImageFill& fill, ImU32 colour) {
+    constexpr int kSteps = 96;
+    const float sweep = fill.endAngle - fill.startAngle;
+    const int steps =
+        std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (2.0f * 3.14159265f) * kSteps)));
+    if (sweep == 0.0f) return;
+    const auto pointAt = [&](float angle) {
+        // Where the ray from the centre leaves the unit square, in fractions of the rect, y up.
+        const float dx = std::cos(angle), dy = std::sin(angle);
+        const float reach = 0.5f / std::max(std::abs(dx), std::abs(dy));
+        return ImVec2(0.5f + dx * reach, 0.5f + dy * reach);
+    };
+    const auto toScreen = [&](ImVec2 f) {
+        return ImVec2(rect.min.x + f.x * (rect.max.x - rect.min.x),
+                      rect.max.y - f.y * (rect.max.y - rect.min.y));
+    };
+    const auto toUv = [&](ImVec2 f) {
+        return ImVec2(uvMin.x + f.x * (uvMax.x - uvMin.x), uvMax.y - f.y * (uvMax.y - uvMin.y));
+    };
+    const ImVec2 centre(0.5f, 0.5f);
+    draw->PushTextureID(texture);
+    draw->PrimReserve(steps * 3, steps * 3);
+    for (int i = 0; i < steps; ++i) {
+        const ImVec2 a = pointAt(fill.startAngle + sweep * static_cast<float>(i) / static_cast<float>(steps));
+        const ImVec2 b =
+            pointAt(fill.startAngle + sweep * static_cast<float>(i + 1) / static_cast<float>(steps));
+        for (const ImVec2& f : {centre, a, b}) {
+            draw->PrimWriteIdx(static_cast<ImDrawIdx>(draw->_VtxCurrentIdx));
+            draw->PrimWriteVtx(toScreen(f), toUv(f), colour);
+        }
+    }
+    draw->PopTextureID();
+}
+
+void DrawImage(const ui::Image& image, const Canvas& canvas, TextureCache& textures,
+               const std::vector<const ui::Button*>& held) {
+    // A scene cannot give a sprite, so a filled image it places without one (a health bar, a
+    // timer) shows as its colour; a simple one stays unseen as before.
+    static const auto blank =
+        ui::Sprite::Create(std::make_shared<const ui::Texture2D>(1, 1), {0, 0, 1, 1}, {});
+    const bool pictured = image.sprite && image.sprite->texture();
+    if (!image.enabled() || (!pictured && image.type != ui::ImageType::Filled)) return;
+    const auto placed = ui::RectTransform::CanvasRectOf(image.gameObject());
+    if (!placed) return;
+    const ui::Sprite& sprite = pictured ? *image.sprite : *blank;
+    const auto width = static_cast<float>(sprite.texture()->width());
+    const auto height = static_cast<float>(sprite.texture()->height());
+    if (width <= 0.0f || height <= 0.0f) return;
+    const ui::ImageFill fill = image.Fill();
+    const ImU32 colour = ColourOf(TintOf(image, held));
+    const ImTextureID texture = TextureId(textures.Get(sprite.texture()));
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
-    for (const ui::Image* image : engine.FindObjectsOfType<ui::Image>()) {
-        if (!image->enabled() || !image->sprite || !image->sprite->texture()) continue;
-        const auto rect = RectOf(image->gameObject(), canvas);
-        if (!rect) continue;
-        const ui::Sprite& sprite = *image->sprite;
-        const auto width = static_cast<float>(sprite.texture()->width());
-        const auto height = static_cast<float>(sprite.texture()->height());
-        if (width <= 0.0f || height <= 0.0f) continue;
-        // The sprite's rect counts rows from the bottom (y up); the texture stores them from the top.
-        const ui::Rect& r = sprite.rect();
+    // The sprite's rect counts rows from the bottom (y up); the texture stores them from the top.
+    ui::Rect r = sprite.rect();
+    if (fill.method == ui::FillMethod::Radial360) {
         const ImVec2 uvMin(r.x / width, 1.0f - (r.y + r.height) / height);
         const ImVec2 uvMax((r.x + r.width) / width, 1.0f - r.y / height);
-        draw->AddImage(TextureId(textures.Get(sprite.texture())), rect->min, rect->max, uvMin, uvMax);
+        const ScreenRect rect{canvas.ToScreen({placed->x, placed->y + placed->height}),
+                              canvas.ToScreen({placed->x + placed->width, placed->y})};
+        DrawFan(draw, texture, rect, uvMin, uvMax, fill, colour);
+        return;
+    }
+    // The filled part cuts the picture as it cuts the rect.
+    const ui::Rect shown = ui::ImageFill::Within(*placed, fill.part);
+    r = ui::ImageFill::Within(r, fill.part);
+    const ImVec2 uvMin(r.x / width, 1.0f - (r.y + r.height) / height);
+    const ImVec2 uvMax((r.x + r.width) / width, 1.0f - r.y / height);
+    draw->AddImage(texture, canvas.ToScreen({shown.x, shown.y + shown.height}),
+                   canvas.ToScreen({shown.x + shown.width, shown.y}), uvMin, uvMax, colour);
+}
+
+// The lines come from the headless layout; only the glyph quads are the window's own. `topLeft`
+// is the layout rect's corner in canvas units, y up.
+void DrawLines(const ui::TextLayout& layout, const std::shared_ptr<const ui::Font>& font,
+               engine::Vec2 topLeft, ImU32 colour, const Canvas& canvas, TextureCache& textures) {
+    const auto atlas = ui::GlyphAtlas::Of(font);
+    const auto& texture = atlas->texture();
+    const ImTextureID id = TextureId(textures.Get(texture));
+    const float atlasWidth = static_cast<float>(texture->width());
+    const float atlasHeight = static_cast<float>(texture->height());
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    for (const ui::TextLine& line : layout.lines) {
+        float pen = topLeft.x + line.x;
+        const float baseline = topLeft.y - line.baseline;
+        char32_t previous = 0;
+        for (const char32_t c : ui::DecodeUtf8(line.text)) {
+            if (previous != 0) pen += font->Kerning(previous, c);
+            if (const auto* glyph = atlas->Find(c)) {
+                const float left = pen + glyph->left;
+                const float glyphTop = baseline + glyph->top;
+                const ui::Rect& p = glyph->pixels;
+                draw->AddImage(id, canvas.ToScreen({left, glyphTop}),
+                               canvas.ToScreen({left + p.width, glyphTop - p.height}),
+                               ImVec2(p.x / atlasWidth, p.y / atlasHeight),
+                               ImVec2((p.x + p.width) / atlasWidth, (p.y + p.height) / atlasHeight), colour);
+            }
+            pen += font->Advance(c);
+            previous = c;
+        }
+    }
+}
+
+void DrawText(const ui::Text& text, const Canvas& canvas, TextureCache& textures) {
+    if (!text.isActiveAndEnabled() || text.text.empty()) return;
+    const auto placed = ui::RectTransform::CanvasRectOf(text.gameObject());
+    const auto layout = text.Layout();
+    if (!placed || !layout) return;
+    DrawLines(*layout, text.font(), {placed->x, placed->y + placed->height}, ColourOf(text.color), canvas,
+              textures);
+}
+
+// Canvases in their order, each with its images and then its texts; UI without a canvas goes
+// with the overlays of order 0, before any canvas of that order.
+void DrawCanvases(const engine::Engine& engine, const Canvas& canvas, TextureCache& textures,
+                  const std::vector<const ui::Button*>& held) {
+    std::vector<const ui::Canvas*> canvases;
+    for (const ui::Canvas* c : engine.FindObjectsOfType<ui::Canvas>())
+        if (c->isActiveAndEnabled()) canvases.push_back(c);
+    canvases = ui::Canvas::DrawOrder(std::move(canvases));
+    const auto loose = std::find_if(canvases.begin(), canvases.end(), [](const ui::Canvas* c) {
+        return !c->behindScene() && c->sortingOrder >= 0;
+    });
+    canvases.insert(loose, nullptr);
+    const auto images = engine.FindObjectsOfType<ui::Image>();
+    const auto texts = engine.FindObjectsOfType<ui::Text>();
+    for (const ui::Canvas* owner : canvases) {
+        for (const ui::Image* image : images)
+            if (ui::Canvas::Of(image->gameObject()) == owner) DrawImage(*image, canvas, textures, held);
+        for (const ui::Text* text : texts)
+            if (ui::Canvas::Of(text->gameObject()) == owner) DrawText(*text, canvas, textures);
     }
 }
 
@@ -88,7 +227,8 @@ constexpr ImU32 kControlHeld = IM_COL32(255, 255, 255, 110);
 constexpr ImU32 kControlEdge = IM_COL32(255, 255, 255, 150);
 
 // Translucent shapes for the on-screen controls: a ring with its knob where the stick points, a
-// rounded square for a button (brighter while held), a rounded outline for a look pad.
+// rounded square for a button (brighter while held), a slider's track and knob, a rounded outline
+// for a look pad.
 void DrawControls(const engine::Engine& engine, const Canvas& canvas) {
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     for (const input::Joystick* stick : engine.FindObjectsOfType<input::Joystick>()) {
@@ -118,6 +258,21 @@ void DrawControls(const engine::Engine& engine, const Canvas& canvas) {
                              (rect->min.y + rect->max.y - textSize.y) * 0.5f),
                       kControlEdge, label.c_str());
     }
+    // A slider: its track, the part up to its value brighter, and a knob at the value.
+    for (const ui::Slider* slider : engine.FindObjectsOfType<ui::Slider>()) {
+        const auto rect = ShapeRectOf(*slider, canvas);
+        if (!rect) continue;
+        const float middle = (rect->min.y + rect->max.y) * 0.5f;
+        const float thickness = std::max(2.0f, rect->size().y * 0.3f);
+        const float at = rect->min.x + rect->size().x * std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+        const ImU32 look = slider->interactable ? kControlEdge : kControlFill;
+        draw->AddRectFilled(ImVec2(rect->min.x, middle - thickness * 0.5f),
+                            ImVec2(rect->max.x, middle + thickness * 0.5f), kControlFill, thickness * 0.5f);
+        draw->AddRectFilled(ImVec2(rect->min.x, middle - thickness * 0.5f),
+                            ImVec2(at, middle + thickness * 0.5f), look, thickness * 0.5f);
+        draw->AddCircleFilled(ImVec2(at, middle), rect->size().y * 0.5f,
+                              slider->dragging() ? kControlHeld : look, 24);
+    }
     for (const input::TouchPad* pad : engine.FindObjectsOfType<input::TouchPad>()) {
         const auto rect = ShapeRectOf(*pad, canvas);
         if (!rect) continue;
@@ -131,7 +286,8 @@ bool Usable(const ui::Button& button) {
 
 // Children come after their parents and sit on top of them; ImGui gives an overlap to the item
 // submitted first, so the buttons go in from the top of the pile down.
-void PlaceButtons(const engine::Engine& engine, const Canvas& canvas, UiInput& input) {
+void PlaceButtons(const engine::Engine& engine, const Canvas& canvas, UiInput& input,
+                  std::vector<const ui::Button*>& held) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(display);
@@ -146,10 +302,72 @@ void PlaceButtons(const engine::Engine& engine, const Canvas& canvas, UiInput& i
         ImGui::SetCursorScreenPos(rect->min);
         ImGui::PushID(button);
         if (ImGui::InvisibleButton("##button", rect->size())) input.presses.emplace_back(button);
+        if (ImGui::IsItemActive()) held.push_back(button);
         ImGui::PopID();
     }
     ImGui::End();
     ImGui::PopStyleVar();
+}
+
+// The GUI pass's rects count from the reference screen's top left, y down.
+engine::Vec2 FromGuiScreen(float x, float y) {
+    return {x - UiRenderer::kReferenceWidth * 0.5f, UiRenderer::kReferenceHeight * 0.5f - y};
+}
+
+// The last OnGUI pass, deepest first so a lower depth lies on top; a click on one of its buttons
+// waits in the pass for the next frame's, as a scripted press does.
+void DrawGuiPass(const Canvas& canvas, TextureCache& textures, bool clickable) {
+    std::vector<const gui::GuiCall*> calls;
+    for (const gui::GuiCall& call : gui::GuiPass::Current().calls())
+        calls.push_back(&call);
+    std::stable_sort(calls.begin(), calls.end(),
+                     [](const gui::GuiCall* a, const gui::GuiCall* b) { return a->depth > b->depth; });
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    std::vector<std::string> clicked;
+    if (clickable) {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("##gui-pass", nullptr,
+                     kOverlayFlags | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    }
+    for (const gui::GuiCall* call : calls) {
+        const ui::Rect& r = call->rect;
+        const ImVec2 min = canvas.ToScreen(FromGuiScreen(r.x, r.y));
+        const ImVec2 max = canvas.ToScreen(FromGuiScreen(r.x + r.width, r.y + r.height));
+        bool held = false;
+        if (call->kind == gui::GuiCall::Kind::Button && clickable && max.x - min.x >= 1.0f &&
+            max.y - min.y >= 1.0f) {
+            ImGui::SetCursorScreenPos(min);
+            ImGui::PushID(call);
+            if (ImGui::InvisibleButton("##gui-button", ImVec2(max.x - min.x, max.y - min.y)))
+                clicked.push_back(call->text);
+            held = ImGui::IsItemActive();
+            ImGui::PopID();
+        }
+        switch (call->kind) {
+            case gui::GuiCall::Kind::Texture:
+                if (call->texture) draw->AddImage(TextureId(textures.Get(call->texture)), min, max);
+                continue;
+            case gui::GuiCall::Kind::Button:
+                draw->AddRectFilled(min, max, held ? IM_COL32(90, 90, 110, 230) : IM_COL32(60, 60, 72, 220),
+                                    4.0f);
+                draw->AddRect(min, max, kControlEdge, 4.0f);
+                break;
+            case gui::GuiCall::Kind::Box:
+                draw->AddRectFilled(min, max, IM_COL32(30, 30, 36, 170), 4.0f);
+                break;
+            case gui::GuiCall::Kind::Label:
+                break;
+        }
+        if (call->text.empty()) continue;
+        const auto font = ui::Font::OfStyle(ui::FontStyle::Normal, call->style.fontSize);
+        const auto layout = ui::TextLayout::Of(*font, call->text, r.width, r.height, call->style.alignment);
+        DrawLines(layout, font, FromGuiScreen(r.x, r.y), ColourOf(call->style.normal.textColor), canvas,
+                  textures);
+    }
+    if (clickable) ImGui::End();
+    for (const std::string& text : clicked)
+        gui::GuiPass::Current().Press(text);
 }
 
 // The reference canvas stands for the phone's screen, in the density-independent pixels the
@@ -236,11 +454,14 @@ void DrawAlerts(const vendors::android::AlertBoxes& alerts, UiInput& input) {
 UiInput UiRenderer::Draw(const engine::Engine& engine, const Overlays& overlays) {
     UiInput input;
     const Canvas canvas = Canvas::OfWindow();
-    DrawImages(engine, canvas, textures_);
+    DrawCanvases(engine, canvas, textures_, held_);
     DrawControls(engine, canvas);
     const bool adUp = overlays.ads != nullptr && overlays.ads->fullScreenUp;
     const bool alertOpen = overlays.alerts != nullptr && !overlays.alerts->open().empty();
-    if (!adUp && !alertOpen) PlaceButtons(engine, canvas, input);
+    // The buttons held now show pressed in the next frame's drawing, drawn before they are placed.
+    held_.clear();
+    if (!adUp && !alertOpen) PlaceButtons(engine, canvas, input, held_);
+    DrawGuiPass(canvas, textures_, !adUp && !alertOpen);
     if (overlays.ads != nullptr && overlays.ads->bannerVisible) DrawBanner(*overlays.ads, canvas);
     if (adUp) DrawFullScreenAd(*overlays.ads, engine.clock().unscaledTime);
     if (alertOpen) DrawAlerts(*overlays.alerts, input);

@@ -1,13 +1,18 @@
 #pragma once
-// Draws the game's UI with Dear ImGui: every shown image as a textured quad on a canvas of
-// 1280x720 reference units centred on the window (laid out by ui::RectTransform), the on-screen
-// controls without an image of their own as translucent shapes, every usable
-// button as an invisible ImGui button over its rect, then the ads and the alert boxes over
-// everything. Clicks are collected, not acted on, so the frame driver can hand them to the game
-// between frames as input would arrive.
+// Draws the game's UI with Dear ImGui, canvas by canvas (see ui::Canvas): every shown image as a
+// textured quad (tinted, filled), every text as glyph quads where ui::TextLayout put its lines, on
+// a canvas of 1280x720 reference units centred on the window (laid out by ui::RectTransform), the
+// on-screen controls without an image of their own as translucent shapes, every usable button as
+// an invisible ImGui button over its rect, the last OnGUI pass (gui::GuiPass), then the ads and
+// the alert boxes over everything. Clicks are collected, not acted on, so the frame driver can
+// hand them to the game between frames as input would arrive.
+#include <vector>
+
 #include "platform/desktop/FrontEnd.h"
 #include "platform/desktop/TextureCache.h"
 #include "platform/engine/Engine.h"
+
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 namespace desktop {
@@ -22,6 +27,7 @@ class UiRenderer {
 
   private:
     TextureCache textures_;
+    std::vector<const ui::Button*> held_;
 };
 
 }  // namespace desktop

@@ -36,6 +36,9 @@ const engine::ComponentType& Button::StaticType() {
     static const auto type = engine::TypeBuilder<Button>("Button")
                                  .Field("interactable", &Button::interactable)
                                  .Field("onClick", &Button::persistentCalls)
+                                 .Field("normalColor", &Button::normalColor)
+                                 .Field("pressedColor", &Button::pressedColor)
+                                 .Field("disabledColor", &Button::disabledColor)
                                  .Build();
     return type;
 }
@@ -47,6 +50,11 @@ void Button::Press() {
     for (const ButtonCall& call : calls)
         Run(call);
     onClick.Raise();
+}
+
+engine::Vec4 Button::TintFor(bool held) const {
+    if (!interactable || !isActiveAndEnabled()) return disabledColor;
+    return held ? pressedColor : normalColor;
 }
 
 }  // namespace ui

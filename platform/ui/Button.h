@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Pressable.h"
 
 namespace ui {
@@ -27,8 +28,13 @@ class Button : public engine::Component, public engine::Pressable {
     bool interactable = true;
     std::vector<ButtonCall> persistentCalls;  // authored as "onClick"; they run before the handlers
     engine::Event<> onClick;
+    // The tints of its image: at rest, while held down, and when it cannot be pressed.
+    engine::Vec4 normalColor{1.0f};
+    engine::Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    engine::Vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     void Press() override;
+    engine::Vec4 TintFor(bool held) const;
 };
 
 }  // namespace ui

@@ -10,6 +10,9 @@ namespace ui {
 Texture2D::Texture2D(uint32_t width, uint32_t height)
     : width_(width), height_(height), pixels_(size_t{width} * height * 4, 255) {}
 
+Texture2D::Texture2D(uint32_t width, uint32_t height, std::vector<uint8_t> rgba)
+    : width_(width), height_(height), pixels_(std::move(rgba)) {}
+
 bool Texture2D::LoadImage(std::string_view bytes, std::string* error, const services::ImageLimits& limits) {
     auto decoded = services::DecodeImage(bytes, limits);
     if (auto* reason = std::get_if<std::string>(&decoded)) {

@@ -23,6 +23,8 @@
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GUI.h"
+#include "platform/ui/GuiPass.h"
 #include "platform/ui/RectTransform.h"
 
 // An authored record, which has no read-out of its own.
@@ -510,6 +512,49 @@ TEST_F(ScriptInputTest, APrintOfNothingIsReportedAndTheRunGoesOn) {
                   "script line 5: Gauge.pair is a record, which has no read-out"}));
     EXPECT_EQ(log_.Texts(services::LogLevel::Info),
               std::vector<std::string>{"print Hud/Gauge Gauge.limit = 12"});
+}
+
+// A menu of the immediate-mode GUI: a score label and a button that counts its clicks.
+class GuiMenu : public engine::Component {
+    POUNCE_COMPONENT(GuiMenu)
+
+  public:
+    static inline std::vector<std::string> clicks;
+    void OnGUI() override {
+        gui::GUI::Label({20, 20, 200, 30}, "Score 7");
+        if (gui::GUI::Button({20, 60, 160, 40}, "Start game"))
+            clicks.push_back(std::to_string(engine::Engine::Current().clock().unscaledTime));
+    }
+};
+
+const engine::ComponentType& GuiMenu::StaticType() {
+    static const auto type = engine::TypeBuilder<GuiMenu>("GuiMenu").Build();
+    return type;
+}
+
+class GuiRunTest : public FrameDriverTest {
+  protected:
+    GuiRunTest() : pass_(gui::GuiPass::Attach(engine_)) {
+        GuiMenu::clicks.clear();
+        engine_.CreateGameObject("Menu").AddComponent<GuiMenu>();
+    }
+    ~GuiRunTest() override { engine_.RemoveFrameSystem(pass_); }
+
+    int pass_;
+};
+
+TEST_F(GuiRunTest, AScriptedPressReachesTheButtonInTheNextPassAndPrintShowsTheLastPass) {
+    Run("1 gui press Start game\n"
+        "1 print gui\n"
+        "2 gui press Quit\n",
+        3.0);
+    // Pressed between the frames at 1 s, clicked in the pass of the frame after, and once only.
+    EXPECT_EQ(GuiMenu::clicks, std::vector<std::string>{std::to_string(1.0 + kStep)});
+    EXPECT_EQ(log_.Texts(services::LogLevel::Info),
+              (std::vector<std::string>{"print gui: label 'Score 7' at 20 20 200 30, depth 0",
+                                        "print gui: button 'Start game' at 20 60 160 40, depth 0"}));
+    EXPECT_EQ(log_.Texts(services::LogLevel::Error),
+              std::vector<std::string>{"script line 3: no GUI button 'Quit' in the last pass"});
 }
 
 }  // namespace

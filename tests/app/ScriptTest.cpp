@@ -53,10 +53,12 @@ TEST(ScriptParseTest, InputAndPrintActionsAreRead) {
         "5 wheel -2\n"
         "6 print Hud/Stick\n"
         "6 print Hud/Stick RectTransform sizeDelta\n"
-        "6 print store best_level\n",
+        "6 print store best_level\n"
+        "7 print gui\n"
+        "7 gui press Start   game\n",
         error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->actions.size(), 11u);
+    ASSERT_EQ(script->actions.size(), 13u);
     const auto& a = script->actions;
     using Kind = ScriptAction::Kind;
     EXPECT_EQ(a[0].kind, Kind::Key);
@@ -86,6 +88,9 @@ TEST(ScriptParseTest, InputAndPrintActionsAreRead) {
     EXPECT_EQ(a[9].field, "sizeDelta");
     EXPECT_EQ(a[10].kind, Kind::PrintStore);
     EXPECT_EQ(a[10].field, "best_level");
+    EXPECT_EQ(a[11].kind, Kind::PrintGui);
+    EXPECT_EQ(a[12].kind, Kind::GuiPress);
+    EXPECT_EQ(a[12].text, "Start game");  // a button's text with its spaces as one
 }
 
 // A word that starts with '#' starts a comment; a '#' inside a word (a path's later name) does not.
@@ -158,6 +163,10 @@ TEST(ScriptParseTest, BadLinesAreRefusedWithTheirNumber) {
         {"1 print", "line 1: print takes an object path, an object path with a component type and a field"},
         {"1 print Hud Stick", "line 1: print takes an object path"},
         {"1 print Hud Joystick value extra", "line 1: print takes an object path"},
+        {"1 print gui extra", "line 1: print takes an object path"},
+        {"1 gui", "line 1: gui takes press and a button's text"},
+        {"1 gui press", "line 1: gui takes press and a button's text"},
+        {"1 gui click Start", "line 1: gui takes press and a button's text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

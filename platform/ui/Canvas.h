@@ -1,0 +1,32 @@
+#pragma once
+// The root of a UI: the objects under a canvas are drawn with it, canvases one after another.
+// renderMode 0 draws over everything (screen-space overlay); 1 (screen-space camera) goes behind
+// what a camera draws in front of it, so those canvases come first, before the 3D. Within a mode,
+// a higher sortingOrder draws later (on top); equal orders keep the scene's order.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+namespace ui {
+
+class Canvas : public engine::Component {
+    POUNCE_COMPONENT(Canvas)
+
+  public:
+    static constexpr int kScreenSpaceOverlay = 0;
+    static constexpr int kScreenSpaceCamera = 1;
+
+    int renderMode = kScreenSpaceOverlay;
+    int sortingOrder = 0;
+
+    bool behindScene() const { return renderMode == kScreenSpaceCamera; }
+
+    // The canvas `object` is drawn under: the nearest enabled one on it or above it; none for
+    // UI placed without a canvas, which draws as an overlay of order 0.
+    static const Canvas* Of(const engine::GameObject& object);
+    // `canvases` in the order they are drawn.
+    static std::vector<const Canvas*> DrawOrder(std::vector<const Canvas*> canvases);
+};
+
+}  // namespace ui
