@@ -18,6 +18,7 @@
 #include "platform/media/MediaComponents.h"
 #include "platform/navigation/NavWorld.h"
 #include "platform/navigation/NavigationComponents.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/HttpLimits.h"
@@ -45,6 +46,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     media::RegisterComponents(registry);
     physics::RegisterComponents(registry);
     navigation::RegisterComponents(registry);
+    render::RegisterComponents(registry);
     sdk::RegisterComponents(registry);
 }
 
