@@ -21,6 +21,8 @@
 #include "platform/navigation/NavigationComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/services/HttpLimits.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Font.h"
@@ -48,6 +50,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     media::RegisterComponents(registry);
     physics::RegisterComponents(registry);
     navigation::RegisterComponents(registry);
+    render::RegisterComponents(registry);
     sdk::RegisterComponents(registry);
 }
 
@@ -147,6 +150,8 @@ bool BuildEngine(engine::Engine& engine, const engine::ComponentRegistry& regist
     if (engine.buildList().empty()) return false;
     // In range: the settings table checked it before anything started.
     engine.clock().fixedDeltaTime = settings.GetDouble("physics.fixed_step", engine.clock().fixedDeltaTime);
+    render::QualitySettings::SetQualityLevel(
+        settings.GetInt("render.quality", render::QualitySettings::GetQualityLevel()));
     engine.AddCompletionPump([&http] { http.DeliverCompleted(); });
     engine.AddCompletionPump([&ads, &engine] { ads.Pump(engine.clock().unscaledTime); });
     // Sounds play on the unscaled clock: a paused game (time scale 0) still plays its music.

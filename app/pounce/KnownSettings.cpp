@@ -37,6 +37,8 @@ std::vector<SettingRule> Rules() {
         SettingRule::Integer("window.screenshot_frame", 1, INT_MAX),
         // The length of one physics step; the same bounds as a frame's.
         SettingRule::Number("physics.fixed_step", kMinFrameStep, kMaxFrameStep),
+        // The renderer's quality level (render::QualitySettings): 2 or 3.
+        SettingRule::Integer("render.quality", 2, 3),
         // Bounds of every transfer (services::HttpLimits::FromSettings); none can be turned off.
         SettingRule::Number("http.timeout_seconds", 0.001, kMaxDelaySeconds),
         SettingRule::Number("http.connect_timeout_seconds", 0.001, kMaxDelaySeconds),
