@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/media/AudioMixer.h"
 #include "platform/input/InputState.h"
+#include "platform/media/AudioMixer.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/vendors/AlertBoxes.h"

@@ -82,7 +82,8 @@ void SimulatedIronSource::LoadBanner(ironsource::BannerSize size, ironsource::Ba
 // A loaded banner is on screen unless the game hid it, even before it arrived.
 void SimulatedIronSource::ShowBannerIfWanted() {
     if (bannerLoaded_)
-        PlaceBanner(!bannerHidden_, IronSourceBannerAsk{bannerLoads_.back().position, bannerLoads_.back().size});
+        PlaceBanner(!bannerHidden_,
+                    IronSourceBannerAsk{bannerLoads_.back().position, bannerLoads_.back().size});
 }
 
 void SimulatedIronSource::DisplayBanner() {

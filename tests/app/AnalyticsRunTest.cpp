@@ -193,7 +193,8 @@ bool LaunchRecorded(const std::string& eventsFile) {
 
 // The quit reached both services once, after the launch, and the store was closed: a clean
 // close of the last connection takes the write-ahead log away.
-void ExpectQuitCleanly(const ProcessResult& result, const std::vector<Event>& events, const std::string& store) {
+void ExpectQuitCleanly(const ProcessResult& result, const std::vector<Event>& events,
+                       const std::string& store) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     ExpectLaunchAndQuit(events, "Flurry", true);
     ExpectLaunchAndQuit(events, "EngineAnalytics", true);

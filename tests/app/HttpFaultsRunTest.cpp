@@ -249,7 +249,7 @@ TEST_F(HttpFaultsRunTest, ATricklingServerEndsAtTheTransferBoundsAndTheShippedCo
     const std::string tooSlow =
         "Timeout was reached: Operation too slow. Less than 100 bytes/sec transferred the last 1 seconds\n";
     const GameRun paced = RunGame(4, {"headless.wait_for_transfers=false", "http.low_speed_seconds=1",
-                                        "http.low_speed_bytes_per_second=100"});
+                                      "http.low_speed_bytes_per_second=100"});
     ASSERT_TRUE(paced.ended);
     EXPECT_EQ(paced.result.exitCode, 0) << paced.result.err;
     ExpectPieces(paced.result.out,
