@@ -1,6 +1,7 @@
 #include "platform/engine/PrefabLibrary.h"
 
 #include "platform/services/BoundedFile.h"
+#include "platform/services/PlainName.h"
 
 namespace engine {
 
@@ -8,7 +9,7 @@ const services::JsonValue* PrefabLibrary::Find(const std::string& name, std::str
     auto found = loaded_.find(name);
     if (found == loaded_.end()) {
         Entry entry;
-        if (!IsPlainName(name)) {
+        if (!services::IsPlainName(name)) {
             entry.error = "prefab name '" + name + "' is not a plain name";
         } else {
             const auto file = folder_ / (name + ".json");
@@ -27,11 +28,6 @@ const services::JsonValue* PrefabLibrary::Find(const std::string& name, std::str
     }
     if (!found->second.object) error = found->second.error;
     return found->second.object ? &*found->second.object : nullptr;
-}
-
-bool PrefabLibrary::IsPlainName(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos &&
-           name.find("..") == std::string_view::npos;
 }
 
 }  // namespace engine

@@ -18,10 +18,6 @@ class PrefabLibrary {
     // that is not plain or a file that cannot be read or holds no JSON object.
     const services::JsonValue* Find(const std::string& name, std::string& error);
 
-    // A name that cannot lead out of the folder its file is looked for in: not empty, and
-    // neither a '/' nor a "..".
-    static bool IsPlainName(std::string_view name);
-
   private:
     struct Entry {
         std::optional<services::JsonValue> object;

@@ -6,6 +6,7 @@
 #include "platform/engine/ObjectPathIndex.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/services/BoundedFile.h"
+#include "platform/services/PlainName.h"
 
 namespace engine {
 namespace {
@@ -361,7 +362,7 @@ std::vector<SceneEntry> ContentFolder::BuildList(std::vector<std::string>& probl
             continue;
         }
         // The name becomes a file name under scenes/; like a prefab's, it must not lead elsewhere.
-        if (!PrefabLibrary::IsPlainName(*sceneName)) {
+        if (!services::IsPlainName(*sceneName)) {
             problems.push_back(file.string() + ": scene name '" + *sceneName + "' is not a plain name");
             continue;
         }

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/services/PlainName.h"
 #include "platform/services/Services.h"
 
 namespace media {
@@ -11,11 +12,6 @@ namespace {
 
 // Controllers are far smaller; a bigger file is a mistake, refused before it is read.
 constexpr uintmax_t kMaxFileBytes = 1u << 20;
-
-bool IsPlainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string_view::npos;
-}
 
 }  // namespace
 
@@ -30,7 +26,7 @@ std::shared_ptr<const AnimatorController> AnimatorControllerCache::Get(std::stri
 }
 
 std::shared_ptr<const AnimatorController> AnimatorControllerCache::Load(const std::string& name) const {
-    if (!IsPlainName(name)) {
+    if (!services::IsPlainName(name)) {
         services::LogError("animator: '" + name + "' is not the name of a controller in " + folder_.string());
         return AnimatorController::Empty(name);
     }

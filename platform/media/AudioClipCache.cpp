@@ -5,18 +5,13 @@
 #include <system_error>
 #include <variant>
 
+#include "platform/services/PlainName.h"
 #include "platform/services/Services.h"
 
 namespace media {
 namespace {
 
 constexpr const char* kExtensions[] = {".wav", ".ogg"};
-
-// A name is one file of the folder, never a path out of it.
-bool IsPlainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string_view::npos;
-}
 
 }  // namespace
 
@@ -32,7 +27,7 @@ std::shared_ptr<const AudioClip> AudioClipCache::Get(std::string_view name) {
 }
 
 std::shared_ptr<const AudioClip> AudioClipCache::Load(const std::string& name) const {
-    if (!IsPlainName(name)) {
+    if (!services::IsPlainName(name)) {
         services::LogError("audio: '" + name + "' is not the name of a sound in " + folder_.string());
         return AudioClip::Empty(name);
     }
