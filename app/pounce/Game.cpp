@@ -71,17 +71,31 @@ bool LoadSettings(const Options& options, const fs::path& content, services::Set
     return ValidateSettings(settings, log);
 }
 
+// What authored fields load by name from the content folder (sounds, animator controllers), through
+// caches installed for this object's lifetime; `mixer` is where sounds play, none when checking.
+class ContentCaches {
+  public:
+    ContentCaches(const fs::path& content, media::AudioMixer* mixer)
+        : clips_(content / "sounds"),
+          audio_{mixer, &clips_},
+          controllers_(content / "animators"),
+          animators_{&controllers_} {}
+
+  private:
+    media::AudioClipCache clips_;
+    media::AudioSet audio_;
+    const media::ScopedAudio scopedAudio_{audio_};
+    media::AnimatorControllerCache controllers_;
+    media::AnimatorSet animators_;
+    const media::ScopedAnimators scopedAnimators_{animators_};
+};
+
 int CheckContent(const fs::path& content, const services::Settings& settings, services::LogSink& log) {
     // Authored sounds are loaded as their fields are read, so a sound that does not load counts as
     // a problem of its scene; the cache's error line goes to the log.
     services::ServiceSet logOnly{.log = &log};
     const services::ScopedServices scopedServices(logOnly);
-    media::AudioClipCache clips(content / "sounds");
-    media::AudioSet audio{.clips = &clips};
-    const media::ScopedAudio scopedAudio(audio);
-    media::AnimatorControllerCache controllers(content / "animators");
-    media::AnimatorSet animators{&controllers};
-    const media::ScopedAnimators scopedAnimators(animators);
+    const ContentCaches caches(content, nullptr);
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
     const auto problems = engine::ContentFolder(content, registry, &settings).Check();
@@ -186,13 +200,8 @@ int RunGame(const Options& options, services::LogSink& log) {
     const FrontEndChoice front = BuildFrontEnd(options, settings, http, log);
     const GameServices services(content, settings, log, http, front.frontEnd->links());
     vendors::SimulatedVendors vendors(settings, services.app());
-    media::AudioClipCache clips(content / "sounds");
     ui::Font::UseFolder((content / "fonts").string());
-    media::AudioSet audio{&front.frontEnd->audio(), &clips};
-    const media::ScopedAudio scopedAudio(audio);
-    media::AnimatorControllerCache controllers(content / "animators");
-    media::AnimatorSet animators{&controllers};
-    const media::ScopedAnimators scopedAnimators(animators);
+    const ContentCaches caches(content, &front.frontEnd->audio());
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
     engine::Engine engine;
@@ -201,7 +210,8 @@ int RunGame(const Options& options, services::LogSink& log) {
     const navigation::NavWorld navigation(engine);
     const physics::PhysicsWorld physics(engine);
     gui::GuiPass::Attach(engine);
-    if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(), *audio.mixer, log))
+    if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(),
+                     front.frontEnd->audio(), log))
         return kContentProblems;
     return Run(engine, front, vendors, script);
 }
