@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -57,6 +60,27 @@ TYPED_TEST(RendererTest, SettingMaterialReplacesTheFirstSlotAndKeepsTheOthers) {
     other.SetMaterial(steel);
     steel->color = {1.0f, 0.0f, 0.0f, 1.0f};
     EXPECT_EQ(other.material()->color, renderer.material()->color);
+}
+
+// A joint's matrix carries a vertex from the bind pose to where its bone now stands: with the
+// bone moved 2 m up from where it was bound, a vertex at the bind origin lands 2 m up.
+TEST(SkinnedMeshRendererTest, JointMatricesFollowTheBonesFromTheirBindPose) {
+    services::CaptureLogSink logSink;
+    services::ServiceSet serviceSet{.log = &logSink};
+    services::ScopedServices scopedServices(serviceSet);
+    engine::Engine engine;
+    auto& bone = engine.CreateGameObject("Spine").transform();
+    bone.localPosition = {0.0f, 3.0f, 0.0f};
+    auto& renderer = engine.CreateGameObject("Body").AddComponent<render::SkinnedMeshRenderer>();
+    renderer.bones = {&bone, nullptr};
+    renderer.inverseBindMatrices = {glm::translate(engine::Mat4(1.0f), engine::Vec3(0.0f, -1.0f, 0.0f))};
+
+    std::vector<engine::Mat4> joints;
+    renderer.JointMatrices(joints);
+    ASSERT_EQ(joints.size(), 2u);
+    const engine::Vec4 vertex = joints[0] * engine::Vec4(0.0f, 1.0f, 0.0f, 1.0f);
+    EXPECT_FLOAT_EQ(vertex.y, 3.0f);
+    EXPECT_EQ(joints[1], engine::Mat4(1.0f));  // no bone, no bind matrix: identity
 }
 
 }  // namespace
