@@ -31,6 +31,12 @@ class ObjectResolver {
     virtual GameObject* FindObject(std::string_view path) const = 0;
 };
 
+// Finds nothing: for values read outside a scene (a setting, a file of records of its own).
+class NoObjects final : public ObjectResolver {
+  public:
+    GameObject* FindObject(std::string_view) const override { return nullptr; }
+};
+
 struct FieldSource {
     const services::JsonValue& value;
     const ObjectResolver& objects;

@@ -29,12 +29,6 @@ std::optional<JsonValue> SettingValue(const JsonValue& value, const services::Se
     return JsonValue::Parse(services::JsonWriter().Set("v", *text).Dump())->Find("v");
 }
 
-// A vector names no objects.
-class NoObjects final : public ObjectResolver {
-  public:
-    GameObject* FindObject(std::string_view) const override { return nullptr; }
-};
-
 // While a copy's fields are set: paths under the copied object's authored path lead into the
 // copy, the others find what a scene load finds.
 class CopyResolver final : public ObjectResolver {

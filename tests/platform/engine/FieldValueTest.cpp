@@ -9,16 +9,11 @@
 
 namespace {
 
-class NoObjects final : public engine::ObjectResolver {
-  public:
-    engine::GameObject* FindObject(std::string_view) const override { return nullptr; }
-};
-
 template <class T>
 std::optional<T> Read(const std::string& json) {
     const auto value = services::JsonValue::Parse(json);
     EXPECT_TRUE(value) << json;
-    const NoObjects objects;
+    const engine::NoObjects objects;
     T out{};
     if (engine::FieldTraits<T>::Read(engine::FieldSource{*value, objects}, out)) return std::nullopt;
     return out;

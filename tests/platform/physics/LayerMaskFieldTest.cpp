@@ -8,15 +8,10 @@
 
 namespace {
 
-class NoObjects final : public engine::ObjectResolver {
-  public:
-    engine::GameObject* FindObject(std::string_view) const override { return nullptr; }
-};
-
 std::optional<physics::LayerMask> Read(const std::string& json) {
     const auto value = services::JsonValue::Parse(json);
     EXPECT_TRUE(value) << json;
-    const NoObjects objects;
+    const engine::NoObjects objects;
     physics::LayerMask out;
     if (engine::FieldTraits<physics::LayerMask>::Read(engine::FieldSource{*value, objects}, out))
         return std::nullopt;
