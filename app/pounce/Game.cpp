@@ -1,5 +1,6 @@
 #include "app/pounce/Game.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "platform/desktop/HeadlessFrontEnd.h"
 #include "platform/desktop/WindowFrontEnd.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/SceneData.h"
 #include "platform/input/InputComponents.h"
 #include "platform/media/AnimatorSet.h"
@@ -168,6 +170,10 @@ bool BuildEngine(engine::Engine& engine, const engine::ComponentRegistry& regist
     engine.clock().fixedDeltaTime = settings.GetDouble("physics.fixed_step", engine.clock().fixedDeltaTime);
     render::QualitySettings::SetQualityLevel(
         settings.GetInt("render.quality", render::QualitySettings::GetQualityLevel()));
+    const int seed = settings.GetInt("game.seed", 0);
+    engine::Random::InitState(
+        seed != 0 ? static_cast<uint64_t>(seed)
+                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     engine.AddCompletionPump([&http] { http.DeliverCompleted(); });
     engine.AddCompletionPump([&ads, &engine] { ads.Pump(engine.clock().unscaledTime); });
     // Sounds play on the unscaled clock: a paused game (time scale 0) still plays its music.

@@ -39,6 +39,8 @@ std::vector<SettingRule> Rules() {
         SettingRule::Number("physics.fixed_step", kMinFrameStep, kMaxFrameStep),
         // The renderer's quality level (render::QualitySettings): 2 or 3.
         SettingRule::Integer("render.quality", 2, 3),
+        // The seed of the game's random numbers (engine::Random); 0 takes one from the clock.
+        SettingRule::Integer("game.seed", 0, INT_MAX),
         // Bounds of every transfer (services::HttpLimits::FromSettings); none can be turned off.
         SettingRule::Number("http.timeout_seconds", 0.001, kMaxDelaySeconds),
         SettingRule::Number("http.connect_timeout_seconds", 0.001, kMaxDelaySeconds),
