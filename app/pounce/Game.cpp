@@ -11,6 +11,7 @@
 #include "app/pounce/QuitSignals.h"
 #include "app/pounce/Script.h"
 #include "game/camera/CameraComponents.h"
+#include "game/play/PlayComponents.h"
 #include "platform/desktop/HeadlessFrontEnd.h"
 #include "platform/desktop/WindowFrontEnd.h"
 #include "platform/engine/Engine.h"
@@ -56,6 +57,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     render::RegisterComponents(registry);
     sdk::RegisterComponents(registry);
     game::RegisterCameraComponents(registry);
+    game::RegisterPlayComponents(registry);
 }
 
 // The settings file with the command line's overrides over it.

@@ -128,7 +128,9 @@ struct FieldTraits<std::string> {
 
 template <int N>
 struct FieldTraits<glm::vec<N, float>> {
-    static constexpr std::string_view kKind = N == 2 ? "vector [x, y]" : "vector [x, y, z]";
+    static constexpr std::string_view kKind = N == 2   ? "vector [x, y]"
+                                              : N == 3 ? "vector [x, y, z]"
+                                                       : "vector [x, y, z, w]";
     static std::optional<std::string> Read(const FieldSource& s, glm::vec<N, float>& out) {
         const auto items = s.value.Items();
         if (!s.value.IsArray() || items.size() != N) return "expected " + std::string(kKind.substr(7));

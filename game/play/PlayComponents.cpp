@@ -1,0 +1,31 @@
+#include "game/play/PlayComponents.h"
+
+#include "game/play/BattleCenter.h"
+#include "game/play/CalculateDistance.h"
+#include "game/play/DestroyFadeImage.h"
+#include "game/play/DestroyFadeImage1.h"
+#include "game/play/DestroyGameobject.h"
+#include "game/play/HideMouse.h"
+#include "game/play/OnAnimationOnStart.h"
+#include "game/play/Plane_AI.h"
+#include "game/play/Plane_Player.h"
+#include "game/play/Raycast.h"
+#include "game/play/RotateObject.h"
+#include "game/play/SimpleDoor.h"
+#include "game/play/Spawner.h"
+#include "game/play/TriggerAction.h"
+#include "game/play/fps3.h"
+
+namespace game {
+
+void RegisterPlayComponents(engine::ComponentRegistry& registry) {
+    for (const engine::ComponentType* type :
+         {&BattleCenter::StaticType(), &CalculateDistance::StaticType(), &DestroyFadeImage::StaticType(),
+          &DestroyFadeImage1::StaticType(), &DestroyGameobject::StaticType(), &HideMouse::StaticType(),
+          &OnAnimationOnStart::StaticType(), &Plane_AI::StaticType(), &Plane_Player::StaticType(),
+          &Raycast::StaticType(), &RotateObject::StaticType(), &SimpleDoor::StaticType(),
+          &Spawner::StaticType(), &TriggerAction::StaticType(), &fps3::StaticType()})
+        registry.Add(*type);
+}
+
+}  // namespace game
