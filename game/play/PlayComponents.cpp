@@ -5,12 +5,15 @@
 #include "game/play/DestroyFadeImage.h"
 #include "game/play/DestroyFadeImage1.h"
 #include "game/play/DestroyGameobject.h"
+#include "game/play/GorillaLand.h"
 #include "game/play/HideMouse.h"
+#include "game/play/ObjectDamage.h"
 #include "game/play/OnAnimationOnStart.h"
 #include "game/play/Plane_AI.h"
 #include "game/play/Plane_Player.h"
 #include "game/play/Raycast.h"
 #include "game/play/RotateObject.h"
+#include "game/play/SetPositionOfPlayer.h"
 #include "game/play/SimpleDoor.h"
 #include "game/play/Spawner.h"
 #include "game/play/TriggerAction.h"
@@ -21,9 +24,10 @@ namespace game {
 void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     for (const engine::ComponentType* type :
          {&BattleCenter::StaticType(), &CalculateDistance::StaticType(), &DestroyFadeImage::StaticType(),
-          &DestroyFadeImage1::StaticType(), &DestroyGameobject::StaticType(), &HideMouse::StaticType(),
-          &OnAnimationOnStart::StaticType(), &Plane_AI::StaticType(), &Plane_Player::StaticType(),
-          &Raycast::StaticType(), &RotateObject::StaticType(), &SimpleDoor::StaticType(),
+          &DestroyFadeImage1::StaticType(), &DestroyGameobject::StaticType(), &GorillaLand::StaticType(),
+          &HideMouse::StaticType(), &ObjectDamage::StaticType(), &OnAnimationOnStart::StaticType(),
+          &Plane_AI::StaticType(), &Plane_Player::StaticType(), &Raycast::StaticType(),
+          &RotateObject::StaticType(), &SetPositionOfPlayer::StaticType(), &SimpleDoor::StaticType(),
           &Spawner::StaticType(), &TriggerAction::StaticType(), &fps3::StaticType()})
         registry.Add(*type);
 }

@@ -31,15 +31,21 @@ namespace physics {
 namespace {
 
 // Who may touch whom; the broadphase checks both sides' masks. Static colliders meet only
-// dynamic bodies, triggers only bodies, kinematic bodies dynamic ones and triggers.
+// dynamic bodies and triggers carried by a body; a trigger standing in the level meets only
+// bodies and carried triggers; a trigger carried by a body (a bullet, a foot, a falling model's
+// landing volume) meets everything, as it would if it were part of the body; kinematic bodies
+// meet dynamic ones and triggers.
 constexpr int kDynamicGroup = 1;
 constexpr int kStaticGroup = 2;
 constexpr int kKinematicGroup = 4;
 constexpr int kTriggerGroup = 8;
-constexpr int kDynamicMask = kDynamicGroup | kStaticGroup | kKinematicGroup | kTriggerGroup;
-constexpr int kStaticMask = kDynamicGroup;
-constexpr int kKinematicMask = kDynamicGroup | kTriggerGroup;
-constexpr int kTriggerMask = kDynamicGroup | kKinematicGroup;
+constexpr int kCarriedTriggerGroup = 16;
+constexpr int kDynamicMask =
+    kDynamicGroup | kStaticGroup | kKinematicGroup | kTriggerGroup | kCarriedTriggerGroup;
+constexpr int kStaticMask = kDynamicGroup | kCarriedTriggerGroup;
+constexpr int kKinematicMask = kDynamicGroup | kTriggerGroup | kCarriedTriggerGroup;
+constexpr int kTriggerMask = kDynamicGroup | kKinematicGroup | kCarriedTriggerGroup;
+constexpr int kCarriedTriggerMask = kDynamicMask;
 
 // What a Bullet object's user index says its user pointer is.
 constexpr int kColliderObject = 0;
@@ -107,6 +113,7 @@ struct ColliderEntry {
     BodyEntry* body = nullptr;                  // the body it is a solid part of
     BodyEntry* carrier = nullptr;               // the body it moves with: `body`, or a trigger's
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers: one of their own
+    int group = 0;                              // the collision group `object` joined with
     Pose pose;                                  // what `object` was last placed at
 };
 
@@ -153,6 +160,12 @@ struct Pair {
     bool operator<(const Pair& other) const { return a != other.a ? a < other.a : b < other.b; }
     bool SameAs(const Pair& other) const { return a == other.a && b == other.b; }
 };
+
+// The group of a collider with an object of its own (a static one or a trigger).
+int GroupOf(const Collider& collider, const BodyEntry* carrier) {
+    if (!collider.isTrigger) return kStaticGroup;
+    return carrier != nullptr ? kCarriedTriggerGroup : kTriggerGroup;
+}
 
 }  // namespace
 
@@ -350,8 +363,11 @@ void PhysicsWorld::Impl::PlaceOwnObject(ColliderEntry& entry) {
         // A static collider never wakes anything by itself; a trigger stays awake, so that a body
         // asleep inside it keeps overlapping and one it is moved onto is seen.
         if (!collider.isTrigger) entry.object->forceActivationState(ISLAND_SLEEPING);
-        world.addCollisionObject(entry.object.get(), collider.isTrigger ? kTriggerGroup : kStaticGroup,
-                                 collider.isTrigger ? kTriggerMask : kStaticMask);
+        entry.group = GroupOf(collider, entry.carrier);
+        world.addCollisionObject(entry.object.get(), entry.group,
+                                 entry.group == kCarriedTriggerGroup ? kCarriedTriggerMask
+                                 : entry.group == kTriggerGroup      ? kTriggerMask
+                                                                     : kStaticMask);
         entry.pose = pose;
         return;
     }
@@ -390,7 +406,8 @@ void PhysicsWorld::Impl::FollowColliders(const MeshLibrary& meshes) {
             if (part != nullptr) part->dirty = true;
             entry.body = part;
         }
-        if (reshaped || part != nullptr || (entry.object && wasTrigger != collider.isTrigger))
+        if (reshaped || part != nullptr || (entry.object && wasTrigger != collider.isTrigger) ||
+            (entry.object && entry.group != GroupOf(collider, carrier)))
             RemoveOwnObject(entry);
         if (reshaped) {
             entry.desc = std::move(desc);
@@ -451,13 +468,14 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& body) {
     body.rigid->setWorldTransform(ToBt(pose));
     body.rigid->setInterpolationWorldTransform(ToBt(pose));
     body.written = false;
-    if (body.parts.empty()) return;
     int flags = body.rigid->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (body.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.rigid->setCollisionFlags(flags);
     body.rigid->forceActivationState(body.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-    world.addRigidBody(body.rigid.get(), body.kinematic ? kKinematicGroup : kDynamicGroup,
-                       body.kinematic ? kKinematicMask : kDynamicMask);
+    // A body of triggers alone (a bullet) still falls and flies, carrying its triggers, but has
+    // nothing to touch with: it joins with an empty mask.
+    const int mask = body.parts.empty() ? 0 : body.kinematic ? kKinematicMask : kDynamicMask;
+    world.addRigidBody(body.rigid.get(), body.kinematic ? kKinematicGroup : kDynamicGroup, mask);
     body.inWorld = true;
 }
 

@@ -2,6 +2,8 @@
 // deactivated or destroyed sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsTestSupport.h"
 #include "platform/engine/GameObject.h"
 
@@ -75,6 +77,32 @@ TEST_F(TriggerTest, AKinematicBodyAndASleepingOneAreSeenToo) {
     Steps(1);
     EXPECT_EQ(TakeEvents(), (Events{"Zone.OnTriggerStay(Guard)", "Guard.OnTriggerStay(Zone)",
                                     "Zone.OnTriggerStay(Crate)"}));
+}
+
+// A trigger carried by a body meets what a part of the body would: a wall standing in the level
+// (a bullet against a building, a falling model on its landing block), and the zone; a body
+// added to a trigger's object later carries it from then on.
+TEST_F(TriggerTest, ATriggerCarriedByABodyMeetsStaticCollidersAndOtherTriggers) {
+    Box("Wall", {6.0f, 0.0f, 0.0f});
+    auto& bullet = Sphere("Bullet", {6.0f, 3.0f, 0.0f}, 0.2f);
+    bullet.isTrigger = true;
+    ProbeOn(bullet.gameObject());
+    Steps(2);
+    EXPECT_EQ(TakeEvents(), Events{}) << "a trigger on its own does not meet the wall";
+
+    auto& body = BodyOn(bullet);
+    body.useGravity = false;
+    body.SetVelocity({0.0f, -5.0f, 0.0f});
+    Steps(25);
+    Events seen = TakeEvents();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Bullet.OnTriggerEnter(Wall)"), seen.end());
+
+    auto& marker = Sphere("Marker", {0.0f, 0.0f, 0.0f}, 0.2f);
+    marker.isTrigger = true;
+    BodyOn(marker).useGravity = false;
+    Steps(2);
+    seen = TakeEvents();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Zone.OnTriggerEnter(Marker)"), seen.end());
 }
 
 TEST_F(TriggerTest, DisablingAColliderInsideSendsExitToBothAndEnablingItEntersAgain) {
