@@ -57,6 +57,7 @@ void AllyAnimal::SetReadyToBreed() {
 }
 
 void AllyAnimal::Start() {
+    AnimalAI::Start();
     home_ = transform().position();
 }
 

@@ -43,10 +43,19 @@ engine::GameObject* AnimalAI::CurrentTarget() const {
 }
 
 void AnimalAI::Awake() {
-    agent_ = gameObject().GetComponent<navigation::NavMeshAgent>();
-    animator_ = gameObject().GetComponent<media::Animator>();
-    animation_ = gameObject().GetComponent<media::Animation>();
+    FindParts();
+}
+
+// Again at the first frame: code that builds an animal may add its parts after this component.
+void AnimalAI::Start() {
+    FindParts();
     random_ = HashOf(gameObject().name()) ^ (static_cast<uint64_t>(static_cast<uint32_t>(seed)) << 32);
+}
+
+void AnimalAI::FindParts() {
+    if (!agent_) agent_ = gameObject().GetComponent<navigation::NavMeshAgent>();
+    if (!animator_) animator_ = gameObject().GetComponent<media::Animator>();
+    if (!animation_) animation_ = gameObject().GetComponent<media::Animation>();
 }
 
 engine::GameObject* AnimalAI::AcquireTarget() {

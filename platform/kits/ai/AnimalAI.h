@@ -38,6 +38,7 @@ class AnimalAI : public engine::Component {
     engine::GameObject* CurrentTarget() const;
 
     void Awake() override;
+    void Start() override;
 
   protected:
     // The hero, looked for again when the one held is gone.
@@ -67,6 +68,8 @@ class AnimalAI : public engine::Component {
     engine::Ref<media::Animation> animation_;
 
   private:
+    void FindParts();
+
     double nextSearch_ = 0.0;
     uint64_t random_ = 0;
 };

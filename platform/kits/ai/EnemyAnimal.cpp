@@ -60,6 +60,7 @@ const engine::ComponentType& EnemyAnimal::StaticType() {
 }
 
 void EnemyAnimal::Start() {
+    AnimalAI::Start();
     home_ = transform().position();
     // Looks spread over the interval, so a crowd of animals does not cast its rays in one frame.
     senseLeft_ = Random01() * senseInterval;
