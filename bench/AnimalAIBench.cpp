@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,15 +33,15 @@ constexpr int kEnemies = 30;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kHalfSide = 30.0f;
 
+// The same level and the same homes on every run.
 class Random {
   public:
     float Between(float low, float high) {
-        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-        return low + (high - low) * static_cast<float>(state_ >> 40) / static_cast<float>(1ull << 24);
+        return low + (high - low) * static_cast<float>(engine_()) / static_cast<float>(std::mt19937::max());
     }
 
   private:
-    uint64_t state_ = 0xa11ce;
+    std::mt19937 engine_{0xa11ce};
 };
 
 // Heard by the hero, as its damage handling would.
