@@ -55,6 +55,7 @@ const engine::ComponentType& EnemyAnimal::StaticType() {
                                  .Field("attackClip", &EnemyAnimal::attackClip)
                                  .Field("repathDistance", &EnemyAnimal::repathDistance)
                                  .Message("OnDead", &EnemyAnimal::OnDead)
+                                 .Message("TakeDamage", &EnemyAnimal::TakeDamage)
                                  .Build();
     return type;
 }
@@ -91,6 +92,17 @@ void EnemyAnimal::OnDead() {
     SetAnimatorBool("Dead", true);
     state_ = EnemyState::Dead;
     seesTarget_ = false;
+}
+
+void EnemyAnimal::TakeDamage(int /*amount*/) {
+    if (state_ == EnemyState::Dead || !isActiveAndEnabled()) return;
+    SetAnimatorTrigger("Hit");
+    engine::GameObject* hero = AcquireTarget();
+    if (hero == nullptr || state_ == EnemyState::Chase || state_ == EnemyState::Attack) return;
+    // Hurt from out of sight: it turns on the hero as though it had seen it.
+    lastSeen_ = hero->transform().position();
+    unseenFor_ = 0.0f;
+    Enter(EnemyState::Chase);
 }
 
 void EnemyAnimal::Enter(EnemyState state) {

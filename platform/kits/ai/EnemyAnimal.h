@@ -5,7 +5,8 @@
 // bite plays the legacy clip `attackClip` ("Attack"), sets the Animator's "Attack" trigger and,
 // `attackHitTime` into the clip, sends "TakeDamage" with `attackDamage` to the hero's root. It
 // gives up when the hero has been out of sight for `giveUpTime`, beyond `loseRange`, or is gone
-// (destroyed, inactive or untagged), and walks back to its patrol. "OnDead" (sent to a dying
+// (destroyed, inactive or untagged), and walks back to its patrol. Hurt ("TakeDamage"), it hunts
+// the hero even unseen. "OnDead" (sent to a dying
 // object's components) ends it: it halts, sets the Animator's "Dead" and does nothing more;
 // disabling it halts it too, and its bite clip gives way to the standing one.
 #include <cstdint>
@@ -52,6 +53,8 @@ class EnemyAnimal final : public AnimalAI {
     void OnDisable() override;
     void Update() override;
     void OnDead();
+    // What hurts it (a contact's "TakeDamage") sets the Animator's "Hit" and sets it on the hero.
+    void TakeDamage(int amount);
 
   private:
     void Enter(EnemyState state);

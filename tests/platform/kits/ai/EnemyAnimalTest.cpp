@@ -244,6 +244,21 @@ TEST_F(EnemyAnimalTest, DeadOrSwitchedOffItHaltsAndBitesNoMore) {
     }
 }
 
+TEST_F(EnemyAnimalTest, HurtFromBehindItTurnsOnTheHero) {
+    BuildLevel();
+    EnemyAnimal& enemy = SpawnEnemy("Wolf", {-10.0f, 0.0f, -10.0f});
+    enemy.wanderRadius = 0.0f;
+    PlaceHero({-18.0f, 0.0f, -10.0f});  // 8 m behind it: neither seen nor heard
+    RunFor(1.0);
+    ASSERT_EQ(enemy.state(), EnemyState::Patrol);
+
+    enemy.gameObject().SendMessage("TakeDamage", 10);
+    EXPECT_EQ(enemy.state(), EnemyState::Chase);
+    ASSERT_TRUE(RunUntil([&] { return enemy.state() == EnemyState::Attack; }, 4.0));
+    EXPECT_TRUE(enemy.seesTarget());
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 TEST_F(EnemyAnimalTest, DeathSetsTheAnimatorsDeadFlagAndKeepsTheGameDeathClip) {
     BuildLevel();
     EnemyAnimal& enemy = SpawnEnemy("Wolf", {-14.0f, 0.0f, -10.0f});
