@@ -41,8 +41,6 @@ class AllyAnimal final : public AnimalAI {
     bool isInBreedCooldown() const { return cooldownLeft_ > 0.0f; }
     // The tap: readies a following adult out of its cool-down that is not ready yet; else nothing.
     void SetReadyToBreed();
-    // The ready ally it is going to, if any.
-    AllyAnimal* mate() const { return mate_.Get(); }
 
     void Start() override;
     void OnEnable() override;
