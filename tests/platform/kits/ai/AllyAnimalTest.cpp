@@ -8,11 +8,7 @@
 #include <vector>
 
 #include "AnimalRig.h"
-#include "platform/engine/SceneData.h"
-#include "platform/kits/ai/AiComponents.h"
-#include "platform/media/MediaComponents.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavigationComponents.h"
+#include "platform/media/Animator.h"
 
 namespace aitest {
 namespace {
@@ -28,6 +24,7 @@ constexpr const char* kHerd = R"({"objects": [
     {"name": "Herd", "children": [
         {"name": "Doe", "tag": "Ally", "position": [-10, 0, 10], "scale": [1.2, 1.2, 1.2],
          "components": [{"type": "NavMeshAgent"}, {"type": "Animation", "fields": {"clips": ["Idle", "Walk", "Run"]}},
+                        {"type": "Animator", "fields": {"controller": "ally_animal"}},
                         {"type": "AllyAnimal", "fields": {"breedCooldown": 6, "growUpTime": 4}}]},
         {"name": "Stag", "tag": "Ally", "position": [-12, 0, 12],
          "components": [{"type": "NavMeshAgent"}, {"type": "Animation", "fields": {"clips": ["Idle", "Walk", "Run"]}},
@@ -37,23 +34,9 @@ constexpr const char* kHerd = R"({"objects": [
 
 class AllyAnimalTest : public AnimalRig {
   protected:
-    AllyAnimalTest() {
-        navigation::RegisterComponents(registry);
-        media::RegisterComponents(registry);
-        ai::RegisterComponents(registry);
-    }
-
     void LoadHerd() {
         BuildLevel();
-        const engine::SceneContext context{registry, "prefabs"};
-        engine.SetBuildList({{"Herd", [context](engine::Engine& e) {
-                                  std::vector<std::string> problems;
-                                  engine::SceneData::FromText(kHerd, "Herd.json", problems)
-                                      ->Instantiate(e, context, problems);
-                                  EXPECT_TRUE(problems.empty()) << problems.front();
-                              }}});
-        engine.LoadScene(0);
-        engine.Step(kFrame);
+        LoadObjects(kHerd);
     }
 
     AllyAnimal& Ally(const std::string& name) const {
@@ -76,8 +59,6 @@ class AllyAnimalTest : public AnimalRig {
                      if (everyFrame) everyFrame();
                  });
     }
-
-    engine::ComponentRegistry registry;
 };
 
 TEST_F(AllyAnimalTest, JoinsTheHeroWhenItComesNearAndFollowsItAtADistance) {
@@ -88,17 +69,20 @@ TEST_F(AllyAnimalTest, JoinsTheHeroWhenItComesNearAndFollowsItAtADistance) {
     EXPECT_FALSE(doe.isFollowing());
     EXPECT_LE(Flat(doe.transform().position(), home), doe.wanderRadius + 0.5f);
 
+    const media::Animator& animator = *doe.gameObject().GetComponent<media::Animator>();
+    EXPECT_FALSE(animator.GetBool("Follow"));
     PlaceHero({-7.0f, 0.0f, 8.0f});
     RunFor(0.1);
     EXPECT_TRUE(doe.isFollowing());
+    EXPECT_TRUE(animator.GetBool("Follow"));
 
     // A walk, then a sprint away along the floor: it keeps up, running once left behind.
     float farthest = 0.0f;
     bool ran = false;
     const auto watch = [&] {
         farthest = std::max(farthest, Flat(doe.transform().position(), hero->transform().position()));
-        ran =
-            ran || glm::length(doe.gameObject().GetComponent<navigation::NavMeshAgent>()->velocity()) > 3.0f;
+        ran = ran ||
+              (animator.GetFloat("Speed") > 3.0f && animator.GetCurrentAnimatorStateInfo(0).IsName("Run"));
     };
     WalkHero({-12.0f, 0.0f, -2.0f}, 2.0f, 6.0, watch);
     WalkHero({-16.0f, 0.0f, -16.0f}, 6.0f, 7.0, watch);
@@ -112,9 +96,11 @@ TEST_F(AllyAnimalTest, JoinsTheHeroWhenItComesNearAndFollowsItAtADistance) {
     PlaceHero({18.0f, 0.0f, 18.0f});
     RunFor(0.1);
     EXPECT_FALSE(doe.isFollowing());
+    EXPECT_FALSE(animator.GetBool("Follow"));
     const engine::Vec3 left = doe.transform().position();
     RunFor(3.0);
     EXPECT_LE(Flat(doe.transform().position(), left), doe.wanderRadius + 0.5f);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(AllyAnimalTest, ATapReadiesOnlyAFollowingAdultOutOfItsCoolDown) {

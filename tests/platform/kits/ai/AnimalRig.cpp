@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "platform/engine/SceneData.h"
+#include "platform/kits/ai/AiComponents.h"
 #include "platform/media/Animation.h"
 #include "platform/media/Animator.h"
+#include "platform/media/MediaComponents.h"
 #include "platform/navigation/NavGeometry.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationComponents.h"
 #include "platform/navigation/StaticColliders.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -40,6 +44,9 @@ AnimalRig::AnimalRig()
     damage = &hero->AddComponent<DamageCounter>();
     // Kept across the loads that bring in animals built from scene data.
     engine.DontDestroyOnLoad(*hero);
+    navigation::RegisterComponents(registry);
+    media::RegisterComponents(registry);
+    ai::RegisterComponents(registry);
 }
 
 // The worlds go before the engine, as the composition root ends them.
@@ -84,6 +91,18 @@ engine::GameObject& AnimalRig::Marker(const std::string& name, const engine::Vec
     auto& object = engine.CreateGameObject(name);
     object.transform().localPosition = at;
     return object;
+}
+
+void AnimalRig::LoadObjects(const char* text) {
+    const engine::SceneContext context{registry, "prefabs"};
+    engine.SetBuildList(
+        {{"Level", [context, text](engine::Engine& e) {
+              std::vector<std::string> problems;
+              engine::SceneData::FromText(text, "Level.json", problems)->Instantiate(e, context, problems);
+              EXPECT_TRUE(problems.empty()) << problems.front();
+          }}});
+    engine.LoadScene(0);
+    engine.Step(kFrame);
 }
 
 void AnimalRig::PlaceHero(const engine::Vec3& at) {

@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/kits/ai/EnemyAnimal.h"
 #include "platform/media/AnimatorControllerCache.h"
+#include "platform/media/AnimatorSet.h"
 #include "platform/navigation/NavWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Log.h"
@@ -47,6 +48,9 @@ class AnimalRig : public testing::Test {
     // An enemy standing at `at`, facing along +x, on the mesh.
     ai::EnemyAnimal& SpawnEnemy(const std::string& name, const engine::Vec3& at);
     engine::GameObject& Marker(const std::string& name, const engine::Vec3& at);
+    // Loads a scene of `text` (scene data, with the navigation, media and animal types), as a
+    // level brings its animals in; the hero stays, and so does the mesh.
+    void LoadObjects(const char* text);
     void PlaceHero(const engine::Vec3& at);
     // Steps frames until `done` holds or `seconds` pass, calling `everyFrame` after each frame.
     bool RunUntil(const std::function<bool()>& done, double seconds,
@@ -61,6 +65,9 @@ class AnimalRig : public testing::Test {
     std::unique_ptr<physics::PhysicsWorld> physicsWorld;
     std::unique_ptr<navigation::NavWorld> navWorld;
     media::AnimatorControllerCache controllers;
+    media::AnimatorSet animators{&controllers};
+    media::ScopedAnimators scopedAnimators{animators};
+    engine::ComponentRegistry registry;
     engine::GameObject* hero = nullptr;
     DamageCounter* damage = nullptr;
 };

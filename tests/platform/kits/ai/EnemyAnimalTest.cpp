@@ -61,6 +61,33 @@ TEST_F(EnemyAnimalTest, PatrolsItsWaypointsInOrderAtAWalk) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// As a level authors one: its route by object paths, its animator by name, its tuning by field.
+TEST_F(EnemyAnimalTest, AnEnemyAuthoredInSceneDataWalksItsRoute) {
+    BuildLevel();
+    LoadObjects(R"({"objects": [
+        {"name": "Route", "children": [{"name": "A", "position": [-14, 0, -14]},
+                                       {"name": "B", "position": [-14, 0, -4]}]},
+        {"name": "Boar", "tag": "Enemy", "position": [-10, 0, -14],
+         "components": [{"type": "NavMeshAgent"},
+                        {"type": "Animator", "fields": {"controller": "enemy_animal"}},
+                        {"type": "EnemyAnimal", "fields": {"waypoints": ["Route/B", "Route/A"],
+                                                           "walkSpeed": 2.5, "waypointWait": 0}}]}]})");
+    auto& boar = *engine.Find("Boar")->GetComponent<EnemyAnimal>();
+    const engine::Vec3 b = engine.Find("Route/B")->transform().position();
+    const engine::Vec3 a = engine.Find("Route/A")->transform().position();
+    float fastest = 0.0f;
+    bool reachedB = false;
+    const bool reachedA =
+        RunUntil([&] { return reachedB && Flat(boar.transform().position(), a) < 0.5f; }, 20.0,
+                 [&] {
+                     reachedB = reachedB || Flat(boar.transform().position(), b) < 0.5f;
+                     fastest = std::max(fastest, AnimatorOf(boar).GetFloat("Speed"));
+                 });
+    EXPECT_TRUE(reachedA);
+    EXPECT_NEAR(fastest, 2.5f, 0.1f);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 TEST_F(EnemyAnimalTest, SeesTheHeroOnlyWithinRangeAngleAndAClearLine) {
     BuildLevel();
     // A low wall on layer 9 near the enemy: it hides the hero unless the mask leaves layer 9 out.
