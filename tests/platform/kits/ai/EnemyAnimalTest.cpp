@@ -195,6 +195,47 @@ TEST_F(EnemyAnimalTest, NoticesChasesAroundTheWallBitesWithTheAttackClipAndStops
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// A pack: each closes in from its side, and each bites at its own pace, so a hero can fight three.
+TEST_F(EnemyAnimalTest, APackSurroundsTheHeroAndEachBitesAtItsPace) {
+    BuildLevel();
+    PlaceHero({-10.0f, 0.0f, 10.0f});
+    std::vector<EnemyAnimal*> pack;
+    const engine::Vec3 starts[] = {{-16.0f, 0.0f, 10.0f}, {-10.0f, 0.0f, 16.0f}, {-10.0f, 0.0f, 4.0f}};
+    for (int i = 0; i < 3; ++i) {
+        EnemyAnimal& enemy = SpawnEnemy("Wolf " + std::to_string(i), starts[i]);
+        enemy.hearingRange = 10.0f;  // each notices the hero whichever way it faces
+        enemy.wanderRadius = 0.0f;
+        pack.push_back(&enemy);
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return std::all_of(pack.begin(), pack.end(),
+                               [](auto* e) { return e->state() == EnemyState::Attack; });
+        },
+        5.0));
+    std::vector<int> bitesBefore;
+    for (const EnemyAnimal* enemy : pack)
+        bitesBefore.push_back(enemy->bites());
+    float closest = 100.0f;
+    RunUntil([] { return false; }, 6.0,
+             [&] {
+                 for (int i = 0; i < 3; ++i) {
+                     for (int j = i + 1; j < 3; ++j)
+                         closest = std::min(
+                             closest, Flat(pack[i]->transform().position(), pack[j]->transform().position()));
+                 }
+             });
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        // 6 s at one bite in 1.5 s: four, or five with one just due as the count began.
+        EXPECT_GE(pack[i]->bites() - bitesBefore[i], 3);
+        EXPECT_LE(pack[i]->bites() - bitesBefore[i], 5);
+        EXPECT_LT(Flat(pack[i]->transform().position(), hero->transform().position()), pack[i]->attackRange);
+    }
+    EXPECT_GT(closest, 0.8f);  // the crowd keeps them apart
+    EXPECT_EQ(damage->total, damage->hits * pack[0]->attackDamage);
+}
+
 // Each way a hero can stop being hunted, from the middle of a fight.
 TEST_F(EnemyAnimalTest, GivesUpAndReturnsWhenTheHeroIsGoneOrGetsAway) {
     BuildLevel();
