@@ -86,7 +86,7 @@ void AllyAnimal::Update() {
     const float distance = hero != nullptr
                                ? FlatDistance(transform().position(), hero->transform().position())
                                : std::numeric_limits<float>::infinity();
-    if (following_ && distance > leaveDistance) {
+    if (following_ && (hero == nullptr || distance > leaveDistance)) {
         // Left behind: it settles where it is.
         following_ = false;
         ready_ = false;
@@ -95,7 +95,7 @@ void AllyAnimal::Update() {
         waitLeft_ = wanderWait;
         Halt();
         moving_ = false;
-    } else if (!following_ && distance <= joinDistance) {
+    } else if (!following_ && hero != nullptr && distance <= joinDistance) {
         following_ = true;
         moving_ = false;
     }
