@@ -18,6 +18,8 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneData.h"
 #include "platform/input/InputComponents.h"
+#include "platform/kits/ai/AiComponents.h"
+#include "platform/kits/minimap/MinimapComponents.h"
 #include "platform/media/AnimatorSet.h"
 #include "platform/media/AudioSet.h"
 #include "platform/media/MediaComponents.h"
@@ -55,6 +57,8 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     physics::RegisterComponents(registry);
     navigation::RegisterComponents(registry);
     render::RegisterComponents(registry);
+    ai::RegisterComponents(registry);
+    minimap::RegisterComponents(registry);
     sdk::RegisterComponents(registry);
     game::RegisterCameraComponents(registry);
     game::RegisterPlayComponents(registry);

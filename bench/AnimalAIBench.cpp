@@ -1,0 +1,192 @@
+// A level's worth of enemy animals: 30 of them on a 60 m level of crates, each on its agent with a
+// capsule on a kinematic body, legacy clips and an animator, looking for the hero with ray casts.
+// One frame (physics, navigation, the animals' thinking, the animators) while they patrol with the
+// hero out of the way, and while it runs circles among them and they hunt and bite it, with the
+// frame's heap allocations counted.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "platform/engine/Engine.h"
+#include "platform/kits/ai/EnemyAnimal.h"
+#include "platform/media/Animation.h"
+#include "platform/media/Animator.h"
+#include "platform/media/AnimatorControllerCache.h"
+#include "platform/navigation/NavGeometry.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavWorld.h"
+#include "platform/navigation/StaticColliders.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+constexpr int kEnemies = 30;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kHalfSide = 30.0f;
+
+// The same level and the same homes on every run.
+class Random {
+  public:
+    float Between(float low, float high) {
+        return low + (high - low) * static_cast<float>(engine_()) / static_cast<float>(std::mt19937::max());
+    }
+
+  private:
+    std::mt19937 engine_{0xa11ce};
+};
+
+// Heard by the hero, as its damage handling would.
+class Bitten final : public engine::Component {
+    POUNCE_COMPONENT(Bitten)
+  public:
+    void TakeDamage(int amount) { taken += amount; }
+    int64_t taken = 0;
+};
+
+const engine::ComponentType& Bitten::StaticType() {
+    static const auto type =
+        engine::TypeBuilder<Bitten>("Bitten").Message("TakeDamage", &Bitten::TakeDamage).Build();
+    return type;
+}
+
+class Level {
+  public:
+    Level() : controllers_(std::string(POUNCE_CONTENT_DIR) + "/animators") {
+        Box("Floor", {0.0f, -0.5f, 0.0f}, {2 * kHalfSide, 1.0f, 2 * kHalfSide});
+        for (int i = 0; i < 25; ++i) {
+            const engine::Vec3 size(random_.Between(1.0f, 4.0f), random_.Between(0.8f, 2.5f),
+                                    random_.Between(1.0f, 4.0f));
+            Box("Crate", {random_.Between(-25.0f, 25.0f), size.y / 2, random_.Between(-25.0f, 25.0f)}, size);
+        }
+        engine_.Step(kFrame);
+        navigation::NavGeometry geometry;
+        navigation::AddStaticColliders(engine_, geometry);
+        built_ = nav_.Build(geometry);
+
+        hero_ = &engine_.CreateGameObject("Hero");
+        hero_->SetTag("Player");
+        hero_->transform().localPosition = engine::Vec3(100.0f, 0.0f, 100.0f);
+        auto& capsule = hero_->AddComponent<physics::CapsuleCollider>();
+        capsule.radius = 0.4f;
+        capsule.center = engine::Vec3(0.0f, 1.0f, 0.0f);
+        hero_->AddComponent<physics::Rigidbody>().isKinematic = true;
+        bitten_ = &hero_->AddComponent<Bitten>();
+
+        for (int i = 0; i < kEnemies; ++i)
+            Enemy(i);
+    }
+
+    bool built() const { return built_; }
+    // The hero away from the level, or running a circle of 12 m round its middle at 4 m/s: a bit
+    // slower than the animals run, so they catch it and bite.
+    void Frame(bool heroAmongThem) {
+        if (heroAmongThem) {
+            angle_ += 4.0f / 12.0f * static_cast<float>(kFrame);
+            hero_->transform().localPosition =
+                engine::Vec3(12.0f * std::cos(angle_), 0.0f, 12.0f * std::sin(angle_));
+        }
+        engine_.Step(kFrame);
+    }
+    int Hunting() const {
+        int hunting = 0;
+        for (const ai::EnemyAnimal* enemy : enemies_)
+            hunting += enemy->state() == ai::EnemyState::Chase || enemy->state() == ai::EnemyState::Attack;
+        return hunting;
+    }
+    int64_t Bites() const {
+        int64_t bites = 0;
+        for (const ai::EnemyAnimal* enemy : enemies_)
+            bites += enemy->bites();
+        return bites;
+    }
+
+  private:
+    void Box(const char* name, const engine::Vec3& at, const engine::Vec3& size) {
+        auto& object = engine_.CreateGameObject(name);
+        object.transform().localPosition = at;
+        object.AddComponent<physics::BoxCollider>().size = size;
+    }
+
+    void Enemy(int index) {
+        auto& object = engine_.CreateGameObject("Enemy " + std::to_string(index));
+        object.SetActive(false);
+        object.SetTag("Enemy");
+        const engine::Vec3 home(random_.Between(-25.0f, 25.0f), 0.0f, random_.Between(-25.0f, 25.0f));
+        object.transform().localPosition = home;
+        object.AddComponent<navigation::NavMeshAgent>();
+        auto& capsule = object.AddComponent<physics::CapsuleCollider>();
+        capsule.radius = 0.4f;
+        capsule.height = 1.2f;
+        capsule.center = engine::Vec3(0.0f, 0.6f, 0.0f);
+        object.AddComponent<physics::Rigidbody>().isKinematic = true;
+        object.AddComponent<media::Animation>().clips = {"Idle", "Walk", "Run", "Attack", "death"};
+        object.AddComponent<media::Animator>().controller = controllers_.Get("enemy_animal");
+        auto& enemy = object.AddComponent<ai::EnemyAnimal>();
+        // Half walk a round of three waypoints, half wander.
+        if (index % 2 == 0) {
+            for (int w = 0; w < 3; ++w) {
+                auto& point = engine_.CreateGameObject("Waypoint");
+                point.transform().localPosition =
+                    home + engine::Vec3(random_.Between(-6.0f, 6.0f), 0.0f, random_.Between(-6.0f, 6.0f));
+                enemy.waypoints.emplace_back(&point);
+            }
+        }
+        object.SetActive(true);
+        enemies_.push_back(&enemy);
+    }
+
+    engine::Engine engine_;
+    physics::PhysicsWorld physics_{engine_};
+    navigation::NavWorld nav_{engine_};
+    media::AnimatorControllerCache controllers_;
+    Random random_;
+    engine::GameObject* hero_ = nullptr;
+    Bitten* bitten_ = nullptr;
+    std::vector<ai::EnemyAnimal*> enemies_;
+    float angle_ = 0.0f;
+    bool built_ = false;
+};
+
+void RunFrames(benchmark::State& state, bool heroAmongThem) {
+    auto level = std::make_unique<Level>();
+    if (!level->built()) {
+        state.SkipWithError("no navigation mesh");
+        return;
+    }
+    for (int i = 0; i < 600; ++i)
+        level->Frame(heroAmongThem);
+    const int64_t bitesBefore = level->Bites();
+    int64_t hunting = 0;
+    bench::AllocationCounter allocations;
+    for (auto _ : state) {
+        level->Frame(heroAmongThem);
+        hunting += level->Hunting();
+        allocations.FrameEnded();
+    }
+    allocations.Report(state);
+    state.counters["hunting"] =
+        benchmark::Counter(static_cast<double>(hunting), benchmark::Counter::kAvgIterations);
+    state.counters["bites_per_frame"] = benchmark::Counter(static_cast<double>(level->Bites() - bitesBefore),
+                                                           benchmark::Counter::kAvgIterations);
+}
+
+void BM_FrameWith30EnemiesPatrolling(benchmark::State& state) {
+    RunFrames(state, false);
+}
+BENCHMARK(BM_FrameWith30EnemiesPatrolling)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWith30EnemiesHuntingTheHero(benchmark::State& state) {
+    RunFrames(state, true);
+}
+BENCHMARK(BM_FrameWith30EnemiesHuntingTheHero)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
