@@ -1,5 +1,7 @@
 #include "platform/engine/GameObject.h"
 
+#include <array>
+
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -38,12 +40,21 @@ Component& GameObject::AddComponent(const ComponentType& type) {
 }
 
 void GameObject::SendMessage(std::string_view message, const MessageArg& arg) {
-    // By index and through references: a handler may add or destroy components.
-    std::vector<Ref<Component>> receivers(components_.size());
-    for (std::size_t i = 0; i < components_.size(); ++i)
+    // Through references taken first: a handler may add or destroy components. An object rarely
+    // has more than a handful, so they fit on the stack and a message allocates nothing.
+    constexpr std::size_t kOnStack = 16;
+    std::array<Ref<Component>, kOnStack> nearby;
+    std::vector<Ref<Component>> many;
+    const std::size_t count = components_.size();
+    Ref<Component>* receivers = nearby.data();
+    if (count > kOnStack) {
+        many.resize(count);
+        receivers = many.data();
+    }
+    for (std::size_t i = 0; i < count; ++i)
         receivers[i] = components_[i].get();
-    for (const Ref<Component>& ref : receivers) {
-        Component* component = ref.Get();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = receivers[i].Get();
         if (component == nullptr || component->destroying_) continue;
         if (const MessageBinding* handler = component->Type().FindMessage(message))
             handler->call(*component, arg);
