@@ -402,13 +402,18 @@ void Plate(Picture& p, Box b, float radius, Rgba top, Rgba bottom, float shadowD
     Fill(p, b, outer, Shade(bottom, 0.62f));
     const Sdf face = RoundRect(b.x0 + 2, b.y0 + 2, b.x1 - 2, b.y1 - 2, radius - 2);
     Fill(p, b, face, Vertical(top, bottom, b.y0, b.y1));
-    // A darker lip at the bottom gives the plate its thickness.
-    const float lip = (b.y1 - b.y0) * 0.1f;
-    Fill(p, b, Intersect(face, Grow(RoundRect(b.x0, b.y1 - lip - radius, b.x1, b.y1 + radius, radius), 0)),
-         WithAlpha(Shade(bottom, 0.78f), 0.55f));
+    // A darker lip at the bottom gives the plate its thickness; a gloss lies over its top, over the
+    // upper half of a button, a band fading out at the top of a large plate.
+    const float lip = std::min((b.y1 - b.y0) * 0.1f, 9.0f);
+    const Sdf raised = [face, lip](float x, float y) { return face(x, y + lip); };
+    Fill(p, b, Subtract(face, raised), WithAlpha(Shade(bottom, 0.78f), 0.55f));
+    const float half = (b.y1 - b.y0) * 0.5f;
+    const float glossHigh = std::min(half, 60.0f);
     const Sdf gloss =
-        Intersect(RoundRect(b.x0 + 8, b.y0 + 6, b.x1 - 8, (b.y0 + b.y1) * 0.5f, radius * 0.7f), face);
-    Fill(p, b, gloss, Vertical(Hex(0xffffff, 0.42f), Hex(0xffffff, 0.06f), b.y0, (b.y0 + b.y1) * 0.5f));
+        Intersect(RoundRect(b.x0 + 8, b.y0 + 6, b.x1 - 8, b.y0 + glossHigh, radius * 0.7f), face);
+    Fill(p, b, gloss,
+         Vertical(Hex(0xffffff, 0.42f), Hex(0xffffff, glossHigh < half ? 0.0f : 0.06f), b.y0,
+                  b.y0 + glossHigh));
 }
 
 Picture Button(Rgba top, Rgba bottom) {
