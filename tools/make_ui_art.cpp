@@ -488,7 +488,7 @@ Picture Track(int height, Rgba top, Rgba bottom, bool sunk) {
     Fill(p, Whole(p), face, Vertical(top, bottom, y0, y1));
     if (sunk) {
         // Shade under the upper edge: the track lies below the surface.
-        Fill(p, Whole(p), Intersect(face, Grow(RoundRect(5, y0 + 2, 507, y0 + 2 + r * 0.6f, r * 0.3f), 0)),
+        Fill(p, Whole(p), Intersect(face, RoundRect(5, y0 + 2, 507, y0 + 2 + r * 0.6f, r * 0.3f)),
              Hex(0x000000, 0.25f));
     } else {
         Fill(p, Whole(p), Intersect(face, RoundRect(10, y0 + 4, 502, y0 + r, r * 0.5f)),

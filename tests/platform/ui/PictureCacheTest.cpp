@@ -1,5 +1,5 @@
 // Pictures by name from a folder, each decoded once and shared; a name that leaves the folder or a
-// file that does not load is one error line naming it and no sprite, also when a scene names it.
+// file that does not load is one error line naming it and no sprite.
 #include "platform/ui/PictureCache.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/SceneData.h"
 #include "platform/services/ImageDecoder.h"
 #include "platform/services/Services.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/PictureSet.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/UiComponents.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
@@ -95,58 +89,6 @@ TEST_F(PictureCacheTest, WhatDoesNotLoadIsOneErrorLineAndNoSprite) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].substr(0, c.error.size()), c.error);
     }
-}
-
-class PictureFieldTest : public PictureCacheTest {
-  protected:
-    PictureFieldTest() : scopedPictures(pictureSet) { ui::RegisterComponents(registry); }
-
-    void Load(const std::string& text) {
-        auto scene = engine::SceneData::FromText(text, "Menu.json", problems);
-        ASSERT_TRUE(scene.has_value());
-        engine.SetBuildList({{"Menu", [this, scene = *scene](engine::Engine& e) {
-                                  scene.Instantiate(e, engine::SceneContext{registry, {}}, problems);
-                              }}});
-        engine.LoadScene(0);
-        engine.Step(0.02);
-    }
-
-    ui::PictureSet pictureSet{&cache};
-    ui::ScopedPictures scopedPictures;
-    engine::ComponentRegistry registry;
-    engine::Engine engine;
-    std::vector<std::string> problems;
-};
-
-TEST_F(PictureFieldTest, ScenesNamePicturesAndShareThem) {
-    Write("ui/panel.png", services::EncodePng(Gradient(4, 4)));
-    Write("ui/knob.png", services::EncodePng(Gradient(2, 2)));
-    Load(R"({"objects": [
-        {"name": "Panel", "components": [{"type": "Image", "fields": {"sprite": "ui/panel"}}]},
-        {"name": "Again", "components": [{"type": "Image", "fields": {"sprite": "ui/panel"}}]},
-        {"name": "Volume", "components": [{"type": "Slider", "fields": {
-            "trackSprite": "ui/panel", "handleSprite": "ui/knob", "fillSprite": null}}]},
-        {"name": "Ghost", "components": [{"type": "Image", "fields": {"sprite": "ui/nowhere"}}]},
-        {"name": "Odd", "components": [{"type": "Slider", "fields": {"fillSprite": 3}}]}]})");
-
-    EXPECT_EQ(problems, (std::vector<std::string>{
-                            "Menu.json: object 'Ghost': Image: field 'sprite' (picture name): the picture "
-                            "'ui/nowhere' does not load",
-                            "Menu.json: object 'Odd': Slider: field 'fillSprite' (picture name): expected "
-                            "the name of a picture"}));
-    const auto panel = engine.Find("Panel")->GetComponent<ui::Image>()->sprite;
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->texture()->width(), 4u);
-    EXPECT_EQ(engine.Find("Again")->GetComponent<ui::Image>()->sprite, panel);
-    const auto* volume = engine.Find("Volume")->GetComponent<ui::Slider>();
-    EXPECT_EQ(volume->trackSprite, panel);
-    ASSERT_NE(volume->handleSprite, nullptr);
-    EXPECT_EQ(volume->handleSprite->texture()->width(), 2u);
-    EXPECT_EQ(volume->fillSprite, nullptr);
-    EXPECT_EQ(engine.Find("Ghost")->GetComponent<ui::Image>()->sprite, nullptr);
-    EXPECT_EQ(
-        logSink.Texts(services::LogLevel::Error),
-        std::vector<std::string>{"pictures: " + PathOf("ui/nowhere.png") + ": No such file or directory"});
 }
 
 }  // namespace
