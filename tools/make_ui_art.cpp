@@ -682,6 +682,17 @@ Picture Savanna(bool splashSun) {
         p, [](float) { return -10.0f; },
         Sky({{0, Hex(0x2b1650)}, {260, Hex(0xb8386a)}, {450, Hex(0xf77f2f)}, {560, Hex(0xffc45a)}}));
     Sun(p, splashSun ? 640.0f : 860.0f, 470, 90, Hex(0xffe27a), Hex(0xfff0b0));
+    // Birds flying home, each two bent wings.
+    for (int i = 0; i < 7; ++i) {
+        const float x = 420.0f + static_cast<float>(i) * 46.0f + Hash(i, 24) * 30.0f;
+        const float y = 230.0f - static_cast<float>(i % 4) * 22.0f + Hash(i, 25) * 26.0f;
+        const float w = 9.0f + Hash(i, 26) * 6.0f;
+        const Sdf bird = Union(Union(Capsule(x - w, y - w * 0.35f, x - w * 0.45f, y - w * 0.1f, 1.4f),
+                                     Capsule(x - w * 0.45f, y - w * 0.1f, x, y + w * 0.2f, 1.4f)),
+                               Union(Capsule(x, y + w * 0.2f, x + w * 0.45f, y - w * 0.1f, 1.4f),
+                                     Capsule(x + w * 0.45f, y - w * 0.1f, x + w, y - w * 0.35f, 1.4f)));
+        Fill(p, {x - w - 3, y - w - 3, x + w + 3, y + w + 3}, bird, Hex(0x2a1024, 0.85f));
+    }
     FillBelow(p, Ridge(520, 60, 340, 11), Solid(Hex(0x9c3f4a)));
     FillBelow(p, Ridge(560, 40, 220, 12), Solid(Hex(0x6e2a3c)));
     const Rgba silhouette = Hex(0x2a1024);
