@@ -12,32 +12,35 @@
 
 namespace {
 
-// Four sliders 400 units across, stacked from y = 150 down.
-void BuildMenu(engine::Engine& engine, float& heard) {
-    for (int i = 0; i < 4; ++i) {
-        engine::GameObject& object = engine.CreateGameObject("Slider");
-        auto& rect = object.AddComponent<ui::RectTransform>();
-        rect.anchoredPosition = {0.0f, 150.0f - 100.0f * static_cast<float>(i)};
-        rect.sizeDelta = {400.0f, 40.0f};
-        object.AddComponent<ui::Slider>().onValueChanged.Add([&heard](float value) { heard = value; });
+// Four sliders 400 units across, stacked from y = 150 down, each with a listener.
+struct Menu {
+    Menu() {
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject& object = engine.CreateGameObject("Slider");
+            auto& rect = object.AddComponent<ui::RectTransform>();
+            rect.anchoredPosition = {0.0f, 150.0f - 100.0f * static_cast<float>(i)};
+            rect.sizeDelta = {400.0f, 40.0f};
+            object.AddComponent<ui::Slider>().onValueChanged.Add([this](float value) { heard = value; });
+        }
     }
-}
 
-void Frame(const engine::Engine& engine, input::InputState& state, pounce::SliderDrags& drags) {
-    state.BeginFrame();
-    drags.Update(engine, state);
-}
+    void Frame() {
+        state.BeginFrame();
+        drags.Update(engine, state);
+    }
 
-void BM_SliderFrameIdle(benchmark::State& bench) {
     engine::Engine engine;
-    float heard = 0.0f;
-    BuildMenu(engine, heard);
     input::InputState state;
     pounce::SliderDrags drags;
-    Frame(engine, state, drags);
+    float heard = 0.0f;
+};
+
+void BM_SliderFrameIdle(benchmark::State& bench) {
+    Menu menu;
+    menu.Frame();
     bench::AllocationCounter allocations;
     for (auto _ : bench) {
-        Frame(engine, state, drags);
+        menu.Frame();
         allocations.FrameEnded();
     }
     allocations.Report(bench);
@@ -45,24 +48,20 @@ void BM_SliderFrameIdle(benchmark::State& bench) {
 BENCHMARK(BM_SliderFrameIdle);
 
 void BM_SliderFrameDragging(benchmark::State& bench) {
-    engine::Engine engine;
-    float heard = 0.0f;
-    BuildMenu(engine, heard);
-    input::InputState state;
-    pounce::SliderDrags drags;
-    state.WarpMouse({0.0f, 150.0f});
-    state.SetMouseButton(input::kLeftButton, true);
-    Frame(engine, state, drags);
+    Menu menu;
+    menu.state.WarpMouse({0.0f, 150.0f});
+    menu.state.SetMouseButton(input::kLeftButton, true);
+    menu.Frame();
     bench::AllocationCounter allocations;
     float wobble = 1.0f;
     for (auto _ : bench) {
         wobble = -wobble;
-        state.MoveMouseBy({50.0f * wobble, 0.0f});
-        Frame(engine, state, drags);
+        menu.state.MoveMouseBy({50.0f * wobble, 0.0f});
+        menu.Frame();
         allocations.FrameEnded();
     }
     allocations.Report(bench);
-    benchmark::DoNotOptimize(heard);
+    benchmark::DoNotOptimize(menu.heard);
 }
 BENCHMARK(BM_SliderFrameDragging);
 
