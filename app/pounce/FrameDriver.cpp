@@ -36,6 +36,7 @@ FrameDriver::Outcome FrameDriver::Run(std::optional<double> seconds, const Scrip
         }
         input.BeginFrame();
         input::Controls::Update(input);
+        sliders_.Update(engine_, input);
         engine_.Step(*step);
         frontEnd_.PresentFrame();
         ApplyInput();

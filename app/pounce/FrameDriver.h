@@ -2,14 +2,15 @@
 // Runs the game's frames on a front end, a window or its headless twin, in one order:
 //   the front end's events (window closed, focus lost or back; keys, mouse and touches into its
 //   input state), the frame's step (measured in a window, fixed headless, where it may wait for
-//   transfers), the input state turned into the frame's and the on-screen controls worked out
-//   from it, Engine::Step with the front end
+//   transfers), the input state turned into the frame's and the on-screen controls and the
+//   sliders' drags worked out from it, Engine::Step with the front end
 //   drawing in its render pass, the frame presented, then between frames, as input arrives on a
 //   device, the player's clicks and the script's actions that are due.
 #include <atomic>
 #include <optional>
 
 #include "app/pounce/Script.h"
+#include "app/pounce/SliderDrags.h"
 #include "platform/desktop/FrontEnd.h"
 #include "platform/engine/Engine.h"
 #include "platform/vendors/Android.h"
@@ -41,6 +42,7 @@ class FrameDriver {
     const vendors::AdDisplay& ads_;
     vendors::android::AlertBoxes& alerts_;
     const std::atomic<bool>* quitSignal_;
+    SliderDrags sliders_;
     bool closed_ = false;
     bool paused_ = false;
 };

@@ -33,6 +33,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GuiPass.h"
+#include "platform/ui/PictureSet.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vendors/SimulatedVendors.h"
 #include "sdk/SdkComponents.h"
@@ -81,15 +82,18 @@ bool LoadSettings(const Options& options, const fs::path& content, services::Set
     return ValidateSettings(settings, log);
 }
 
-// What authored fields load by name from the content folder (sounds, animator controllers), through
-// caches installed for this object's lifetime; `mixer` is where sounds play, none when checking.
+// What authored fields load by name from the content folder (sounds, animator controllers, the UI's
+// pictures), through caches installed for this object's lifetime; `mixer` is where sounds play,
+// none when checking.
 class ContentCaches {
   public:
     ContentCaches(const fs::path& content, media::AudioMixer* mixer)
         : clips_(content / "sounds"),
           audio_{mixer, &clips_},
           controllers_(content / "animators"),
-          animators_{&controllers_} {}
+          animators_{&controllers_},
+          pictureCache_(content / "textures"),
+          pictures_{&pictureCache_} {}
 
   private:
     media::AudioClipCache clips_;
@@ -98,6 +102,9 @@ class ContentCaches {
     media::AnimatorControllerCache controllers_;
     media::AnimatorSet animators_;
     const media::ScopedAnimators scopedAnimators_{animators_};
+    ui::PictureCache pictureCache_;
+    ui::PictureSet pictures_;
+    const ui::ScopedPictures scopedPictures_{pictures_};
 };
 
 int CheckContent(const fs::path& content, const services::Settings& settings, services::LogSink& log) {

@@ -114,8 +114,8 @@ void DrawFan(ImDrawList* draw, ImTextureID texture, const ScreenRect& rect, ImVe
 
 void DrawImage(const ui::Image& image, const Canvas& canvas, TextureCache& textures,
                const std::vector<const ui::Button*>& held) {
-    // A scene cannot give a sprite, so a filled image it places without one (a health bar, a
-    // timer) shows as its colour; a simple one stays unseen as before.
+    // A filled image placed without a sprite (a health bar, a timer) shows as its colour; a simple
+    // one stays unseen.
     static const auto blank =
         ui::Sprite::Create(std::make_shared<const ui::Texture2D>(1, 1), {0, 0, 1, 1}, {});
     const bool pictured = image.sprite && image.sprite->texture();
@@ -211,6 +211,50 @@ void DrawCanvases(const engine::Engine& engine, const Canvas& canvas, TextureCac
     }
 }
 
+// A slider's own pictures, when it has any: its track over the whole rect, the fill cut at the
+// value as a filled image is, and the handle, half again as high as the rect, centred on
+// the value. Without pictures it is drawn as a shape with the other controls.
+bool HasSliderPictures(const ui::Slider& slider) {
+    return slider.trackSprite || slider.fillSprite || slider.handleSprite;
+}
+
+// The part [from, to] (fractions of the width) of `sprite`, drawn from `min` to `max` on the screen.
+void DrawSpritePart(const ui::Sprite& sprite, ImVec2 min, ImVec2 max, float from, float to, ImU32 colour,
+                    TextureCache& textures) {
+    if (!sprite.texture()) return;
+    const auto width = static_cast<float>(sprite.texture()->width());
+    const auto height = static_cast<float>(sprite.texture()->height());
+    if (width <= 0.0f || height <= 0.0f) return;
+    const ui::Rect& r = sprite.rect();
+    const ImVec2 uvMin((r.x + r.width * from) / width, 1.0f - (r.y + r.height) / height);
+    const ImVec2 uvMax((r.x + r.width * to) / width, 1.0f - r.y / height);
+    ImGui::GetBackgroundDrawList()->AddImage(TextureId(textures.Get(sprite.texture())), min, max, uvMin,
+                                             uvMax, colour);
+}
+
+void DrawPicturedSliders(const engine::Engine& engine, const Canvas& canvas, TextureCache& textures) {
+    for (const ui::Slider* slider : engine.FindObjectsOfType<ui::Slider>()) {
+        if (!slider->isActiveAndEnabled() || !HasSliderPictures(*slider)) continue;
+        const auto rect = RectOf(slider->gameObject(), canvas);
+        if (!rect) continue;
+        const ImU32 colour = slider->interactable ? IM_COL32_WHITE : IM_COL32(200, 200, 200, 128);
+        const float value = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+        const float at = rect->min.x + rect->size().x * value;
+        if (slider->trackSprite)
+            DrawSpritePart(*slider->trackSprite, rect->min, rect->max, 0.0f, 1.0f, colour, textures);
+        if (slider->fillSprite && value > 0.0f)
+            DrawSpritePart(*slider->fillSprite, rect->min, ImVec2(at, rect->max.y), 0.0f, value, colour,
+                           textures);
+        if (const auto& handle = slider->handleSprite; handle && handle->rect().height > 0.0f) {
+            const float high = rect->size().y * 1.5f;
+            const float wide = high * handle->rect().width / handle->rect().height;
+            const float middle = (rect->min.y + rect->max.y) * 0.5f;
+            DrawSpritePart(*handle, ImVec2(at - wide * 0.5f, middle - high * 0.5f),
+                           ImVec2(at + wide * 0.5f, middle + high * 0.5f), 0.0f, 1.0f, colour, textures);
+        }
+    }
+}
+
 // A control drawn by the scene's own image needs no shape of ours.
 bool HasPicture(const engine::GameObject& object) {
     const auto* image = object.GetComponent<ui::Image>();
@@ -260,7 +304,7 @@ void DrawControls(const engine::Engine& engine, const Canvas& canvas) {
     }
     // A slider: its track, the part up to its value brighter, and a knob at the value.
     for (const ui::Slider* slider : engine.FindObjectsOfType<ui::Slider>()) {
-        const auto rect = ShapeRectOf(*slider, canvas);
+        const auto rect = HasSliderPictures(*slider) ? std::nullopt : ShapeRectOf(*slider, canvas);
         if (!rect) continue;
         const float middle = (rect->min.y + rect->max.y) * 0.5f;
         const float thickness = std::max(2.0f, rect->size().y * 0.3f);
@@ -455,6 +499,7 @@ UiInput UiRenderer::Draw(const engine::Engine& engine, const Overlays& overlays)
     UiInput input;
     const Canvas canvas = Canvas::OfWindow();
     DrawCanvases(engine, canvas, textures_, held_);
+    DrawPicturedSliders(engine, canvas, textures_);
     DrawControls(engine, canvas);
     const bool adUp = overlays.ads != nullptr && overlays.ads->fullScreenUp;
     const bool alertOpen = overlays.alerts != nullptr && !overlays.alerts->open().empty();

@@ -2,7 +2,8 @@
 // Draws the game's UI with Dear ImGui, canvas by canvas (see ui::Canvas): every shown image as a
 // textured quad (tinted, filled), every text as glyph quads where ui::TextLayout put its lines, on
 // a canvas of 1280x720 reference units centred on the window (laid out by ui::RectTransform), the
-// on-screen controls without an image of their own as translucent shapes, every usable button as
+// sliders with pictures of their own as track, fill and handle, the on-screen controls without
+// pictures as translucent shapes, every usable button as
 // an invisible ImGui button over its rect, the last OnGUI pass (gui::GuiPass), then the ads and
 // the alert boxes over everything. Clicks are collected, not acted on, so the frame driver can
 // hand them to the game between frames as input would arrive.

@@ -1,11 +1,14 @@
 #include "platform/ui/Image.h"
 
+#include "platform/ui/PictureSet.h"
+
 namespace ui {
 
-// Sprites come from code (downloaded or decoded pictures), so a scene places the image and sets
-// how it is tinted and filled.
+// A scene names its picture ("ui/panel") and the installed picture cache loads it; code may set a
+// sprite of its own (a downloaded icon).
 const engine::ComponentType& Image::StaticType() {
     static const auto type = engine::TypeBuilder<Image>("Image")
+                                 .Field("sprite", &Image::sprite)
                                  .Field("color", &Image::color)
                                  .Field("type", &Image::type)
                                  .Field("fillMethod", &Image::fillMethod)

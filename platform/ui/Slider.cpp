@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/PictureSet.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ui {
@@ -13,6 +14,9 @@ const engine::ComponentType& Slider::StaticType() {
                                  .Field("minValue", &Slider::minValue)
                                  .Field("maxValue", &Slider::maxValue)
                                  .Field("interactable", &Slider::interactable)
+                                 .Field("trackSprite", &Slider::trackSprite)
+                                 .Field("fillSprite", &Slider::fillSprite)
+                                 .Field("handleSprite", &Slider::handleSprite)
                                  .Build();
     return type;
 }

@@ -3,9 +3,14 @@
 // right. A pointer that goes down on the rect takes the slider and moves the value while it is
 // held; every change reaches onValueChanged. Not interactable, disabled or inactive, it ignores
 // pointers. Pointer positions are in reference-canvas units, as RectTransform::CanvasRectOf.
+// Its pictures, when it has them, are drawn over its rect: the track whole, the fill up to the
+// value, the handle at the value.
+#include <memory>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
+#include "platform/ui/Sprite.h"
 
 namespace ui {
 
@@ -16,6 +21,9 @@ class Slider : public engine::Component {
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool interactable = true;
+    std::shared_ptr<const Sprite> trackSprite;
+    std::shared_ptr<const Sprite> fillSprite;
+    std::shared_ptr<const Sprite> handleSprite;
     engine::Event<float> onValueChanged;
 
     float value() const { return value_; }

@@ -26,6 +26,7 @@
 #include "platform/ui/GUI.h"
 #include "platform/ui/GuiPass.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 
 // An authored record, which has no read-out of its own.
 namespace print_test {
@@ -461,6 +462,53 @@ TEST_F(ScriptInputTest, ADragOnNothingToDragIsReportedAndTheRunGoesOn) {
                                         "script line 2: no active object at 'Hidden'",
                                         "script line 3: 'Player' has no RectTransform to drag on"}));
     EXPECT_EQ(InputProbe::lines.back().substr(0, 11), "1.00: W HD-");
+}
+
+// A volume slider 200 units across, centred on the canvas: its value is (x + 100) / 200.
+class SliderDragTest : public FrameDriverTest {
+  protected:
+    SliderDragTest() {
+        engine::GameObject& menu = engine_.CreateGameObject("Menu");
+        engine::GameObject& volume = engine_.CreateGameObject("Volume");
+        volume.transform().SetParent(&menu.transform(), false);
+        volume.AddComponent<ui::RectTransform>().sizeDelta = {200.0f, 20.0f};
+        slider_ = &volume.AddComponent<ui::Slider>();
+        slider_->onValueChanged.Add([this](float value) { changes_.push_back(value); });
+    }
+
+    ui::Slider* slider_ = nullptr;
+    std::vector<float> changes_;
+};
+
+TEST_F(SliderDragTest, ScriptedMouseAndDragsMoveTheSliderUntilLetGo) {
+    Run(  // Pressed on the centre, then half the motion a frame, then let go.
+        "0.25 drag Menu/Volume -50 0 0.5\n"
+        // Pressed where the mouse is (50), followed off the rect's end and let go there.
+        "2    mouse move 100 0\n"
+        "2    mouse down left\n"
+        "2.25 mouse move 100 30\n"
+        "2.5  mouse up left\n"
+        // Motion after the release, and a press beside the rect, move nothing.
+        "2.75 mouse move -300 -30\n"
+        "3    mouse down left\n"
+        "3.25 mouse move 100 0\n"
+        "3.5  mouse up left\n"
+        // A click at -60 with no motion: down and up between the same two frames.
+        "4    mouse move -10 5\n"
+        "4    mouse down left\n"
+        "4    mouse up left\n",
+        4.5);
+    EXPECT_EQ(changes_, (std::vector<float>{0.5f, 0.375f, 0.25f, 0.75f, 1.0f, 0.2f}));
+    EXPECT_FLOAT_EQ(slider_->value(), 0.2f);
+    EXPECT_FALSE(slider_->dragging());
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(SliderDragTest, ALockedMouseTakesNoSlider) {
+    frontEnd_.input().SetLockState(input::CursorLockMode::Locked);
+    Run("0.25 drag Menu/Volume 50 0\n", 1.0);
+    EXPECT_TRUE(changes_.empty());
+    EXPECT_FALSE(slider_->dragging());
 }
 
 TEST_F(ScriptInputTest, PrintWritesOneLineForAnObjectAFieldOrAStoredNumber) {

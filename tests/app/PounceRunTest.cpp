@@ -230,6 +230,8 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
             {"type": "NoSuchComponent"},
             {"type": "MarloAdsManager", "fields": {"_adLoadingImg": "A/Nowhere", "_noSuchField": 1}},
             {"type": "AudioSource", "fields": {"clip": "NoSuchSound"}}]},
+        {"name": "Logo", "components": [{"type": "Image", "fields": {"sprite": "ui/no_such_picture"}}]},
+        {"name": "Volume", "components": [{"type": "Slider", "fields": {"handleSprite": "../../outside"}}]},
         {"prefab": "NoSuchPrefab"}]})";
     std::ofstream(root / "prefabs" / "Crate.json")
         << R"({"name": "Crate", "components": [{"type": "Nope"}]})";
@@ -240,7 +242,8 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
           "unknown field '_noSuchField'", "prefab 'NoSuchPrefab'", "Missing.json: cannot be read",
           "Endless.json: cannot be read: is not a regular file",
           "Crate.json: object 'Crate': unknown component type 'Nope'",
-          "the sound 'NoSuchSound' does not load"}) {
+          "the sound 'NoSuchSound' does not load", "the picture 'ui/no_such_picture' does not load",
+          "'../../outside' is not the name of a picture", "the picture '../../outside' does not load"}) {
         EXPECT_NE(result.err.find(expected), std::string::npos) << expected << "\n" << result.err;
     }
 }

@@ -5,8 +5,10 @@
 // leftovers need the leak check off in the child alone, and xvfb-run wraps a command.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -152,6 +154,68 @@ TEST_F(WindowFrontEndTest, DrawsOnScreenControlsWithoutAnImageAsShapes) {
     EXPECT_LT(red(160, 560), background + 80) << "the stick's face";
     EXPECT_GT(red(1160, 580), background + 15) << "the fire button";
     EXPECT_EQ(red(600, 560), background) << "between the controls";
+}
+
+// A menu of pictures: a panel, two buttons, a slider with its track, fill and handle at half its
+// range, and a bar filled to 70 %. Each picture is one flat colour here, so every part shows where
+// the window drew it. On the 1280x720 window the canvas maps one to one: its (0, 0) is the pixel
+// (640, 360), y down.
+TEST_F(WindowFrontEndTest, DrawsImagesAndSlidersWithTheirPictures) {
+    const std::filesystem::path data =
+        std::filesystem::path(POUNCE_CONTENT_DIR).parent_path() / "tests/platform/desktop/data/pictures";
+    const std::filesystem::path content = dir_.File("content");
+    std::filesystem::create_directories(content);
+    std::filesystem::copy(data, content, std::filesystem::copy_options::recursive);
+    using Colour = std::array<int, 3>;
+    const std::map<std::string, Colour> pictures = {
+        {"panel", {128, 128, 128}},    {"button_green", {0, 200, 0}},  {"button_red", {200, 0, 0}},
+        {"slider_back", {40, 40, 40}}, {"slider_fill", {255, 128, 0}}, {"slider_handle", {0, 0, 255}},
+        {"bar_back", {200, 0, 200}},   {"bar_fill", {0, 255, 0}},
+    };
+    for (const auto& [name, colour] : pictures) {
+        services::DecodedImage image{8, 8, {}};
+        for (int i = 0; i < 64; ++i)
+            image.rgba.insert(image.rgba.end(),
+                              {static_cast<uint8_t>(colour[0]), static_cast<uint8_t>(colour[1]),
+                               static_cast<uint8_t>(colour[2]), 255});
+        testing_support::WriteFile(content / "textures/ui" / (name + ".png"), services::EncodePng(image));
+    }
+    extraArgs_ = {"--content", content.string()};
+    std::string whyNot;
+    const auto result = RunWindowed(whyNot);
+    if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
+    ASSERT_EQ(result->exitCode, 0) << result->err;
+    EXPECT_EQ(result->out.find("pictures:"), std::string::npos) << result->out;
+
+    const auto decoded = services::DecodeImage(testing_support::ReadFile(Screenshot()));
+    ASSERT_TRUE(std::holds_alternative<services::DecodedImage>(decoded)) << std::get<std::string>(decoded);
+    const auto& frame = std::get<services::DecodedImage>(decoded);
+    const auto at = [&frame](int x, int y) {
+        const uint8_t* p = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
+        return Colour{p[0], p[1], p[2]};
+    };
+    struct Probe {
+        const char* what;
+        int x, y;
+        const char* picture;
+    };
+    const Probe probes[] = {
+        {"the panel's corner", 360, 130, "panel"},
+        {"the play button", 640, 210, "button_green"},
+        {"the quit button", 640, 330, "button_red"},
+        {"the slider's fill, left of its value", 500, 450, "slider_fill"},
+        {"the slider's handle, on its value", 640, 450, "slider_handle"},
+        {"the slider's track, right of the handle", 800, 450, "slider_back"},
+        {"the bar's fill, up to 70 %", 600, 540, "bar_fill"},
+        {"the bar's back, past 70 %", 800, 540, "bar_back"},
+    };
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.what);
+        const Colour seen = at(probe.x, probe.y);
+        const Colour& wanted = pictures.at(probe.picture);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(seen[c], wanted[c], 6) << "channel " << c;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// UI components authored in a scene: the registry names them and their fields land.
+// UI components authored in a scene: the registry names them and their fields land, pictures
+// loaded by name through the installed cache.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,11 +7,17 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
+#include "platform/services/ImageDecoder.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PictureCache.h"
+#include "platform/ui/PictureSet.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiComponents.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -80,6 +87,55 @@ TEST_F(UiSceneDataTest, ValuesOfTheWrongKindAreReportedAndLeaveTheDefault) {
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->GetComponent<ui::RectTransform>()->sizeDelta, engine::Vec2(100.0f, 100.0f));
     EXPECT_TRUE(play->GetComponent<ui::Button>()->interactable);
+}
+
+// Scenes name pictures in a folder of their own.
+class UiPictureSceneTest : public UiSceneDataTest {
+  protected:
+    UiPictureSceneTest() : scopedPictures(pictureSet) {}
+
+    // A flat picture of that size.
+    void Write(const std::string& name, uint32_t width, uint32_t height) {
+        testing_support::WriteFile(
+            folder.Path() / (name + ".png"),
+            services::EncodePng({width, height, std::vector<uint8_t>(width * height * 4, 90)}));
+    }
+
+    testing_support::TempDir folder;
+    ui::PictureCache cache{folder.Path()};
+    ui::PictureSet pictureSet{&cache};
+    ui::ScopedPictures scopedPictures;
+};
+
+TEST_F(UiPictureSceneTest, ScenesNamePicturesAndShareThem) {
+    Write("ui/panel", 4, 4);
+    Write("ui/knob", 2, 2);
+    Load(R"({"objects": [
+        {"name": "Panel", "components": [{"type": "Image", "fields": {"sprite": "ui/panel"}}]},
+        {"name": "Again", "components": [{"type": "Image", "fields": {"sprite": "ui/panel"}}]},
+        {"name": "Volume", "components": [{"type": "Slider", "fields": {
+            "trackSprite": "ui/panel", "handleSprite": "ui/knob", "fillSprite": null}}]},
+        {"name": "Ghost", "components": [{"type": "Image", "fields": {"sprite": "ui/nowhere"}}]},
+        {"name": "Odd", "components": [{"type": "Slider", "fields": {"fillSprite": 3}}]}]})");
+
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "Menu.json: object 'Ghost': Image: field 'sprite' (picture name): the picture "
+                            "'ui/nowhere' does not load",
+                            "Menu.json: object 'Odd': Slider: field 'fillSprite' (picture name): expected "
+                            "the name of a picture"}));
+    const auto panel = engine.Find("Panel")->GetComponent<ui::Image>()->sprite;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->texture()->width(), 4u);
+    EXPECT_EQ(engine.Find("Again")->GetComponent<ui::Image>()->sprite, panel);
+    const auto* volume = engine.Find("Volume")->GetComponent<ui::Slider>();
+    EXPECT_EQ(volume->trackSprite, panel);
+    ASSERT_NE(volume->handleSprite, nullptr);
+    EXPECT_EQ(volume->handleSprite->texture()->width(), 2u);
+    EXPECT_EQ(volume->fillSprite, nullptr);
+    EXPECT_EQ(engine.Find("Ghost")->GetComponent<ui::Image>()->sprite, nullptr);
+    EXPECT_EQ(logSink.Texts(services::LogLevel::Error),
+              std::vector<std::string>{"pictures: " + (folder.Path() / "ui/nowhere.png").string() +
+                                       ": No such file or directory"});
 }
 
 }  // namespace
