@@ -1,5 +1,6 @@
 #include "game/play/PlayComponents.h"
 
+#include "game/play/AnimGif.h"
 #include "game/play/BattleCenter.h"
 #include "game/play/CalculateDistance.h"
 #include "game/play/DestroyFadeImage.h"
@@ -23,12 +24,13 @@ namespace game {
 
 void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     for (const engine::ComponentType* type :
-         {&BattleCenter::StaticType(), &CalculateDistance::StaticType(), &DestroyFadeImage::StaticType(),
-          &DestroyFadeImage1::StaticType(), &DestroyGameobject::StaticType(), &GorillaLand::StaticType(),
-          &HideMouse::StaticType(), &ObjectDamage::StaticType(), &OnAnimationOnStart::StaticType(),
-          &Plane_AI::StaticType(), &Plane_Player::StaticType(), &Raycast::StaticType(),
-          &RotateObject::StaticType(), &SetPositionOfPlayer::StaticType(), &SimpleDoor::StaticType(),
-          &Spawner::StaticType(), &TriggerAction::StaticType(), &fps3::StaticType()})
+         {&AnimGif::StaticType(), &BattleCenter::StaticType(), &CalculateDistance::StaticType(),
+          &DestroyFadeImage::StaticType(), &DestroyFadeImage1::StaticType(), &DestroyGameobject::StaticType(),
+          &GorillaLand::StaticType(), &HideMouse::StaticType(), &ObjectDamage::StaticType(),
+          &OnAnimationOnStart::StaticType(), &Plane_AI::StaticType(), &Plane_Player::StaticType(),
+          &Raycast::StaticType(), &RotateObject::StaticType(), &SetPositionOfPlayer::StaticType(),
+          &SimpleDoor::StaticType(), &Spawner::StaticType(), &TriggerAction::StaticType(),
+          &fps3::StaticType()})
         registry.Add(*type);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play/AnimGif.h"
 #include "game/play/DestroyFadeImage1.h"
 #include "game/play/DestroyGameobject.h"
 #include "game/play/FisherYatesRandom.h"
@@ -202,6 +203,39 @@ TEST_F(PropsTest, TimedAndFadingObjectsGoAwayOnTheGameClock) {
     fade.SetActive(true);
     Frames(1);
     EXPECT_FALSE(fade.activeSelf());
+}
+
+// Ten frames a second of game time on all five images, standing still while the clock does.
+TEST_F(PropsTest, AnAnimatedPictureFollowsTheGameClock) {
+    engine::GameObject& grass = engine.CreateGameObject("Grass");
+    grass.SetActive(false);
+    auto& gif = grass.AddComponent<game::AnimGif>();
+    std::vector<std::shared_ptr<const ui::Sprite>> frames;
+    for (int i = 0; i < 4; ++i)
+        frames.push_back(
+            ui::Sprite::Create(std::make_shared<ui::Texture2D>(1, 1), {0, 0, 1, 1}, {0.5f, 0.5f}));
+    gif.frames = frames;
+    std::vector<ui::Image*> images;
+    for (auto* slot : {&gif.Grass1, &gif.Grass2, &gif.Grass3, &gif.Grass4, &gif.Grass5}) {
+        images.push_back(&engine.CreateGameObject("Blade").AddComponent<ui::Image>());
+        *slot = images.back();
+    }
+    grass.SetActive(true);
+    const auto shown = [&] {
+        const auto at = std::find(frames.begin(), frames.end(), images[0]->sprite);
+        for (const ui::Image* image : images)
+            EXPECT_EQ(image->sprite, images[0]->sprite);
+        return static_cast<int>(at - frames.begin());
+    };
+    Frames(5);  // 0.1 s
+    EXPECT_EQ(shown(), 1);
+    Frames(10);  // 0.3 s
+    EXPECT_EQ(shown(), 3);
+    Frames(5);  // 0.4 s: round again
+    EXPECT_EQ(shown(), 0);
+    engine.clock().timeScale = 0.0;
+    Frames(20);
+    EXPECT_EQ(shown(), 0);
 }
 
 TEST_F(PropsTest, ASpawnerHidesItsOwnMarker) {
