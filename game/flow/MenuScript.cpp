@@ -30,6 +30,12 @@ void SetShown(const ObjectRef& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
+// A screen and its backdrop come and go together.
+void SetShown(const ObjectRef& screen, const ObjectRef& backdrop, bool shown) {
+    SetShown(screen, shown);
+    SetShown(backdrop, shown);
+}
+
 // Lists authored with the scene may be shorter than the skins or icons they stand for; what is
 // missing is left out rather than read past the end.
 template <class T>
@@ -204,10 +210,8 @@ void MenuScript::ScheduleReveal() {
 }
 
 void MenuScript::GoToGorillaSelection() {
-    SetShown(MainMenuScreen, false);
-    SetShown(MenuFade, false);
-    SetShown(GorillaSelectionScreen, true);
-    SetShown(GorillaSelectionFade, true);
+    SetShown(MainMenuScreen, MenuFade, false);
+    SetShown(GorillaSelectionScreen, GorillaSelectionFade, true);
     ScheduleReveal();
     HideIcons();
     RequestInterstitial(PlaceholderName::MainMenuPlay);
@@ -216,47 +220,37 @@ void MenuScript::GoToGorillaSelection() {
 
 void MenuScript::GoBackMainMenu() {
     ShowIcons(ScreeName::MainMenu);
-    SetShown(GorillaSelectionScreen, false);
-    SetShown(GorillaSelectionFade, false);
+    SetShown(GorillaSelectionScreen, GorillaSelectionFade, false);
     SetShown(GorillaObject, false);
     revealWanted_ = false;
-    SetShown(MainMenuScreen, true);
-    SetShown(MenuFade, true);
+    SetShown(MainMenuScreen, MenuFade, true);
 }
 
 void MenuScript::GoToLevelSelection() {
     SetShown(GorillaObject, false);
     SavedProgress::Set(SavedProgress::kSelectedGorilla, GorillaNum);
-    SetShown(GorillaSelectionScreen, false);
-    SetShown(GorillaSelectionFade, false);
-    SetShown(LevelSelectionScreen, true);
-    SetShown(LevelSelectionFade, true);
+    SetShown(GorillaSelectionScreen, GorillaSelectionFade, false);
+    SetShown(LevelSelectionScreen, LevelSelectionFade, true);
     RequestInterstitial(PlaceholderName::ItemSelectNext);
     Report(MarloAnalyticsEvent::PlayerSelect);
 }
 
 void MenuScript::GoBackGorillaSelection() {
-    SetShown(GorillaSelectionScreen, true);
-    SetShown(GorillaSelectionFade, true);
-    SetShown(LevelSelectionScreen, false);
-    SetShown(LevelSelectionFade, false);
+    SetShown(GorillaSelectionScreen, GorillaSelectionFade, true);
+    SetShown(LevelSelectionScreen, LevelSelectionFade, false);
     ScheduleReveal();
 }
 
 void MenuScript::GoToSettings() {
-    SetShown(MainMenuScreen, false);
-    SetShown(MenuFade, false);
-    SetShown(SettingsScreen, true);
-    SetShown(SettingsFade, true);
+    SetShown(MainMenuScreen, MenuFade, false);
+    SetShown(SettingsScreen, SettingsFade, true);
     RequestInterstitial(PlaceholderName::SettingsBtn);
     Report(MarloAnalyticsEvent::SettingsBtn);
 }
 
 void MenuScript::GoBackFromSettings() {
-    SetShown(MainMenuScreen, true);
-    SetShown(MenuFade, true);
-    SetShown(SettingsScreen, false);
-    SetShown(SettingsFade, false);
+    SetShown(MainMenuScreen, MenuFade, true);
+    SetShown(SettingsScreen, SettingsFade, false);
 }
 
 void MenuScript::Quit() {

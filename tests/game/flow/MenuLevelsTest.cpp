@@ -103,15 +103,28 @@ TEST_F(MenuLevelsTest, WithoutAnAdsManagerTheUnlockButtonDoesNothing) {
     EXPECT_TRUE(analyticsRecorder.EventsOf("Flurry").empty());
 }
 
-TEST_F(MenuLevelsTest, AnUnlockThatEndsAfterTheMenuHasGoneStillCounts) {
-    LoadMenu();
-    OpenLevels();
-    Call("UnlockLevel");
-    Call("GoToGamePlay");
-    Run(1.1);
-    ASSERT_EQ(ActiveSceneName(), "Level");
-    FinishVideo();
-    EXPECT_EQ(store.GetInt("Unlocked_Levels"), 1);
+// The ads manager outlives the menu: a reward that arrives after the level scene has replaced the
+// menu still goes into the store.
+TEST_F(MenuLevelsTest, ARewardThatComesAfterTheMenuHasGoneStillCounts) {
+    const struct {
+        std::vector<std::string> toTheVideo;
+        const char* key;
+        int32_t value;
+    } videos[] = {
+        {{"GoToGorillaSelection", "Right", "BuyButtonWork", "GetItNowWork", "SorryWatchVideo"}, "Score", 100},
+        {{"GoToGorillaSelection", "GoToLevelSelection", "UnlockLevel"}, "Unlocked_Levels", 1}};
+    for (const auto& video : videos) {
+        SCOPED_TRACE(video.key);
+        store.DeleteAll();
+        LoadMenu();
+        for (const std::string& operation : video.toTheVideo)
+            Call(operation);
+        Call("GoToGamePlay");
+        Run(1.1);
+        ASSERT_EQ(ActiveSceneName(), "Level");
+        FinishVideo();
+        EXPECT_EQ(store.GetInt(video.key), video.value);
+    }
 }
 
 TEST_F(MenuLevelsTest, AFreshInstallationShowsNoCoinsOneLevelAndOneSkin) {

@@ -212,18 +212,6 @@ TEST_F(MenuSkinsTest, EveryWatchedVideoPaysAndOthersPayNothing) {
     }
 }
 
-// The ads manager outlives the menu: a reward that arrives after the menu is gone still pays.
-TEST_F(MenuSkinsTest, AVideoThatEndsAfterTheMenuHasGoneStillPays) {
-    OpenSkins();
-    Confirm(1);
-    Call("SorryWatchVideo");
-    Call("GoToGamePlay");
-    Run(1.1);
-    ASSERT_EQ(ActiveSceneName(), "Level");
-    FinishVideo();
-    EXPECT_EQ(store.GetInt("Score"), 100);
-}
-
 TEST_F(MenuSkinsTest, TheBalanceStopsAtTheLargestStoredNumber) {
     store.SetInt("Score", std::numeric_limits<int32_t>::max() - 50);
     OpenSkins();

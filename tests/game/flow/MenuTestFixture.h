@@ -144,8 +144,10 @@ class MenuTest : public testing::Test {
         GameStat::DummyString.reset();
     }
 
-    // The SDK's shared components, as the first scene leaves them for the menu.
+    // The SDK's shared components, as the first scene leaves them for the menu: made once, as
+    // they outlive every scene.
     void MakeSdk() {
+        if (iconPanel != nullptr) return;
         engine::GameObject& sdkObject = engine.CreateGameObject("AdsManager");
         sdkObject.AddComponent<MarloLogsManager>()._DebugLog = true;
         auto& ads = sdkObject.AddComponent<MarloAdsManager>();
