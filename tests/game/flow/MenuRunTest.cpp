@@ -48,15 +48,15 @@ TEST_F(MenuRunTest, ASessionFromTheSplashToALevelAndBackThenQuit) {
 8.6   print Canvas/LevelSelection/Level2/Lock Button interactable
 9     press Canvas/LevelSelection/Level1
 9.1   print store LevelNum
-9.1   print Canvas/Objective
-9.5   press Canvas/Objective/Panel/Start
-9.6   print Canvas/Loading
+9.1   print PopUps/Objective
+9.5   press PopUps/Objective/Panel/Start
+9.6   print PopUps/Loading
 10.7  print Canvas/Text
 11    press Canvas/Back
 11.2  print Canvas/MainMenu
 12    press Canvas/MainMenu/QuitButton
-12.2  print Canvas/QuitDialog
-12.5  press Canvas/QuitDialog/Panel/Yes
+12.2  print PopUps/QuitDialog
+12.5  press PopUps/QuitDialog/Panel/Yes
 20    print Canvas/MainMenu
 )");
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -78,12 +78,12 @@ TEST_F(MenuRunTest, ASessionFromTheSplashToALevelAndBackThenQuit) {
                                   "print Canvas/LevelSelection/Level2/Lock: active true",
                                   "print Canvas/LevelSelection/Level2/Lock Button.interactable = true",
                                   "print store LevelNum = 0",
-                                  "print Canvas/Objective: active true",
+                                  "print PopUps/Objective: active true",
                                   "ShowInterstitial(): PlaceholderName LvlSelectNext Found",
-                                  "print Canvas/Loading: active true",
+                                  "print PopUps/Loading: active true",
                                   "print Canvas/Text: active true",
                                   "print Canvas/MainMenu: active true",
-                                  "print Canvas/QuitDialog: active true",
+                                  "print PopUps/QuitDialog: active true",
                               });
     // The run ended at the answer, long before its thirty seconds.
     EXPECT_EQ(result.out.find("print Canvas/MainMenu: active true", result.out.find("QuitDialog")),
