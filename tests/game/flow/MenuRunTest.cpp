@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/Files.h"
 #include "support/HeadlessRun.h"
@@ -28,6 +29,27 @@ class MenuRunTest : public testing::Test {
 
     testing_support::TempDir dir;
 };
+
+// Each level button carries its lock overlay as its last child: stretched over the button and
+// with a button of its own, so a press on a locked level lands on the overlay.
+TEST_F(MenuRunTest, EveryLevelButtonIsCoveredByItsLock) {
+    std::string script;
+    std::vector<std::string> expected;
+    for (int level = 1; level <= 8; ++level) {
+        const std::string lock = "Canvas/LevelSelection/Level" + std::to_string(level) + "/Lock";
+        for (const char* field : {"anchorMin", "anchorMax", "sizeDelta"})
+            script += "6.5 print " + lock + " RectTransform " + field + "\n";
+        script += "6.5 print " + lock + " Button interactable\n";
+        expected.insert(expected.end(), {"print " + lock + " RectTransform.anchorMin = (0, 0)",
+                                         "print " + lock + " RectTransform.anchorMax = (1, 1)",
+                                         "print " + lock + " RectTransform.sizeDelta = (0, 0)",
+                                         "print " + lock + " Button.interactable = true"});
+    }
+    const auto result = Run("7", script);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err.find("script line"), std::string::npos) << result.err;
+    ExpectInOrder(result.out, expected);
+}
 
 TEST_F(MenuRunTest, ASessionFromTheSplashToALevelAndBackThenQuit) {
     const auto result = Run("30", R"(
