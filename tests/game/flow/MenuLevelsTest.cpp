@@ -1,6 +1,8 @@
 // The level screen: the lock overlays by the stored "Unlocked_Levels", the unlock video and its
 // notice, and what a fresh installation opens on.
 #include <limits>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@ struct LockCase {
     std::optional<int32_t> unlocked;  // the stored "Unlocked_Levels"; none: never written
     std::vector<int> open;
 };
+
+void PrintTo(const LockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MenuLockTest : public MenuLevelsTest, public testing::WithParamInterface<LockCase> {};
 

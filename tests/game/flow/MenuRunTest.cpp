@@ -112,6 +112,11 @@ TEST_F(MenuRunTest, ASessionFromTheSplashToALevelAndBackThenQuit) {
               std::string::npos);
     ExpectInOrder(Events(), {"\"play-btn-click\"", "\"player-0-selected\"", "\"level-1-play\"",
                              "\"exit-btn-click\"", "\"OnApplicationQuit\""});
+    // What the session chose is still there at the next launch: the quit closed the store.
+    const auto next =
+        Run("1", "0.5 print store LevelNum\n0.5 print store SelectedGorilla\n0.5 print store Score\n");
+    ExpectInOrder(next.out, {"print store LevelNum = 0", "print store SelectedGorilla = 0",
+                             "print store Score = absent"});
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The menu's screens: what each operation shows and hides, which interstitial placement it asks
 // for and which event it reports (in that order), where it puts the promotion icon; the model's
 // delayed reveal; the panel canvas's mode; the first frame, plain and on the way back from a level.
-#include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +25,10 @@ struct TransitionCase {
     std::vector<std::string> journal;
     const char* icon;  // see IconPlacement
 };
+
+void PrintTo(const TransitionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MenuTransitionTest : public MenuTest, public testing::WithParamInterface<TransitionCase> {};
 
@@ -180,6 +184,10 @@ struct RevealCase {
     bool shown;
 };
 
+void PrintTo(const RevealCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MenuRevealTest : public MenuTest, public testing::WithParamInterface<RevealCase> {};
 
 TEST_P(MenuRevealTest, ShowsTheModelWhenDue) {
@@ -240,6 +248,10 @@ struct CanvasCase {
     std::vector<std::string> operations;
     int mode;
 };
+
+void PrintTo(const CanvasCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MenuCanvasTest : public MenuTest, public testing::WithParamInterface<CanvasCase> {};
 
@@ -306,6 +318,10 @@ struct ReturnCase {
     bool toLevels;
 };
 
+void PrintTo(const ReturnCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MenuReturnTest : public MenuTest, public testing::WithParamInterface<ReturnCase> {};
 
 TEST_P(MenuReturnTest, OpensWhereTheLevelWasLeft) {
@@ -341,6 +357,10 @@ struct NextSkinCase {
     int32_t ownedKey;  // "Gorilla<worn>" as stored
     int32_t stored;
 };
+
+void PrintTo(const NextSkinCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MenuNextSkinTest : public MenuTest, public testing::WithParamInterface<NextSkinCase> {};
 

@@ -1,4 +1,5 @@
 // The settings sliders, the links, the promotional icon's rotation and the quit dialog.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct QualityCase {
     float slider;
     int level;
 };
+
+void PrintTo(const QualityCase& c, std::ostream* os) {
+    *os << "slider " << c.slider;
+}
 
 class MenuQualityTest : public MenuTest, public testing::WithParamInterface<QualityCase> {};
 
@@ -55,6 +60,10 @@ struct LinkCase {
     const char* setting;
     std::vector<std::string> journal;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.operation;
+}
 
 class MenuLinkTest : public MenuTest, public testing::WithParamInterface<LinkCase> {};
 

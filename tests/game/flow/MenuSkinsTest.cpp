@@ -1,6 +1,7 @@
 // The skin screen: paging with the materials and stat bars, the arrows and buttons that follow the
 // skin on show, unlocking by balance (compared, never spent), and the coin video.
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,10 @@ struct UnlockCase {
     int32_t balance;
     bool unlocks;
 };
+
+void PrintTo(const UnlockCase& c, std::ostream* os) {
+    *os << "skin " << c.skin << " at " << c.balance;
+}
 
 class MenuUnlockTest : public MenuSkinsTest, public testing::WithParamInterface<UnlockCase> {};
 

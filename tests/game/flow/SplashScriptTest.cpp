@@ -1,6 +1,7 @@
 // The splash: six seconds of game time, then the scene named "Menu", wherever the build list has it.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "game/GameComponents.h"
@@ -14,6 +15,10 @@ struct SplashCase {
     double frame;      // seconds of frame clock per frame
     double timeScale;  // of the game clock
 };
+
+void PrintTo(const SplashCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SplashScriptTest : public testing::TestWithParam<SplashCase> {
   protected:
