@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "game/GameComponents.h"
+#include "game/flow/FlowComponents.h"
 #include "game/flow/MenuScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
@@ -37,7 +37,7 @@ struct Menu {
         media::RegisterComponents(registry);
         render::RegisterComponents(registry);
         sdk::RegisterComponents(registry);
-        game::RegisterComponents(registry);
+        game::RegisterFlowComponents(registry);
         std::vector<std::string> problems;
         engine.SetBuildList(
             engine::ContentFolder(POUNCE_CONTENT_DIR, registry, &settings).BuildList(problems));

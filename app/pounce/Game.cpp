@@ -9,7 +9,7 @@
 #include "app/pounce/KnownSettings.h"
 #include "app/pounce/QuitSignals.h"
 #include "app/pounce/Script.h"
-#include "game/GameComponents.h"
+#include "game/flow/FlowComponents.h"
 #include "platform/desktop/HeadlessFrontEnd.h"
 #include "platform/desktop/WindowFrontEnd.h"
 #include "platform/engine/Engine.h"
@@ -53,7 +53,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     navigation::RegisterComponents(registry);
     render::RegisterComponents(registry);
     sdk::RegisterComponents(registry);
-    game::RegisterComponents(registry);
+    game::RegisterFlowComponents(registry);
 }
 
 // The settings file with the command line's overrides over it.

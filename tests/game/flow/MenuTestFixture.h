@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/GameComponents.h"
+#include "game/flow/FlowComponents.h"
 #include "game/flow/GameStat.h"
 #include "game/flow/MenuScript.h"
 #include "platform/engine/Engine.h"
@@ -128,7 +128,7 @@ class MenuTest : public testing::Test {
         media::RegisterComponents(registry);
         render::RegisterComponents(registry);
         sdk::RegisterComponents(registry);
-        game::RegisterComponents(registry);
+        game::RegisterFlowComponents(registry);
         // Process-wide state that an earlier test or scene may have left.
         GameStat::DummyString.reset();
         GameStat::crosshair = 0;

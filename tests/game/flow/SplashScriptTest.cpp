@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "game/GameComponents.h"
+#include "game/flow/FlowComponents.h"
 #include "game/flow/SplashScript.h"
 #include "platform/engine/Engine.h"
 
@@ -23,7 +23,7 @@ void PrintTo(const SplashCase& c, std::ostream* os) {
 class SplashScriptTest : public testing::TestWithParam<SplashCase> {
   protected:
     SplashScriptTest() {
-        game::RegisterComponents(registry);
+        game::RegisterFlowComponents(registry);
         engine.SetBuildList(
             {{"Splash", [](engine::Engine& e) { e.CreateGameObject("Splash").AddComponent<SplashScript>(); }},
              {"Level", [](engine::Engine&) {}},

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameComponents.h"
+#include "game/flow/FlowComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
 #include "platform/media/MediaComponents.h"
@@ -27,7 +27,7 @@ class IconPanelLayoutTest : public testing::Test {
         media::RegisterComponents(registry);
         sdk::RegisterComponents(registry);
         // The shipped first scene also holds the game's splash.
-        game::RegisterComponents(registry);
+        game::RegisterFlowComponents(registry);
         const auto file = std::filesystem::path(POUNCE_CONTENT_DIR) / "scenes" / "Splash.json";
         auto scene = engine::SceneData::FromFile(file, problems);
         const engine::SceneContext context{registry, {}};
