@@ -12,6 +12,7 @@
 #include "app/pounce/Script.h"
 #include "game/camera/CameraComponents.h"
 #include "game/play/PlayComponents.h"
+#include "game/flow/FlowComponents.h"
 #include "platform/desktop/HeadlessFrontEnd.h"
 #include "platform/desktop/WindowFrontEnd.h"
 #include "platform/engine/Engine.h"
@@ -63,6 +64,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     sdk::RegisterComponents(registry);
     game::RegisterCameraComponents(registry);
     game::RegisterPlayComponents(registry);
+    game::RegisterFlowComponents(registry);
 }
 
 // The settings file with the command line's overrides over it.

@@ -24,6 +24,10 @@ std::vector<SettingRule> Rules() {
         SettingRule::Text("analytics.base_url"),
         SettingRule::Text("crosspromo.base_url"),
         SettingRule::Text("crosspromo.store_base_url"),
+        // The menu's links: the app's store page, the maker's developer page, the privacy policy.
+        SettingRule::Text("links.store"),
+        SettingRule::Text("links.developer"),
+        SettingRule::Text("links.privacy"),
         // Scene 0 reads it as JSON into a bool field; the scene loader reports any other value.
         SettingRule::Text("sdk.debug_log"),
         SettingRule::Text("analytics.events_file"),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/FlowComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
 #include "platform/media/MediaComponents.h"
@@ -25,6 +26,8 @@ class IconPanelLayoutTest : public testing::Test {
         ui::RegisterComponents(registry);
         media::RegisterComponents(registry);
         sdk::RegisterComponents(registry);
+        // The shipped first scene also holds the game's splash.
+        game::RegisterFlowComponents(registry);
         const auto file = std::filesystem::path(POUNCE_CONTENT_DIR) / "scenes" / "Splash.json";
         auto scene = engine::SceneData::FromFile(file, problems);
         const engine::SceneContext context{registry, {}};
