@@ -11,6 +11,7 @@
 
 #include "platform/assets/ModelEncoder.h"
 #include "tools/creatures/Cat.h"
+#include "tools/creatures/Enemy.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     const std::vector<Output> outputs{
         {"hero/hero.glb", creatures::MakeHero},
+        {"enemy/enemy.glb", creatures::MakeEnemy},
         {"ally/ally.glb", creatures::MakeAlly},
     };
     for (const Output& output : outputs) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,16 @@ const std::vector<Expected>& Models() {
          1.5f,
          1.9f,
          2.6f},
+        {"enemy/enemy.glb",
+         "Enemy",
+         {"Body", "Hips", "Spine", "Chest", "Neck", "Head", "LeftUpperArm", "RightHand", "LeftUpperLeg",
+          "RightFoot", "Muzzle"},
+         {"EnemyFur", "EnemyGear"},
+         {{"Idle", true}, {"Walk", true}, {"Run", true}, {"Attack", false}, {"Hit", false}, {"death", false}},
+         1.7f,
+         1.95f,
+         0.6f,
+         1.2f},
         {"ally/ally.glb",
          "Ally",
          {"Body", "Hips", "Head", "Tail1"},
@@ -246,6 +257,29 @@ TEST_P(ContentCreaturesTest, ClipsKeepTheBodyWholeAndLoopsWrap) {
         for (size_t v = 0; v < first.size(); ++v)
             ASSERT_LT(glm::length(first[v] - last[v]), 1e-3f)
                 << clip.name << " does not wrap at vertex " << v;
+    }
+}
+
+// Weapons attach to the hero's right front paw and shots leave the enemy's rifle at its tip: each
+// node hangs under the joint that carries it, on the creature's right (-x), and the muzzle is the
+// front-most point of the enemy.
+TEST(ContentCreaturesSocketTest, SocketsHangWhereTheGameAttaches) {
+    struct Socket {
+        std::string path, node, parent;
+        bool frontMost;
+    };
+    for (const Socket& socket : {Socket{"hero/hero.glb", "GunSocket", "FrontRightPaw", false},
+                                 Socket{"enemy/enemy.glb", "Muzzle", "RightHand", true}}) {
+        const assets::Model model = Load(socket.path);
+        const int node = FindNode(model, socket.node);
+        ASSERT_GE(node, 0) << socket.path;
+        EXPECT_EQ(model.nodes[static_cast<size_t>(node)].parent, FindNode(model, socket.parent))
+            << socket.node;
+        const engine::Vec3 at = World(model, nullptr, 0.0f)[static_cast<size_t>(node)][3];
+        EXPECT_LT(at.x, 0.0f) << socket.node << " is not on the right";
+        const float front = Bounds(Posed(model, nullptr, 0.0f)).second.z;
+        EXPECT_TRUE(!socket.frontMost || std::abs(at.z - front) < 0.03f)
+            << socket.node << " is not at the tip";
     }
 }
 
