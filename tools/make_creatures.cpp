@@ -12,6 +12,7 @@
 #include "platform/assets/ModelEncoder.h"
 #include "tools/creatures/Cat.h"
 #include "tools/creatures/Enemy.h"
+#include "tools/creatures/Intro.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     const std::vector<Output> outputs{
-        {"hero/hero.glb", creatures::MakeHero},
-        {"enemy/enemy.glb", creatures::MakeEnemy},
-        {"ally/ally.glb", creatures::MakeAlly},
+        {"hero/hero.glb", creatures::MakeHero},    {"enemy/enemy.glb", creatures::MakeEnemy},
+        {"ally/ally.glb", creatures::MakeAlly},    {"intro/parachute.glb", creatures::MakeParachute},
+        {"intro/plane.glb", creatures::MakePlane},
     };
     for (const Output& output : outputs) {
         const assets::Model model = output.make();

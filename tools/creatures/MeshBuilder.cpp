@@ -62,17 +62,19 @@ void MeshBuilder::AddGrid(const Grid& grid) {
         const engine::Vec3 normal = glm::cross(vertices[b].position - vertices[a].position,
                                                vertices[c].position - vertices[a].position);
         if (glm::length(normal) < 1e-10f) return;  // a pole's collapsed corner
-        if (grid.flip)
+        if (inside_)
             triangles.insert(triangles.end(), {a, c, b});
         else
             triangles.insert(triangles.end(), {a, b, c});
     };
-    const int spans = grid.wrap ? columns : columns - 1;
     for (int r = 0; r + 1 < rows; ++r)
-        for (int c = 0; c < spans; ++c) {
-            if (grid.skip && grid.skip(r, c)) continue;
-            const int next = (c + 1) % columns;
+        for (int c = 0; c + 1 < columns; ++c) {
+            const int next = c + 1;
             const uint32_t a = index(r, c), b = index(r, next), cc = index(r + 1, next), d = index(r + 1, c);
+            if (opening_ && opening_((vertices[a].position + vertices[b].position + vertices[cc].position +
+                                      vertices[d].position) *
+                                     0.25f))
+                continue;
             triangle(a, b, d);
             triangle(b, cc, d);
         }

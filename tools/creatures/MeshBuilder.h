@@ -41,19 +41,21 @@ struct Section {
 
 class MeshBuilder {
   public:
-    // A grid of points, rows by columns, joined into quads; `wrap` closes each row into a loop.
-    // Quads for which `skip(row, column)` holds are left open. Faces point along
-    // cross(next column - point, next row - point); `flip` turns them over.
+    // A grid of points, rows by columns, joined into quads whose faces point along
+    // cross(next column - point, next row - point).
     struct Grid {
         std::vector<std::vector<engine::Vec3>> points;
         std::vector<std::vector<engine::Vec2>> uvs;
-        std::vector<std::vector<Weights>> weights;
-        bool wrap = false;
-        bool flip = false;
-        std::function<bool(int, int)> skip;
+        std::vector<std::vector<Weights>> weights;  // empty for a mesh without a skin
     };
 
     void SetSlot(int slot) { slot_ = slot; }
+    // Grids and tubes added from now on face inward (for the inside of a hull seen through an
+    // opening), or outward again.
+    void SetInside(bool inside) { inside_ = inside; }
+    // Quads of grids and tubes whose centre `open` holds are left out (a door in a hull); none
+    // when empty.
+    void SetOpening(std::function<bool(engine::Vec3)> open) { opening_ = std::move(open); }
 
     void AddGrid(const Grid& grid);
     // A tube through `sections`, smoothed along a spline with `steps` rings per span, `sides` around.
@@ -87,6 +89,8 @@ class MeshBuilder {
     void AddSolid(std::vector<Vertex> vertices, const std::vector<uint32_t>& triangles);
 
     int slot_ = 0;
+    bool inside_ = false;
+    std::function<bool(engine::Vec3)> opening_;
     std::vector<Vertex> vertices_;
     std::vector<std::pair<int, std::vector<uint32_t>>> triangles_;  // slot, triangles of a solid
 };

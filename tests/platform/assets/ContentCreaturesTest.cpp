@@ -73,6 +73,16 @@ const std::vector<Expected>& Models() {
          0.9f,
          0.7f,
          1.4f},
+        {"intro/parachute.glb", "Parachute", {"Canopy"}, {}, {}, 4.0f, 5.5f, 4.0f, 6.5f},
+        {"intro/plane.glb",
+         "Plane",
+         {"Airframe", "Propeller"},
+         {},
+         {{"Fly", true, false}},
+         3.0f,
+         5.0f,
+         9.0f,
+         14.0f},
     };
     return models;
 }
@@ -280,6 +290,31 @@ TEST(ContentCreaturesSocketTest, SocketsHangWhereTheGameAttaches) {
         const float front = Bounds(Posed(model, nullptr, 0.0f)).second.z;
         EXPECT_TRUE(!socket.frontMost || std::abs(at.z - front) < 0.03f)
             << socket.node << " is not at the tip";
+    }
+}
+
+// The canopy hangs above the harness point at the parachute's origin; the propeller sits on the
+// plane's nose and its clip spins it about the forward axis only.
+TEST(ContentCreaturesIntroTest, CanopyAboveTheHarnessAndPropellerSpinsOnTheNose) {
+    const assets::Model parachute = Load("intro/parachute.glb");
+    const auto [low, high] = Bounds(Posed(parachute, nullptr, 0.0f));
+    EXPECT_NEAR(low.y, 0.0f, 0.05f);
+    EXPECT_GT(high.y, 3.0f);
+    EXPECT_NEAR(low.x + high.x, 0.0f, 0.05f) << "the canopy is not centred over the harness";
+
+    const assets::Model plane = Load("intro/plane.glb");
+    const int propeller = FindNode(plane, "Propeller");
+    ASSERT_GE(propeller, 0);
+    ASSERT_FALSE(plane.animations.empty());
+    const auto world = World(plane, nullptr, 0.0f);
+    EXPECT_GT(world[static_cast<size_t>(propeller)][3].z, Bounds(Posed(plane, nullptr, 0.0f)).second.z - 0.6f)
+        << "the propeller is not on the nose";
+    const assets::AnimationClip& fly = plane.animations.front();
+    const assets::NodePose& rest = plane.nodes[static_cast<size_t>(propeller)].pose;
+    for (float share : {0.25f, 0.5f, 0.75f}) {
+        const engine::Quat turn = fly.Sample(propeller, fly.length * share, rest).rotation;
+        EXPECT_NEAR(glm::length(turn * engine::Vec3(0, 0, 1) - engine::Vec3(0, 0, 1)), 0.0f, 1e-4f) << share;
+        EXPECT_GT(glm::length(turn * engine::Vec3(1, 0, 0) - engine::Vec3(1, 0, 0)), 0.5f) << share;
     }
 }
 
