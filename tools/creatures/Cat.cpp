@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tools/creatures/CatCoat.h"
 #include "tools/creatures/MeshBuilder.h"
@@ -163,13 +164,13 @@ Cat BuildCat(const Build& b) {
     mesh.AddTube(
         {
             section(at(0, bodyY + 0.04f, -0.58f * L), 0.07f * g, 0.07f * g, Weights::Of(j.hips)),
-            section(tail1, 0.062f, 0.062f, Weights::Mix(j.hips, j.tail[0], 0.6f)),
-            section(glm::mix(tail1, tail2, 0.5f), 0.055f, 0.055f, Weights::Of(j.tail[0])),
-            section(tail2, 0.05f, 0.05f, Weights::Mix(j.tail[0], j.tail[1], 0.5f)),
-            section(glm::mix(tail2, tail3, 0.5f), 0.047f, 0.047f, Weights::Of(j.tail[1])),
-            section(tail3, 0.045f, 0.045f, Weights::Mix(j.tail[1], j.tail[2], 0.5f)),
-            section(glm::mix(tail3, tailTip, 0.5f), 0.045f, 0.045f, Weights::Of(j.tail[2])),
-            section(tailTip, 0.042f, 0.042f, Weights::Of(j.tail[2])),
+            section(tail1, 0.07f, 0.07f, Weights::Mix(j.hips, j.tail[0], 0.6f)),
+            section(glm::mix(tail1, tail2, 0.5f), 0.064f, 0.064f, Weights::Of(j.tail[0])),
+            section(tail2, 0.06f, 0.06f, Weights::Mix(j.tail[0], j.tail[1], 0.5f)),
+            section(glm::mix(tail2, tail3, 0.5f), 0.058f, 0.058f, Weights::Of(j.tail[1])),
+            section(tail3, 0.057f, 0.057f, Weights::Mix(j.tail[1], j.tail[2], 0.5f)),
+            section(glm::mix(tail3, tailTip, 0.5f), 0.056f, 0.056f, Weights::Of(j.tail[2])),
+            section(tailTip, 0.05f, 0.05f, Weights::Of(j.tail[2])),
         },
         up, 10, 2, CatLayout::Tail(), false, true);
 
@@ -252,14 +253,14 @@ void SwayTail(Pose& pose, const Joints& j, float time, float period, float degre
     }
 }
 
-void Idle(Pose& pose, const Cat& cat, float t) {
+void Idle(Pose& pose, const Cat& cat, float t, float length) {
     const Joints& j = cat.joints;
-    const float breath = std::sin(kTau * t / 2.0f);
+    const float breath = std::sin(kTau * t / length);
     pose.Shift(j.chest, {0, 0.006f * breath * cat.rig.Position(j.hips).y, 0});
     pose.Turn(j.spine, {-1.2f * breath, 0, 0});
-    pose.Turn(j.neck, {1.5f * breath, 5.0f * std::sin(kTau * t / 2.0f + 0.5f), 0});
+    pose.Turn(j.neck, {1.5f * breath, 5.0f * std::sin(kTau * t / length + 0.5f), 0});
     pose.Turn(j.head, {-1.0f * breath, 0, 0});
-    SwayTail(pose, j, t, 2.0f, 10.0f, 0.0f);
+    SwayTail(pose, j, t, length, 10.0f, 0.0f);
 }
 
 void Walk(Pose& pose, const Cat& cat, float t, float length) {
@@ -297,7 +298,7 @@ void Run(Pose& pose, const Cat& cat, float t, float length) {
     SwayTail(pose, j, t, length, 4.0f, 12.0f * flex);
 }
 
-void Jump(Pose& pose, const Cat& cat, float t) {
+void Jump(Pose& pose, const Cat& cat, float t, float /*length*/) {
     const Joints& j = cat.joints;
     const float crouch = Smooth(0.0f, 0.15f, t);
     const float spring = Smooth(0.15f, 0.3f, t);
@@ -319,9 +320,9 @@ void Jump(Pose& pose, const Cat& cat, float t) {
         pose.Turn(j.tail[static_cast<size_t>(k)], {10.0f * spring, 0, 0});
 }
 
-void Fall(Pose& pose, const Cat& cat, float t) {
+void Fall(Pose& pose, const Cat& cat, float t, float length) {
     const Joints& j = cat.joints;
-    const float flutter = std::sin(kTau * t / 0.8f);
+    const float flutter = std::sin(kTau * t / length);
     // Legs reaching out and apart, bracing for the ground.
     pose.Turn(j.frontLeft.upper, {-40.0f + 4.0f * flutter, 0, 18.0f});
     pose.Turn(j.frontRight.upper, {-40.0f - 4.0f * flutter, 0, -18.0f});
@@ -331,10 +332,10 @@ void Fall(Pose& pose, const Cat& cat, float t) {
         pose.Turn(leg->paw, {-15.0f, 0, 0});
     pose.Turn(j.hips, {-6.0f, 0, 0});
     pose.Turn(j.neck, {-8.0f, 0, 0});
-    SwayTail(pose, j, t, 0.8f, 6.0f, 18.0f);
+    SwayTail(pose, j, t, length, 6.0f, 18.0f);
 }
 
-void Land(Pose& pose, const Cat& cat, float t) {
+void Land(Pose& pose, const Cat& cat, float t, float /*length*/) {
     const Joints& j = cat.joints;
     const float absorb = t < 0.1f ? Smooth(0.0f, 0.1f, t) : 1.0f - Smooth(0.1f, 0.3f, t);
     Crouch(pose, j, 0.8f * absorb);
@@ -343,7 +344,7 @@ void Land(Pose& pose, const Cat& cat, float t) {
     pose.Turn(j.tail[0], {-15.0f * absorb, 0, 0});
 }
 
-void Death(Pose& pose, const Cat& cat, float t) {
+void Death(Pose& pose, const Cat& cat, float t, float /*length*/) {
     const Joints& j = cat.joints;
     // The legs give way, then the body rolls onto its right side and lies still.
     const float buckle = Smooth(0.0f, 0.4f, t);
@@ -365,10 +366,10 @@ void Death(Pose& pose, const Cat& cat, float t) {
         pose.Turn(j.tail[static_cast<size_t>(k)], {0, 10.0f * roll, 12.0f * roll});
 }
 
-void Parachute(Pose& pose, const Cat& cat, float t) {
+void Parachute(Pose& pose, const Cat& cat, float t, float length) {
     const Joints& j = cat.joints;
-    const float sway = std::sin(kTau * t / 2.0f);
-    const float lag = std::sin(kTau * t / 2.0f - 0.8f);
+    const float sway = std::sin(kTau * t / length);
+    const float lag = std::sin(kTau * t / length - 0.8f);
     // Hanging in the harness, nose up, the legs limp, a little apart, swinging a beat behind the body.
     pose.Turn(j.hips, {-22.0f, 0, 4.0f * sway});
     pose.Turn(j.neck, {8.0f, 0, -2.0f * sway});
@@ -388,9 +389,9 @@ void Parachute(Pose& pose, const Cat& cat, float t) {
     pose.Turn(j.tail[2], {-10.0f, 12.0f * lag, 0});
 }
 
-void Hit(Pose& pose, const Cat& cat, float t) {
+void Hit(Pose& pose, const Cat& cat, float t, float length) {
     const Joints& j = cat.joints;
-    const float flinch = std::sin(kPi * std::clamp(t / 0.4f, 0.0f, 1.0f));
+    const float flinch = std::sin(kPi * std::clamp(t / length, 0.0f, 1.0f));
     pose.Shift(j.hips, {0, -0.05f * cat.bodyHeight * flinch, -0.06f * cat.bodyHeight * flinch});
     pose.Turn(j.spine, {-6.0f * flinch, 0, 0});
     pose.Turn(j.chest, {-8.0f * flinch, 0, 0});
@@ -398,6 +399,23 @@ void Hit(Pose& pose, const Cat& cat, float t) {
     pose.Turn(j.head, {-10.0f * flinch, 0, 8.0f * flinch});
     for (int k = 0; k < 3; ++k)
         pose.Turn(j.tail[static_cast<size_t>(k)], {-12.0f * flinch, 0, 0});
+}
+
+// A clip of a cat: its pose at a time, given the clip's length.
+struct CatClip {
+    std::string name;
+    float length;
+    bool loop;
+    void (*motion)(Pose&, const Cat&, float time, float length);
+    bool grounded = true;  // kept from sinking below the ground
+};
+
+void AddClips(assets::Model& model, const Cat& cat, const std::vector<CatClip>& clips) {
+    for (const CatClip& clip : clips)
+        model.animations.push_back(cat.rig.MakeClip(
+            clip.name, clip.length, 20, clip.loop,
+            [&](float t, Pose& pose) { clip.motion(pose, cat, t, clip.length); },
+            clip.grounded ? &model.meshes[0] : nullptr));
 }
 
 assets::Model Assemble(Cat& cat, const std::string& root, const std::vector<CatCoat>& coats) {
@@ -416,27 +434,22 @@ assets::Model Assemble(Cat& cat, const std::string& root, const std::vector<CatC
 }  // namespace
 
 assets::Model MakeHero() {
-    Cat cat = BuildCat({1.0f, 1.0f, 1.0f, 1.15f, 1.0f});
+    Cat cat = BuildCat({1.0f, 1.0f, 1.08f, 1.15f, 1.0f});
     assets::Model model =
         Assemble(cat, "Hero",
                  {CatCoat::TigerOrange(), CatCoat::TigerWhite(), CatCoat::Panther(), CatCoat::SnowLeopard()});
-    const Rig& rig = cat.rig;
     const int paw = cat.joints.frontRight.paw;
-    rig.Attach(model, "GunSocket", paw, rig.Position(paw) + engine::Vec3(0.0f, -0.03f, 0.1f));
-    const auto clip = [&](const std::string& name, float length, bool loop, auto pose) {
-        model.animations.push_back(rig.MakeClip(
-            name, length, 20, loop, [&](float t, Pose& p) { pose(p, cat, t); }, &model.meshes[0]));
-    };
-    clip("Idle", 2.0f, true, Idle);
-    clip("Walk", 1.0f, true, [](Pose& p, const Cat& c, float t) { Walk(p, c, t, 1.0f); });
-    clip("Run", 0.7f, true, [](Pose& p, const Cat& c, float t) { Run(p, c, t, 0.7f); });
-    clip("Jump", 0.4f, false, Jump);
-    clip("Fall", 0.8f, true, Fall);
-    clip("Land", 0.3f, false, Land);
-    clip("Death", 1.5f, false, Death);
-    // Under the canopy the legs hang free, below where the ground would be at rest.
-    model.animations.push_back(
-        rig.MakeClip("Parachute", 2.0f, 20, true, [&](float t, Pose& p) { Parachute(p, cat, t); }));
+    cat.rig.Attach(model, "GunSocket", paw, cat.rig.Position(paw) + engine::Vec3(0.0f, -0.03f, 0.1f));
+    // Under the canopy the legs hang free, so that clip alone may reach below the ground.
+    AddClips(model, cat,
+             {{"Idle", 2.0f, true, Idle},
+              {"Walk", 1.0f, true, Walk},
+              {"Run", 0.7f, true, Run},
+              {"Jump", 0.4f, false, Jump},
+              {"Fall", 0.8f, true, Fall},
+              {"Land", 0.3f, false, Land},
+              {"Death", 1.5f, false, Death},
+              {"Parachute", 2.0f, true, Parachute, false}});
     return model;
 }
 
@@ -446,16 +459,12 @@ assets::Model MakeAlly() {
     coat.name = "AllyFur";
     coat.density = 0.8f;
     assets::Model model = Assemble(cat, "Ally", {coat});
-    const Rig& rig = cat.rig;
-    const auto clip = [&](const std::string& name, float length, bool loop, auto pose) {
-        model.animations.push_back(rig.MakeClip(
-            name, length, 20, loop, [&](float t, Pose& p) { pose(p, cat, t); }, &model.meshes[0]));
-    };
-    clip("Idle", 2.0f, true, Idle);
-    clip("Walk", 1.0f, true, [](Pose& p, const Cat& c, float t) { Walk(p, c, t, 1.0f); });
-    clip("Run", 0.6f, true, [](Pose& p, const Cat& c, float t) { Run(p, c, t, 0.6f); });
-    clip("Hit", 0.4f, false, Hit);
-    clip("Death", 1.5f, false, Death);
+    AddClips(model, cat,
+             {{"Idle", 2.0f, true, Idle},
+              {"Walk", 1.0f, true, Walk},
+              {"Run", 0.6f, true, Run},
+              {"Hit", 0.4f, false, Hit},
+              {"Death", 1.5f, false, Death}});
     return model;
 }
 

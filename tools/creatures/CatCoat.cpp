@@ -162,7 +162,7 @@ services::DecodedImage CatCoat::Paint(uint32_t size) const {
         const float under = Underside(u);
         engine::Vec3 color = fur(0.3f + 0.5f * under, u, v);
         color = glm::mix(color, belly, Smooth(0.75f, 1.0f, v) * 0.6f);
-        if (stripes) return mark(color, Stripes(v, u, 0.2f + 0.6f * under, 4.0f * density, seed + 2));
+        if (stripes) return mark(color, Stripes(v, u, 0.4f + 0.5f * under, 4.5f * density, seed + 2));
         return spots(color, u, v, 6, 5.0f * density, 2, Smooth(0.7f, 0.9f, under) + Smooth(0.8f, 1.0f, v));
     };
     canvas.Fill(CatLayout::FrontLeg(), leg);
