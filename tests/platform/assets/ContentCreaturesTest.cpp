@@ -153,6 +153,21 @@ std::vector<engine::Vec3> Posed(const assets::Model& model, const assets::Animat
     return points;
 }
 
+// The triangles' edges, as pairs of indices into what Posed gives.
+std::vector<std::pair<size_t, size_t>> Edges(const assets::Model& model) {
+    std::vector<std::pair<size_t, size_t>> edges;
+    size_t base = 0;
+    for (const assets::ModelNode& node : model.nodes) {
+        if (node.mesh < 0) continue;
+        const render::Mesh& mesh = model.meshes[static_cast<size_t>(node.mesh)];
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            for (size_t k = 0; k < 3; ++k)
+                edges.emplace_back(base + mesh.indices[i + k], base + mesh.indices[i + (k + 1) % 3]);
+        base += mesh.positions.size();
+    }
+    return edges;
+}
+
 std::pair<engine::Vec3, engine::Vec3> Bounds(const std::vector<engine::Vec3>& points) {
     engine::Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const auto& p : points) {
@@ -243,12 +258,14 @@ TEST_P(ContentCreaturesTest, StandsOnTheGroundAtItsSize) {
     }
 }
 
-// Through every clip the body stays in one piece above the ground, and a looping clip ends in the
+// Through every clip the body stays whole, untorn, above the ground, and a looping clip ends in the
 // pose it starts in, so it wraps without a jump.
 TEST_P(ContentCreaturesTest, ClipsKeepTheBodyWholeAndLoopsWrap) {
     const Expected& expected = GetParam();
     const assets::Model model = Load(expected.path);
-    const auto rest = Bounds(Posed(model, nullptr, 0.0f));
+    const auto restPoints = Posed(model, nullptr, 0.0f);
+    const auto edges = Edges(model);
+    const auto rest = Bounds(restPoints);
     const float size = glm::length(rest.second - rest.first);
     for (const Clip& clip : expected.clips) {
         const auto found = std::find_if(model.animations.begin(), model.animations.end(),
@@ -259,7 +276,18 @@ TEST_P(ContentCreaturesTest, ClipsKeepTheBodyWholeAndLoopsWrap) {
             const auto [low, high] = Bounds(Posed(model, &*found, time));
             EXPECT_TRUE(!clip.grounded || low.y > -0.01f * size)
                 << clip.name << " at " << time << " sinks into the ground to " << low.y;
-            EXPECT_LT(glm::length(high - low), 1.5f * size) << clip.name << " at " << time << " tears apart";
+            EXPECT_LT(glm::length(high - low), 1.5f * size) << clip.name << " at " << time << " flies apart";
+            // A vertex bound to the wrong joint, or a bend without blended weights, stretches the
+            // triangles around it to several times their size at rest, by a visible length.
+            const auto posed = Posed(model, &*found, time);
+            float tear = 0.0f;
+            for (const auto& [a, b] : edges) {
+                const float rest = glm::length(restPoints[a] - restPoints[b]);
+                const float now = glm::length(posed[a] - posed[b]);
+                if (now > 2.5f * rest) tear = std::max(tear, now - rest);
+            }
+            EXPECT_LT(tear, 0.03f * size)
+                << clip.name << " at " << time << " tears a triangle open by " << tear;
         }
         if (!clip.loops) continue;
         const auto first = Posed(model, &*found, 0.0f);
