@@ -83,9 +83,9 @@ services::DecodedImage PaintGear() {
     };
     canvas.Fill(kTorsoGear, [&](float u, float v) {
         // Trousers up to the belt, then the vest; the vest opens down the front over a khaki shirt.
-        if (v < 0.30f) return cloth(kSwatchColors[Khaki], u, v);
-        if (v < 0.38f) return kSwatchColors[Strap] * (std::abs(u - 0.5f) < 0.03f ? 1.8f : 1.0f);
-        const bool opening = std::abs(u - 0.5f) < 0.035f && v > 0.45f;
+        if (v < 0.36f) return cloth(kSwatchColors[Khaki], u, v);
+        if (v < 0.43f) return kSwatchColors[Strap] * (std::abs(u - 0.5f) < 0.03f ? 1.8f : 1.0f);
+        const bool opening = std::abs(u - 0.5f) < 0.035f && v > 0.5f;
         const engine::Vec3 vest = cloth(kSwatchColors[Vest], u, v);
         return opening ? cloth(kSwatchColors[Khaki] * 0.85f, u, v) : vest * (v > 0.93f ? 0.7f : 1.0f);
     });
@@ -127,9 +127,9 @@ void BuildMesh(const Soldier& s, MeshBuilder& mesh) {
     // The torso upright, its sections level: trousers at the hips, the vest over the chest.
     mesh.AddTube(
         {
-            {{0, 0.86f, 0}, 0.17f, 0.12f, Weights::Of(s.hips)},
-            {{0, 0.98f, 0}, 0.185f, 0.135f, Weights::Of(s.hips)},
-            {{0, 1.10f, 0.005f}, 0.18f, 0.13f, Weights::Mix(s.hips, s.spine, 0.6f)},
+            {{0, 0.8f, 0}, 0.17f, 0.12f, Weights::Of(s.hips)},
+            {{0, 0.93f, 0}, 0.19f, 0.14f, Weights::Of(s.hips)},
+            {{0, 1.08f, 0.005f}, 0.18f, 0.13f, Weights::Mix(s.hips, s.spine, 0.6f)},
             {{0, 1.23f, 0.01f}, 0.205f, 0.15f, Weights::Mix(s.spine, s.chest, 0.5f)},
             {{0, 1.36f, 0.01f}, 0.23f, 0.155f, Weights::Of(s.chest)},
             {{0, 1.46f, 0.0f}, 0.2f, 0.125f, Weights::Of(s.chest)},
@@ -171,7 +171,7 @@ void BuildMesh(const Soldier& s, MeshBuilder& mesh) {
                           10, 6, SwatchRect(Vest), Weights::Of(s.chest));
     }
     for (const Limb* leg : {&s.leftLeg, &s.rightLeg}) {
-        limbTube(*leg, s.hips, rig.Position(leg->upper) + engine::Vec3(0, 0.04f, 0), 0.1f, 0.078f, 0.062f,
+        limbTube(*leg, s.hips, rig.Position(leg->upper) + engine::Vec3(0, 0.04f, 0), 0.11f, 0.08f, 0.064f,
                  SwatchRect(Khaki), true);
         const engine::Vec3 foot = rig.Position(leg->end);
         mesh.AddBox({foot.x, 0.06f, foot.z + 0.05f}, {0.062f, 0.06f, 0.125f}, none, SwatchRect(Boot),
@@ -268,8 +268,8 @@ void Locomotion(Pose& pose, const Soldier& s, float t, float length, float reach
 assets::Model MakeEnemy() {
     Soldier s;
     Rig& rig = s.rig;
-    s.hips = rig.AddJoint("Hips", -1, {0, 0.98f, 0});
-    s.spine = rig.AddJoint("Spine", s.hips, {0, 1.12f, 0});
+    s.hips = rig.AddJoint("Hips", -1, {0, 0.93f, 0});
+    s.spine = rig.AddJoint("Spine", s.hips, {0, 1.09f, 0});
     s.chest = rig.AddJoint("Chest", s.spine, {0, 1.30f, 0});
     s.neck = rig.AddJoint("Neck", s.chest, {0, 1.50f, 0.02f});
     s.head = rig.AddJoint("Head", s.neck, {0, 1.60f, 0.03f});
@@ -278,9 +278,9 @@ assets::Model MakeEnemy() {
                         {-0.02f, 1.13f, 0.40f});
     s.rightArm = AddLimb(rig, "Right", "Arm", "Hand", s.chest, {-0.21f, 1.45f, 0}, {-0.25f, 1.20f, -0.04f},
                          {-0.11f, 1.10f, 0.17f});
-    s.leftLeg = AddLimb(rig, "Left", "Leg", "Foot", s.hips, {0.11f, 0.94f, 0}, {0.12f, 0.52f, 0.02f},
+    s.leftLeg = AddLimb(rig, "Left", "Leg", "Foot", s.hips, {0.11f, 0.89f, 0}, {0.12f, 0.5f, 0.02f},
                         {0.12f, 0.11f, -0.01f});
-    s.rightLeg = AddLimb(rig, "Right", "Leg", "Foot", s.hips, {-0.11f, 0.94f, 0}, {-0.12f, 0.52f, 0.02f},
+    s.rightLeg = AddLimb(rig, "Right", "Leg", "Foot", s.hips, {-0.11f, 0.89f, 0}, {-0.12f, 0.5f, 0.02f},
                          {-0.12f, 0.11f, -0.01f});
 
     MeshBuilder mesh;
