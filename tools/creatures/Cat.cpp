@@ -30,6 +30,7 @@ struct Build {
     float girth = 1.0f;   // body and leg thickness
     float head = 1.0f;    // head size
     float length = 1.0f;  // body length
+    float tail = 1.0f;    // tail length
 };
 
 struct Leg {
@@ -79,9 +80,9 @@ Cat BuildCat(const Build& b) {
     const engine::Vec3 headAt = at(0, bodyY + 0.06f + 0.17f * b.head, 0.44f * L + 0.17f * b.head);
     j.head = rig.AddJoint("Head", j.neck, headAt);
     const engine::Vec3 tail1 = at(0, bodyY + 0.05f, -0.64f * L);
-    const engine::Vec3 tail2 = tail1 + at(0, -0.09f, -0.26f) * L;
-    const engine::Vec3 tail3 = tail2 + at(0, -0.04f, -0.25f) * L;
-    const engine::Vec3 tailTip = tail3 + at(0, 0.12f, -0.21f) * L;
+    const engine::Vec3 tail2 = tail1 + at(0, -0.09f, -0.26f) * b.tail;
+    const engine::Vec3 tail3 = tail2 + at(0, -0.04f, -0.25f) * b.tail;
+    const engine::Vec3 tailTip = tail3 + at(0, 0.12f, -0.21f) * b.tail;
     j.tail[0] = rig.AddJoint("Tail1", j.hips, tail1);
     j.tail[1] = rig.AddJoint("Tail2", j.tail[0], tail2);
     j.tail[2] = rig.AddJoint("Tail3", j.tail[1], tail3);
@@ -434,7 +435,7 @@ assets::Model Assemble(Cat& cat, const std::string& root, const std::vector<CatC
 }  // namespace
 
 assets::Model MakeHero() {
-    Cat cat = BuildCat({1.0f, 1.0f, 1.08f, 1.15f, 1.0f});
+    Cat cat = BuildCat({1.0f, 1.0f, 1.08f, 1.15f, 1.0f, 0.88f});
     assets::Model model =
         Assemble(cat, "Hero",
                  {CatCoat::TigerOrange(), CatCoat::TigerWhite(), CatCoat::Panther(), CatCoat::SnowLeopard()});
@@ -454,7 +455,7 @@ assets::Model MakeHero() {
 }
 
 assets::Model MakeAlly() {
-    Cat cat = BuildCat({0.5f, 0.75f, 1.25f, 1.6f, 0.8f});
+    Cat cat = BuildCat({0.5f, 0.75f, 1.25f, 1.6f, 0.8f, 0.8f});
     CatCoat coat = CatCoat::TigerOrange();
     coat.name = "AllyFur";
     coat.density = 0.8f;
