@@ -31,6 +31,7 @@ struct Build {
     float head = 1.0f;    // head size
     float length = 1.0f;  // body length
     float tail = 1.0f;    // tail length
+    float limbs = 1.0f;   // leg and paw thickness
 };
 
 struct Leg {
@@ -129,30 +130,32 @@ Cat BuildCat(const Build& b) {
 
     // Legs: thick at the top, where they blend into the body, slim at the wrist.
     const auto legTube = [&](const Leg& leg, int body, float x, float topZ, bool hind) {
+        const float g = b.limbs;
         const engine::Vec3 knee = rig.Position(leg.lower);
         const engine::Vec3 ankle = rig.Position(leg.paw);
         const float thigh = hind ? 1.2f : 1.0f;
-        mesh.AddTube(
-            {
-                section(at(x, bodyY + 0.03f, topZ), 0.10f * g * thigh, 0.14f * g * thigh * thigh,
-                        Weights::Mix(body, leg.upper, 0.5f)),
-                section(glm::mix(rig.Position(leg.upper), knee, 0.3f), 0.10f * g * thigh,
-                        0.13f * g * thigh * thigh, Weights::Of(leg.upper)),
-                section(knee, 0.08f * g, 0.085f * g, Weights::Mix(leg.upper, leg.lower, 0.5f)),
-                section(glm::mix(knee, ankle, 0.5f), 0.068f * g, 0.07f * g, Weights::Of(leg.lower)),
-                section(ankle, 0.062f * g, 0.062f * g, Weights::Mix(leg.lower, leg.paw, 0.5f)),
-                section(at(x, 0.06f, ankle.z / s + (hind ? 0.08f : 0.03f)), 0.064f * g, 0.064f * g,
-                        Weights::Of(leg.paw)),
-            },
-            forward, 12, 2, hind ? CatLayout::HindLeg() : CatLayout::FrontLeg(), true, false);
+        std::vector<Section> sections{
+            section(at(x, bodyY + 0.03f, topZ), 0.10f * g * thigh, 0.14f * g * thigh * thigh,
+                    Weights::Mix(body, leg.upper, 0.5f)),
+            section(glm::mix(rig.Position(leg.upper), knee, 0.3f), 0.10f * g * thigh,
+                    0.13f * g * thigh * thigh, Weights::Of(leg.upper)),
+            section(knee, 0.08f * g, 0.085f * g, Weights::Mix(leg.upper, leg.lower, 0.5f)),
+            section(glm::mix(knee, ankle, 0.5f), 0.068f * g, 0.07f * g, Weights::Of(leg.lower)),
+            section(ankle, 0.062f * g, 0.062f * g, Weights::Mix(leg.lower, leg.paw, 0.5f)),
+        };
+        // The fore leg ends in a round wrist over the paw; the hind foot slopes on down into it.
+        if (hind)
+            sections.push_back(section(at(x, 0.065f * g, ankle.z / s + 0.08f), 0.058f * g, 0.058f * g,
+                                       Weights::Of(leg.paw)));
+        mesh.AddTube(sections, forward, 12, 1, hind ? CatLayout::HindLeg() : CatLayout::FrontLeg());
         // The paw and its toes.
         const float pawZ = ankle.z / s + (hind ? 0.1f : 0.05f);
-        mesh.AddEllipsoid(at(x, 0.045f, pawZ), at(0.078f, 0.048f, 0.1f) * g, {1, 0, 0, 0}, 10, 6,
+        mesh.AddEllipsoid(at(x, 0.05f * g, pawZ), at(0.078f, 0.05f, 0.1f) * g, {1, 0, 0, 0}, 10, 6,
                           CatLayout::Paw(), Weights::Of(leg.paw));
         for (int toe = 0; toe < 4; ++toe) {
             const float offset = (static_cast<float>(toe) - 1.5f) * 0.034f * g;
             const float back = toe == 0 || toe == 3 ? 0.012f : 0.0f;
-            mesh.AddEllipsoid(at(x + offset, 0.03f, pawZ + 0.075f - back), at(0.022f, 0.028f, 0.03f) * g,
+            mesh.AddEllipsoid(at(x + offset, 0.028f * g, pawZ + 0.075f - back), at(0.022f, 0.028f, 0.03f) * g,
                               {1, 0, 0, 0}, 6, 4, CatLayout::Paw(), Weights::Of(leg.paw));
         }
     };
@@ -164,7 +167,7 @@ Cat BuildCat(const Build& b) {
     // The tail: from inside the rump, drooping, its tip curling up.
     mesh.AddTube(
         {
-            section(at(0, bodyY + 0.04f, -0.58f * L), 0.07f * g, 0.07f * g, Weights::Of(j.hips)),
+            section(at(0, bodyY + 0.04f, -0.54f * L), 0.07f * g, 0.07f * g, Weights::Of(j.hips)),
             section(tail1, 0.07f, 0.07f, Weights::Mix(j.hips, j.tail[0], 0.6f)),
             section(glm::mix(tail1, tail2, 0.5f), 0.064f, 0.064f, Weights::Of(j.tail[0])),
             section(tail2, 0.06f, 0.06f, Weights::Mix(j.tail[0], j.tail[1], 0.5f)),
@@ -435,7 +438,7 @@ assets::Model Assemble(Cat& cat, const std::string& root, const std::vector<CatC
 }  // namespace
 
 assets::Model MakeHero() {
-    Cat cat = BuildCat({1.0f, 1.0f, 1.08f, 1.15f, 1.0f, 0.88f});
+    Cat cat = BuildCat({1.0f, 1.0f, 1.08f, 1.15f, 1.0f, 0.88f, 1.08f});
     assets::Model model =
         Assemble(cat, "Hero",
                  {CatCoat::TigerOrange(), CatCoat::TigerWhite(), CatCoat::Panther(), CatCoat::SnowLeopard()});
@@ -455,7 +458,7 @@ assets::Model MakeHero() {
 }
 
 assets::Model MakeAlly() {
-    Cat cat = BuildCat({0.5f, 0.75f, 1.25f, 1.6f, 0.8f, 0.8f});
+    Cat cat = BuildCat({0.5f, 0.75f, 1.25f, 1.6f, 0.8f, 0.8f, 1.1f});
     CatCoat coat = CatCoat::TigerOrange();
     coat.name = "AllyFur";
     coat.density = 0.8f;

@@ -158,7 +158,9 @@ void BuildMesh(const Soldier& s, MeshBuilder& mesh) {
                                 Weights::Of(limb.lower)});
             sections.push_back({c, bottom, bottom, Weights::Mix(limb.lower, limb.end, 0.5f)});
         } else {
-            sections.push_back({glm::mix(b, c, 0.3f), middle, middle, Weights::Of(limb.lower)});
+            // A sleeve stops at the elbow, which bends too sharply for one tube: a ball covers the bend.
+            mesh.AddEllipsoid(b, engine::Vec3(middle), {1, 0, 0, 0}, 10, 6, uv,
+                              Weights::Mix(limb.upper, limb.lower, 0.5f));
         }
         mesh.AddTube(sections, forward, 10, 2, uv);
     };
@@ -204,7 +206,7 @@ void BuildMesh(const Soldier& s, MeshBuilder& mesh) {
     mesh.AddTube({{{0, 1.44f, -0.01f}, 0.075f, 0.08f, Weights::Of(s.chest)},
                   {rig.Position(s.neck), 0.07f, 0.075f, Weights::Mix(s.chest, s.neck, 0.5f)},
                   {skull + engine::Vec3(0, -0.03f, -0.03f), 0.07f, 0.08f, Weights::Of(s.head)}},
-                 forward, 10, 2, kMane);
+                 forward, 10, 2, kMane, true, true, up);
     const Weights head = Weights::Of(s.head);
     const float k = 1.2f;  // a big head reads at a distance
     const auto at = [&](float x, float y, float z) { return skull + engine::Vec3(x, y, z) * k; };
@@ -225,7 +227,7 @@ void BuildMesh(const Soldier& s, MeshBuilder& mesh) {
     // Forearms and hands.
     for (const Limb* arm : {&s.leftArm, &s.rightArm}) {
         const engine::Vec3 elbow = rig.Position(arm->lower), hand = rig.Position(arm->end);
-        mesh.AddTube({{glm::mix(elbow, hand, 0.2f), 0.052f, 0.052f, Weights::Of(arm->lower)},
+        mesh.AddTube({{glm::mix(elbow, hand, 0.1f), 0.055f, 0.055f, Weights::Of(arm->lower)},
                       {glm::mix(elbow, hand, 0.6f), 0.045f, 0.045f, Weights::Of(arm->lower)},
                       {hand, 0.04f, 0.04f, Weights::Mix(arm->lower, arm->end, 0.5f)}},
                      up, 8, 2, kArmFur);

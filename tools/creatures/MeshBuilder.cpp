@@ -59,9 +59,10 @@ void MeshBuilder::AddGrid(const Grid& grid) {
     const auto index = [&](int r, int c) { return static_cast<uint32_t>(r * columns + c); };
     std::vector<uint32_t> triangles;
     const auto triangle = [&](uint32_t a, uint32_t b, uint32_t c) {
-        const engine::Vec3 normal = glm::cross(vertices[b].position - vertices[a].position,
-                                               vertices[c].position - vertices[a].position);
-        if (glm::length(normal) < 1e-10f) return;  // a pole's collapsed corner
+        const engine::Vec3 pa = vertices[a].position, pb = vertices[b].position, pc = vertices[c].position;
+        constexpr float kSame = 1e-6f;
+        if (glm::length(pb - pa) < kSame || glm::length(pc - pa) < kSame || glm::length(pc - pb) < kSame)
+            return;  // a pole's collapsed corner
         if (inside_)
             triangles.insert(triangles.end(), {a, c, b});
         else

@@ -220,6 +220,24 @@ TEST_P(ContentCreaturesTest, CarriesTheNamesTheGameUses) {
         1024u * 1024u);
 }
 
+// Front faces wind counter-clockwise seen from where their normals point: a triangle wound against
+// its normals is culled from the side it should show.
+TEST_P(ContentCreaturesTest, TrianglesWindWithTheirNormals) {
+    const assets::Model model = Load(GetParam().path);
+    for (const render::Mesh& mesh : model.meshes) {
+        ASSERT_EQ(mesh.normals.size(), mesh.positions.size()) << mesh.name;
+        size_t against = 0;
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+            const engine::Vec3 wound =
+                glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+            if (glm::dot(wound, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]) <= 0.0f) ++against;
+        }
+        EXPECT_EQ(against, 0u) << mesh.name << ": " << against << " of " << mesh.indices.size() / 3
+                               << ": triangles wound against their normals";
+    }
+}
+
 // The skin's weights are whole and within the skinned renderer's 64 bones.
 TEST_P(ContentCreaturesTest, SkinsAreWeightedWhole) {
     const assets::Model model = Load(GetParam().path);
