@@ -9,19 +9,13 @@
 #include "tools/creatures/CatCoat.h"
 #include "tools/creatures/MeshBuilder.h"
 #include "tools/creatures/Rig.h"
+#include "tools/creatures/Shaping.h"
 
 namespace creatures {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kTau = 2.0f * kPi;
 constexpr uint32_t kTextureSize = 256;
-
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // A cat's build relative to the hero's.
 struct Build {

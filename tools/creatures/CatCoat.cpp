@@ -4,17 +4,11 @@
 #include <cmath>
 
 #include "tools/creatures/Canvas.h"
+#include "tools/creatures/Shaping.h"
 
 namespace creatures {
 
 namespace {
-
-constexpr float kTau = 6.28318530718f;
-
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // 0 on top, 1 underneath, for a u running around a tube from its underside.
 float Underside(float u) {

@@ -7,18 +7,11 @@
 #include "tools/creatures/Canvas.h"
 #include "tools/creatures/MeshBuilder.h"
 #include "tools/creatures/Rig.h"
+#include "tools/creatures/Shaping.h"
 
 namespace creatures {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
-constexpr float kTau = 2.0f * kPi;
-
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // EnemyFur's layout.
 const UvRect kHeadFur{{0.0f, 0.0f}, {0.5f, 0.5f}};

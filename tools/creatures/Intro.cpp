@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "tools/creatures/MeshBuilder.h"
+#include "tools/creatures/Shaping.h"
 
 namespace creatures {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 struct Paint {
     std::string name;
@@ -42,10 +41,10 @@ int AddRoot(assets::Model& model, const std::string& name) {
 }
 
 // A thin round rod from `a` to `b`.
-void Rod(MeshBuilder& mesh, engine::Vec3 a, engine::Vec3 b, float radius, int sides = 4) {
+void Rod(MeshBuilder& mesh, engine::Vec3 a, engine::Vec3 b, float radius) {
     const engine::Vec3 along = glm::normalize(b - a);
     const engine::Vec3 hint = std::abs(along.y) > 0.9f ? engine::Vec3(0, 0, 1) : engine::Vec3(0, 1, 0);
-    mesh.AddTube({{a, radius, radius, {}}, {b, radius, radius, {}}}, hint, sides, 1, {}, false, false);
+    mesh.AddTube({{a, radius, radius, {}}, {b, radius, radius, {}}}, hint, 4, 1, {}, false, false);
 }
 
 // A wheel: a short closed drum about the x axis.

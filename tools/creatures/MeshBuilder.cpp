@@ -6,11 +6,11 @@
 #include <map>
 #include <tuple>
 
+#include "tools/creatures/Shaping.h"
+
 namespace creatures {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 engine::Vec3 CatmullRom(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3, float t) {
     const float t2 = t * t;
@@ -235,13 +235,6 @@ void MeshBuilder::AddSolid(std::vector<Vertex> vertices, const std::vector<uint3
     for (uint32_t index : triangles)
         shifted.push_back(base + index);
     triangles_.emplace_back(slot_, std::move(shifted));
-}
-
-size_t MeshBuilder::TriangleCount() const {
-    size_t count = 0;
-    for (const auto& solid : triangles_)
-        count += solid.second.size() / 3;
-    return count;
 }
 
 render::Mesh MeshBuilder::Build(const std::string& name, int slots, bool skinned) const {

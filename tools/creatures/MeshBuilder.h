@@ -72,7 +72,6 @@ class MeshBuilder {
     void AddBox(engine::Vec3 center, engine::Vec3 halfSize, engine::Quat rotation, UvRect uv,
                 const Weights& weights);
 
-    size_t TriangleCount() const;
     // The mesh, its triangles grouped into one submesh per slot in slot order (slots that got no
     // triangles are kept, empty, so submesh i is slot i). Skinned when `skinned`.
     render::Mesh Build(const std::string& name, int slots, bool skinned) const;
