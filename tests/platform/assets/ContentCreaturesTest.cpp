@@ -1,6 +1,6 @@
 // The committed creatures and intro models (content/models/, made by tools/make_creatures.sh):
 // each decodes, carries the nodes, meshes, materials and clips the game names, is the size the
-// game places it at, and stays whole, on the ground and in one piece through every clip.
+// game places it at, and stays whole and above the ground through every clip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,7 +67,7 @@ const std::vector<Expected>& Models() {
         {"ally/ally.glb",
          "Ally",
          {"Body", "Hips", "Head", "Tail1"},
-         {},
+         {"AllyFur"},
          {{"Idle", true}, {"Walk", true}, {"Run", true}, {"Hit", false}, {"Death", false}},
          0.4f,
          0.9f,
