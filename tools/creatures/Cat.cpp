@@ -184,7 +184,7 @@ Cat BuildCat(const Build& b) {
         mesh.AddEllipsoid(onHead(0.085f * sign, -0.04f, 0.05f), radii(0.085f, 0.075f, 0.085f), none, 10, 6,
                           CatLayout::Cheek(), head);
         const engine::Quat eyeTurn = glm::angleAxis(glm::radians(18.0f * sign), up);
-        mesh.AddEllipsoid(onHead(0.068f * sign, 0.045f, 0.138f), radii(0.03f, 0.022f, 0.02f), eyeTurn, 8, 6,
+        mesh.AddEllipsoid(onHead(0.068f * sign, 0.045f, 0.138f), radii(0.036f, 0.027f, 0.022f), eyeTurn, 8, 6,
                           CatLayout::Eye(), head);
         const engine::Quat earTurn = glm::angleAxis(glm::radians(-22.0f * sign), forward) *
                                      glm::angleAxis(glm::radians(-10.0f), engine::Vec3(1, 0, 0));

@@ -192,8 +192,8 @@ services::DecodedImage CatCoat::Paint(uint32_t size) const {
         engine::Vec3 color = glm::mix(base, belly, 0.75f);
         if (!stripes) return color;
         const float outer = std::min(std::abs(u - 0.25f), std::abs(u - 0.75f));
-        const float streak = Smooth(0.7f, 0.8f, 0.5f + 0.5f * std::sin(kTau * v * 3.0f));
-        return mark(color, streak * (1.0f - Smooth(0.06f, 0.12f, outer)));
+        const float streak = Smooth(0.8f, 0.86f, 0.5f + 0.5f * std::sin(kTau * v * 4.0f));
+        return mark(color, streak * (1.0f - Smooth(0.03f, 0.07f, outer)));
     });
     canvas.Fill(CatLayout::Muzzle(), [&](float u, float v) {
         const float whiskerDots =
