@@ -34,7 +34,7 @@ struct Leg {
 
 // The joints a clip moves, found once.
 struct Joints {
-    int hips, spine, chest, neck, head;
+    int hips, spine, chest, neck, head, jaw;
     std::array<int, 3> tail;
     Leg frontLeft, frontRight, hindLeft, hindRight;
 };
@@ -74,6 +74,8 @@ Cat BuildCat(const Build& b) {
     j.neck = rig.AddJoint("Neck", j.chest, at(0, bodyY + 0.06f, 0.44f * L));
     const engine::Vec3 headAt = at(0, bodyY + 0.06f + 0.17f * b.head, 0.44f * L + 0.17f * b.head);
     j.head = rig.AddJoint("Head", j.neck, headAt);
+    const engine::Vec3 skull = headAt + at(0, 0.02f * b.head, 0.06f * b.head);
+    j.jaw = rig.AddJoint("Jaw", j.head, skull + at(0, -0.07f, 0.03f) * b.head);
     const engine::Vec3 tail1 = at(0, bodyY + 0.05f, -0.64f * L);
     const engine::Vec3 tail2 = tail1 + at(0, -0.09f, -0.26f) * b.tail;
     const engine::Vec3 tail3 = tail2 + at(0, -0.04f, -0.25f) * b.tail;
@@ -172,10 +174,9 @@ Cat BuildCat(const Build& b) {
         },
         up, 10, 2, CatLayout::Tail(), false, true);
 
-    // The head: skull, cheek ruffs, muzzle, chin, nose, eyes and ears, all on the head joint.
+    // The head: skull, cheek ruffs, muzzle, nose, eyes and ears on the head joint, the chin on the jaw.
     const float h = b.head;
     const Weights head = Weights::Of(j.head);
-    const engine::Vec3 skull = headAt + at(0, 0.02f * h, 0.06f * h);
     const auto onHead = [&](float x, float y, float z) { return skull + at(x, y, z) * h; };
     const auto radii = [&](float x, float y, float z) { return at(x, y, z) * h; };
     const engine::Quat none(1, 0, 0, 0);
@@ -194,7 +195,10 @@ Cat BuildCat(const Build& b) {
     mesh.AddEllipsoid(onHead(0, -0.045f, 0.15f), radii(0.08f, 0.065f, 0.085f), none, 12, 8,
                       CatLayout::Muzzle(), head);
     mesh.AddEllipsoid(onHead(0, -0.095f, 0.12f), radii(0.055f, 0.035f, 0.065f), none, 8, 6,
-                      CatLayout::Muzzle(), head);
+                      CatLayout::Muzzle(), Weights::Of(j.jaw));
+    // The roof of the mouth, hidden by the chin until the jaw drops.
+    mesh.AddEllipsoid(onHead(0, -0.085f, 0.13f), radii(0.05f, 0.026f, 0.07f), none, 8, 5, CatLayout::Nose(),
+                      head);
     mesh.AddEllipsoid(onHead(0, 0.0f, 0.225f), radii(0.035f, 0.024f, 0.025f), none, 8, 5, CatLayout::Nose(),
                       head);
     return cat;
@@ -314,6 +318,7 @@ void Jump(Pose& pose, const Cat& cat, float t, float /*length*/) {
         pose.Turn(leg->paw, {45.0f * spring, 0, 0});
     }
     pose.Turn(j.neck, {-10.0f * spring, 0, 0});
+    pose.Turn(j.jaw, {16.0f * spring, 0, 0});
     for (int k = 0; k < 3; ++k)
         pose.Turn(j.tail[static_cast<size_t>(k)], {10.0f * spring, 0, 0});
 }
@@ -360,6 +365,7 @@ void Death(Pose& pose, const Cat& cat, float t, float /*length*/) {
     }
     pose.Turn(j.neck, {0, 0, 25.0f * Smooth(0.6f, 1.3f, t)});
     pose.Turn(j.head, {0, 0, 10.0f * Smooth(0.7f, 1.4f, t)});
+    pose.Turn(j.jaw, {14.0f * Smooth(0.5f, 1.2f, t), 0, 0});
     for (int k = 0; k < 3; ++k)
         pose.Turn(j.tail[static_cast<size_t>(k)], {0, 10.0f * roll, 12.0f * roll});
 }
@@ -395,6 +401,7 @@ void Hit(Pose& pose, const Cat& cat, float t, float length) {
     pose.Turn(j.chest, {-8.0f * flinch, 0, 0});
     pose.Turn(j.neck, {-18.0f * flinch, 0, 0});
     pose.Turn(j.head, {-10.0f * flinch, 0, 8.0f * flinch});
+    pose.Turn(j.jaw, {20.0f * flinch, 0, 0});
     for (int k = 0; k < 3; ++k)
         pose.Turn(j.tail[static_cast<size_t>(k)], {-12.0f * flinch, 0, 0});
 }

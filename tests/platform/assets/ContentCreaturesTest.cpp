@@ -39,8 +39,9 @@ const std::vector<Expected>& Models() {
     static const std::vector<Expected> models = {
         {"hero/hero.glb",
          "Hero",
-         {"Body", "Hips", "Spine", "Chest", "Neck", "Head", "Tail1", "Tail2", "Tail3", "FrontLeftUpperLeg",
-          "FrontLeftLowerLeg", "FrontLeftPaw", "FrontRightPaw", "HindLeftPaw", "HindRightPaw", "GunSocket"},
+         {"Body", "Hips", "Spine", "Chest", "Neck", "Head", "Jaw", "Tail1", "Tail2", "Tail3",
+          "FrontLeftUpperLeg", "FrontLeftLowerLeg", "FrontLeftPaw", "FrontRightPaw", "HindLeftPaw",
+          "HindRightPaw", "GunSocket"},
          {"TigerOrange", "TigerWhite", "Panther", "SnowLeopard"},
          {{"Idle", true},
           {"Walk", true},
