@@ -217,6 +217,11 @@ void BuildMesh(const Soldier& s, MeshBuilder& mesh) {
         mesh.AddEllipsoid(at(0.085f * sign, 0.1f, -0.03f), engine::Vec3(0.052f, 0.06f, 0.016f) * k,
                           turn(-15.0f * sign, forward), 8, 6, kEar, head);
     }
+    // A short bushy tail, so it reads as an animal from behind too.
+    mesh.AddTube({{{0, 0.98f, -0.08f}, 0.035f, 0.035f, Weights::Of(s.hips)},
+                  {{0, 0.9f, -0.22f}, 0.05f, 0.05f, Weights::Of(s.hips)},
+                  {{0, 0.76f, -0.3f}, 0.045f, 0.045f, Weights::Of(s.hips)}},
+                 up, 8, 3, kMane);
     // Forearms and hands.
     for (const Limb* arm : {&s.leftArm, &s.rightArm}) {
         const engine::Vec3 elbow = rig.Position(arm->lower), hand = rig.Position(arm->end);
