@@ -9,9 +9,12 @@
 #include "app/pounce/KnownSettings.h"
 #include "app/pounce/QuitSignals.h"
 #include "app/pounce/Script.h"
+#include "platform/assets/ModelCache.h"
+#include "platform/assets/SceneModels.h"
 #include "platform/desktop/HeadlessFrontEnd.h"
 #include "platform/desktop/WindowFrontEnd.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ModelPlacer.h"
 #include "platform/engine/SceneData.h"
 #include "platform/input/InputComponents.h"
 #include "platform/media/AnimatorSet.h"
@@ -22,6 +25,7 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/services/HttpLimits.h"
 #include "platform/services/Services.h"
@@ -71,7 +75,7 @@ bool LoadSettings(const Options& options, const fs::path& content, services::Set
     return ValidateSettings(settings, log);
 }
 
-// What authored fields load by name from the content folder (sounds, animator controllers), through
+// What authored fields load by name from the content folder (sounds, animator controllers, models), through
 // caches installed for this object's lifetime; `mixer` is where sounds play, none when checking.
 class ContentCaches {
   public:
@@ -79,7 +83,11 @@ class ContentCaches {
         : clips_(content / "sounds"),
           audio_{mixer, &clips_},
           controllers_(content / "animators"),
-          animators_{&controllers_} {}
+          animators_{&controllers_},
+          modelCache_(content / "models"),
+          models_(modelCache_),
+          placer_{&models_},
+          renderAssets_{&models_} {}
 
   private:
     media::AudioClipCache clips_;
@@ -88,6 +96,12 @@ class ContentCaches {
     media::AnimatorControllerCache controllers_;
     media::AnimatorSet animators_;
     const media::ScopedAnimators scopedAnimators_{animators_};
+    assets::ModelCache modelCache_;
+    assets::SceneModels models_;
+    engine::ModelPlacerSet placer_;
+    const engine::ScopedModelPlacer scopedPlacer_{placer_};
+    render::RenderAssets renderAssets_;
+    const render::ScopedRenderAssets scopedRenderAssets_{renderAssets_};
 };
 
 int CheckContent(const fs::path& content, const services::Settings& settings, services::LogSink& log) {
