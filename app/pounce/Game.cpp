@@ -9,6 +9,7 @@
 #include "app/pounce/KnownSettings.h"
 #include "app/pounce/QuitSignals.h"
 #include "app/pounce/Script.h"
+#include "platform/assets/AssetSet.h"
 #include "platform/assets/ModelCache.h"
 #include "platform/assets/SceneModels.h"
 #include "platform/desktop/HeadlessFrontEnd.h"
@@ -85,6 +86,7 @@ class ContentCaches {
           controllers_(content / "animators"),
           animators_{&controllers_},
           modelCache_(content / "models"),
+          assetSet_{&modelCache_},
           models_(modelCache_),
           placer_{&models_},
           renderAssets_{&models_} {}
@@ -97,6 +99,8 @@ class ContentCaches {
     media::AnimatorSet animators_;
     const media::ScopedAnimators scopedAnimators_{animators_};
     assets::ModelCache modelCache_;
+    assets::AssetSet assetSet_;
+    const assets::ScopedAssets scopedAssets_{assetSet_};
     assets::SceneModels models_;
     engine::ModelPlacerSet placer_;
     const engine::ScopedModelPlacer scopedPlacer_{placer_};

@@ -27,26 +27,35 @@ engine::Vec4 SampleChannel(const AnimationChannel& channel, float time) {
     return {q.x, q.y, q.z, q.w};
 }
 
+void Apply(const AnimationChannel& channel, float time, NodePose& pose) {
+    const engine::Vec4 value = SampleChannel(channel, time);
+    switch (channel.path) {
+        case AnimationPath::Translation:
+            pose.translation = engine::Vec3(value);
+            break;
+        case AnimationPath::Rotation:
+            pose.rotation = engine::Quat(value.w, value.x, value.y, value.z);
+            break;
+        case AnimationPath::Scale:
+            pose.scale = engine::Vec3(value);
+            break;
+    }
+}
+
 }  // namespace
 
 NodePose AnimationClip::Sample(int node, float time, const NodePose& rest) const {
     NodePose pose = rest;
     for (const AnimationChannel& channel : channels) {
-        if (channel.node != node || channel.times.empty()) continue;
-        const engine::Vec4 value = SampleChannel(channel, time);
-        switch (channel.path) {
-            case AnimationPath::Translation:
-                pose.translation = engine::Vec3(value);
-                break;
-            case AnimationPath::Rotation:
-                pose.rotation = engine::Quat(value.w, value.x, value.y, value.z);
-                break;
-            case AnimationPath::Scale:
-                pose.scale = engine::Vec3(value);
-                break;
-        }
+        if (channel.node == node && !channel.times.empty()) Apply(channel, time, pose);
     }
     return pose;
+}
+
+void AnimationClip::SampleInto(float time, std::vector<NodePose>& poses) const {
+    for (const AnimationChannel& channel : channels) {
+        if (!channel.times.empty()) Apply(channel, time, poses[static_cast<size_t>(channel.node)]);
+    }
 }
 
 }  // namespace assets

@@ -34,6 +34,9 @@ struct AnimationClip {
     // The node's pose at `time` (clamped to the keys): `rest` with what the channels of that node
     // key replaced.
     NodePose Sample(int node, float time, const NodePose& rest) const;
+    // Every channel's value at `time` (clamped to its keys) written into `poses`, which holds one
+    // pose per node of the model; what no channel keys is left as it was. Allocates nothing.
+    void SampleInto(float time, std::vector<NodePose>& poses) const;
 };
 
 }  // namespace assets

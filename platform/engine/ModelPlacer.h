@@ -39,4 +39,8 @@ struct ModelPlacerSet {
 // Installs a set for its lifetime and restores the previous one after.
 using ScopedModelPlacer = services::ScopedRegistry<ModelPlacerSet>;
 
+// The path of the model the object's scene or prefab data placed on it, read from the data it was
+// built from; nothing for an object made in code or one that places no model.
+std::optional<std::string> PlacedModel(const GameObject& object);
+
 }  // namespace engine
