@@ -641,6 +641,8 @@ std::variant<Model, std::string> DecodeModel(std::string_view bytes, const std::
         ReadNodes(gltf, model);
         ReadAnimations(gltf, limits, model);
         ToEngineSpace(model);
+        for (AnimationClip& clip : model.animations)
+            clip.Prepare();
     } catch (const Refusal& refusal) {
         return refusal.reason;
     }

@@ -63,7 +63,10 @@ void ModelPoser::Pose(const assets::AnimationClip& clip, float time, const asset
             const assets::NodePose& to = to_[static_cast<size_t>(n)];
             pose.translation = glm::mix(pose.translation, to.translation, weight);
             pose.scale = glm::mix(pose.scale, to.scale, weight);
-            pose.rotation = glm::normalize(glm::slerp(pose.rotation, to.rotation, weight));
+            // Normalised lerp, the shorter way: for a blend of two poses it is as good as a slerp
+            // and far cheaper.
+            const float side = glm::dot(pose.rotation, to.rotation) < 0.0f ? -1.0f : 1.0f;
+            pose.rotation = glm::normalize(glm::mix(pose.rotation, side * to.rotation, weight));
         }
         engine::Transform& target = *targets_[static_cast<size_t>(n)];
         target.localPosition = pose.translation;

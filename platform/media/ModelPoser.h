@@ -24,7 +24,8 @@ class ModelPoser {
     const assets::AnimationClip* FindClip(std::string_view name) const;
 
     // `clip` at `time`, or with `next` the blend from it towards `next` at `nextTime` by `weight`
-    // (0 is all `clip`): translations and scales lerped, rotations slerped. What neither keys
+    // (0 is all `clip`): translations and scales lerped, rotations
+    // nlerped. What neither keys
     // takes its rest pose.
     void Pose(const assets::AnimationClip& clip, float time, const assets::AnimationClip* next = nullptr,
               float nextTime = 0.0f, float weight = 0.0f);
