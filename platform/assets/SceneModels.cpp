@@ -132,32 +132,31 @@ std::optional<std::string> SceneModels::Place(engine::Engine& engine, engine::Ga
     return std::nullopt;
 }
 
-std::shared_ptr<const render::Mesh> SceneModels::FindMesh(std::string_view model, std::string_view name,
-                                                          std::string& error) {
+// The part of that name among a model's meshes or materials.
+template <class T>
+std::shared_ptr<T> SceneModels::Named(std::string_view model, std::string_view name, const char* kind,
+                                      const std::vector<std::shared_ptr<T>> Shared::*parts,
+                                      std::string& error) {
     const Shared& shared = Get(model);
     if (!shared.error.empty()) {
         error = shared.error;
         return nullptr;
     }
-    for (const auto& mesh : shared.meshes) {
-        if (mesh->name == name) return mesh;
+    for (const auto& part : shared.*parts) {
+        if (part->name == name) return part;
     }
-    error = "the model '" + std::string(model) + "' has no mesh '" + std::string(name) + "'";
+    error = "the model '" + std::string(model) + "' has no " + kind + " '" + std::string(name) + "'";
     return nullptr;
+}
+
+std::shared_ptr<const render::Mesh> SceneModels::FindMesh(std::string_view model, std::string_view name,
+                                                          std::string& error) {
+    return Named(model, name, "mesh", &Shared::meshes, error);
 }
 
 std::shared_ptr<render::Material> SceneModels::FindMaterial(std::string_view model, std::string_view name,
                                                             std::string& error) {
-    const Shared& shared = Get(model);
-    if (!shared.error.empty()) {
-        error = shared.error;
-        return nullptr;
-    }
-    for (const auto& material : shared.materials) {
-        if (material->name == name) return material;
-    }
-    error = "the model '" + std::string(model) + "' has no material '" + std::string(name) + "'";
-    return nullptr;
+    return Named(model, name, "material", &Shared::materials, error);
 }
 
 }  // namespace assets

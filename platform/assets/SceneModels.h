@@ -44,6 +44,9 @@ class SceneModels final : public engine::ModelPlacer, public render::ModelAssets
     };
 
     const Shared& Get(std::string_view model);
+    template <class T>
+    std::shared_ptr<T> Named(std::string_view model, std::string_view name, const char* kind,
+                             const std::vector<std::shared_ptr<T>> Shared::*parts, std::string& error);
     static Shared Make(std::shared_ptr<const Model> model, std::string error);
 
     ModelCache& cache_;

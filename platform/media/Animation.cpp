@@ -5,7 +5,6 @@
 #include "platform/assets/AssetSet.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ModelPlacer.h"
 #include "platform/services/Services.h"
 
 namespace media {
@@ -54,13 +53,7 @@ void Animation::OnDisable() {
 }
 
 void Animation::BindModel() {
-    std::shared_ptr<const assets::Model> used = model;
-    if (!used) {
-        const auto placed = engine::PlacedModel(gameObject());
-        assets::ModelCache* models = assets::Models();
-        // A model that does not load was reported where it was placed.
-        if (placed && models) used = models->Get(*placed);
-    }
+    const std::shared_ptr<const assets::Model> used = ModelPoser::ModelFor(gameObject(), model);
     // Bound again only for another model: the nodes' objects stay those found first.
     if (used.get() != poser_.model()) poser_.Bind(used, gameObject().transform());
     if (!used || used->empty()) return;

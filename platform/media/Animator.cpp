@@ -6,7 +6,6 @@
 #include "platform/assets/AssetSet.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ModelPlacer.h"
 #include "platform/media/AnimatorSet.h"
 #include "platform/services/Services.h"
 
@@ -184,13 +183,7 @@ void Animator::Restart() {
 
 void Animator::BindModel() {
     modelClips_.clear();
-    std::shared_ptr<const assets::Model> used = model;
-    if (!used) {
-        const auto placed = engine::PlacedModel(gameObject());
-        assets::ModelCache* models = assets::Models();
-        // A model that does not load was reported where it was placed.
-        if (placed && models) used = models->Get(*placed);
-    }
+    const std::shared_ptr<const assets::Model> used = ModelPoser::ModelFor(gameObject(), model);
     poser_.Bind(used, gameObject().transform());
     if (!used || used->empty()) return;
     modelClips_.assign(controller->clips().size(), nullptr);

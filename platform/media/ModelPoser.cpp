@@ -6,9 +6,20 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/assets/AssetSet.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ModelPlacer.h"
 
 namespace media {
+
+std::shared_ptr<const assets::Model> ModelPoser::ModelFor(const engine::GameObject& object,
+                                                          std::shared_ptr<const assets::Model> authored) {
+    if (authored) return authored;
+    const auto placed = engine::PlacedModel(object);
+    assets::ModelCache* models = assets::Models();
+    // A model that does not load was reported where it was placed.
+    return placed && models ? models->Get(*placed) : nullptr;
+}
 
 void ModelPoser::Bind(std::shared_ptr<const assets::Model> model, engine::Transform& root) {
     model_ = std::move(model);

@@ -15,6 +15,11 @@ namespace media {
 
 class ModelPoser {
   public:
+    // The model a component on `object` plays: `authored` when set, else the one the object's data
+    // placed, through the installed model cache; null for none.
+    static std::shared_ptr<const assets::Model> ModelFor(const engine::GameObject& object,
+                                                         std::shared_ptr<const assets::Model> authored);
+
     // Finds the nodes' objects under `root` (not `root` itself) by name, the nearest first; a
     // node with no object of its name is not posed. A null model unbinds.
     void Bind(std::shared_ptr<const assets::Model> model, engine::Transform& root);

@@ -31,39 +31,40 @@ std::shared_ptr<Material> FindMaterial(std::string_view reference, std::string& 
 
 namespace engine {
 
-// "path#mesh"; null leaves the field empty. One that cannot be had is a problem of the scene, so
+namespace detail {
+// A "path#name" field: null leaves it empty; one that cannot be had is a problem of the scene, so
 // --check-content counts it, and the field stays empty.
+template <class T>
+std::optional<std::string> ReadModelPart(const FieldSource& s, std::shared_ptr<T>& out, const char* expected,
+                                         std::shared_ptr<T> (*find)(std::string_view, std::string&)) {
+    out = nullptr;
+    if (s.value.IsNull()) return std::nullopt;
+    const auto text = s.value.AsString();
+    if (!text) return std::string(expected);
+    std::string error;
+    out = find(*text, error);
+    if (!out) return error;
+    return std::nullopt;
+}
+}  // namespace detail
+
 template <>
 struct FieldTraits<std::shared_ptr<const render::Mesh>> {
     static constexpr std::string_view kKind = "model mesh";
     static std::optional<std::string> Read(const FieldSource& s, std::shared_ptr<const render::Mesh>& out) {
-        out = nullptr;
-        if (s.value.IsNull()) return std::nullopt;
-        const auto text = s.value.AsString();
-        if (!text) return "expected a mesh as \"model.glb#mesh\"";
-        std::string error;
-        out = render::FindMesh(*text, error);
-        if (!out) return error;
-        return std::nullopt;
+        return detail::ReadModelPart(s, out, "expected a mesh as \"model.glb#mesh\"", &render::FindMesh);
     }
     static std::string Describe(const std::shared_ptr<const render::Mesh>& value) {
         return value ? detail::Quoted(value->name) : "none";
     }
 };
 
-// "path#material", as the mesh.
 template <>
 struct FieldTraits<std::shared_ptr<render::Material>> {
     static constexpr std::string_view kKind = "model material";
     static std::optional<std::string> Read(const FieldSource& s, std::shared_ptr<render::Material>& out) {
-        out = nullptr;
-        if (s.value.IsNull()) return std::nullopt;
-        const auto text = s.value.AsString();
-        if (!text) return "expected a material as \"model.glb#material\"";
-        std::string error;
-        out = render::FindMaterial(*text, error);
-        if (!out) return error;
-        return std::nullopt;
+        return detail::ReadModelPart(s, out, "expected a material as \"model.glb#material\"",
+                                     &render::FindMaterial);
     }
     static std::string Describe(const std::shared_ptr<render::Material>& value) {
         return value ? detail::Quoted(value->name) : "none";
