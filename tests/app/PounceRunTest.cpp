@@ -230,6 +230,9 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
             {"type": "NoSuchComponent"},
             {"type": "MarloAdsManager", "fields": {"_adLoadingImg": "A/Nowhere", "_noSuchField": 1}},
             {"type": "AudioSource", "fields": {"clip": "NoSuchSound"}}]},
+        {"name": "B", "model": "beast/beast.glb", "components": [
+            {"type": "MeshRenderer", "fields": {"materials": ["beast/beast.glb#Fur"]}},
+            {"type": "Animator", "fields": {"model": "beast/beast.glb"}}]},
         {"prefab": "NoSuchPrefab"}]})";
     std::ofstream(root / "prefabs" / "Crate.json")
         << R"({"name": "Crate", "components": [{"type": "Nope"}]})";
@@ -240,7 +243,9 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
           "unknown field '_noSuchField'", "prefab 'NoSuchPrefab'", "Missing.json: cannot be read",
           "Endless.json: cannot be read: is not a regular file",
           "Crate.json: object 'Crate': unknown component type 'Nope'",
-          "the sound 'NoSuchSound' does not load"}) {
+          "the sound 'NoSuchSound' does not load", "object 'B': model: no model 'beast/beast.glb'",
+          "B': MeshRenderer: field 'materials' (list): model: no model 'beast/beast.glb'",
+          "B': Animator: field 'model' (model path): model: no model 'beast/beast.glb'"}) {
         EXPECT_NE(result.err.find(expected), std::string::npos) << expected << "\n" << result.err;
     }
 }
