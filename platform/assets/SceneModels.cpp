@@ -56,6 +56,8 @@ SceneModels::Shared SceneModels::Make(std::shared_ptr<const Model> model, std::s
         material->normalMap = TextureOf(*model, data.normalTexture, textures);
         shared.materials.push_back(std::move(material));
     }
+    // What glTF draws a primitive without a material with: plain white.
+    shared.plain = std::make_shared<render::Material>();
     shared.shape.objects = model->nodes.size();
     for (size_t n = 0; n < model->nodes.size(); ++n) {
         if (model->nodes[n].parent < 0)
@@ -126,7 +128,7 @@ std::optional<std::string> SceneModels::Place(engine::Engine& engine, engine::Ga
         }
         renderer->mesh = shared.meshes[mesh];
         for (int material : data.meshMaterials[mesh])
-            renderer->materials.push_back(material < 0 ? nullptr
+            renderer->materials.push_back(material < 0 ? shared.plain
                                                        : shared.materials[static_cast<size_t>(material)]);
     }
     return std::nullopt;

@@ -40,6 +40,7 @@ class SceneModels final : public engine::ModelPlacer, public render::ModelAssets
         std::string error;  // why it did not load; empty when it did
         std::vector<std::shared_ptr<const render::Mesh>> meshes;
         std::vector<std::shared_ptr<render::Material>> materials;
+        std::shared_ptr<render::Material> plain;  // for submeshes without a material
         Shape shape;
     };
 

@@ -140,6 +140,19 @@ TEST_F(SceneModelsTest, TheNodeTreeBecomesObjectsWithRenderersAndBones) {
     EXPECT_EQ(At("Cat/Creature/Hips").gameObject().GetComponent<render::MeshRenderer>(), nullptr);
 }
 
+TEST_F(SceneModelsTest, ASubmeshWithoutAMaterialIsDrawnPlainWhite) {
+    testing_support::WriteFile(folder.Path() / "models" / "tri.gltf", testing_support::Triangle().Gltf());
+    EXPECT_EQ(Load(R"({"name": "A", "model": "tri.gltf"}, {"name": "B", "model": "tri.gltf"})"),
+              std::vector<std::string>{});
+    auto* a = At("A/root").gameObject().GetComponent<render::MeshRenderer>();
+    auto* b = At("B/root").gameObject().GetComponent<render::MeshRenderer>();
+    ASSERT_EQ(a->materials.size(), 1u);
+    ASSERT_NE(a->materials[0], nullptr);
+    EXPECT_EQ(a->materials[0]->color, engine::Vec4(1.0f));
+    EXPECT_EQ(a->materials[0]->mainTexture, nullptr);
+    EXPECT_EQ(a->materials, b->materials);
+}
+
 // glTF's model faces +Z with its left at +X; in the engine it faces +Z with its left at -X, so a
 // point on its left is still on its left, its front still in front, and a turn keeps its sense.
 TEST_F(SceneModelsTest, AModelKeepsItsFrontItsLeftAndItsTurnsInTheEngine) {
