@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "support/GltfWriter.h"
 #include "platform/assets/ModelCache.h"
 #include "platform/services/ImageDecoder.h"
 #include "platform/services/Services.h"
 #include "support/Files.h"
+#include "support/GltfWriter.h"
 #include "support/TempDir.h"
 
 namespace {
