@@ -113,6 +113,20 @@ TEST_F(AnimatorModelTest, WithoutAModelFieldTheModelTheSceneUsedIsPlayedEachFram
     Frames(24);
     const float walked = static_cast<float>(animator->GetCurrentAnimatorStateInfo(0).normalizedTime);
     ExpectNear(Node(*wolf, "Rig/Hips").localPosition, {-4.0f * walked, 1, 0});
+
+    // A copy poses its own nodes: walking, while the original is put back to idle.
+    engine::GameObject* copy = engine.Instantiate(*wolf, {5, 0, 0}, engine::Quat(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    animator->Play("Idle");
+    copy->GetComponent<media::Animator>()->Play("Walk");
+    Frames(15);
+    ExpectNear(Node(*wolf, "Rig/Hips").localPosition, {0, 1, 0});
+    EXPECT_LT(Node(*copy, "Rig/Hips").localPosition.x, -0.5f);
+    // Each animator names the clip its model lacks once.
+    const std::string lacking =
+        ": animators/rig.json state 'Death': the model 'rig/rig.gltf' has no animation 'death'";
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"animator: Wolf" + lacking, "animator: Wolf(Clone)" + lacking}));
 }
 
 }  // namespace
