@@ -262,7 +262,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "preview: %s: %s\n", options.model.c_str(), error->c_str());
         return 1;
     }
-    const auto& model = std::get<assets::Model>(decoded);
+    auto& model = std::get<assets::Model>(decoded);
+    // Drawn in the file's own right-handed frame, which the views below are worked out in.
+    assets::MirrorHandedness(model);
     const std::vector<Triangle> triangles = PosedTriangles(model, options);
     engine::Vec3 low(std::numeric_limits<float>::max());
     engine::Vec3 high(std::numeric_limits<float>::lowest());

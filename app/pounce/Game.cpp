@@ -11,11 +11,15 @@
 #include "app/pounce/QuitSignals.h"
 #include "app/pounce/Script.h"
 #include "game/camera/CameraComponents.h"
-#include "game/play/PlayComponents.h"
 #include "game/flow/FlowComponents.h"
+#include "game/play/PlayComponents.h"
+#include "platform/assets/AssetSet.h"
+#include "platform/assets/ModelCache.h"
+#include "platform/assets/SceneModels.h"
 #include "platform/desktop/HeadlessFrontEnd.h"
 #include "platform/desktop/WindowFrontEnd.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ModelPlacer.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneData.h"
 #include "platform/input/InputComponents.h"
@@ -29,6 +33,7 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/services/HttpLimits.h"
 #include "platform/services/Services.h"
@@ -85,8 +90,8 @@ bool LoadSettings(const Options& options, const fs::path& content, services::Set
 }
 
 // What authored fields load by name from the content folder (sounds, animator controllers, the UI's
-// pictures), through caches installed for this object's lifetime; `mixer` is where sounds play,
-// none when checking.
+// pictures, models), through caches installed for this object's lifetime; `mixer` is where sounds
+// play, none when checking.
 class ContentCaches {
   public:
     ContentCaches(const fs::path& content, media::AudioMixer* mixer)
@@ -95,7 +100,12 @@ class ContentCaches {
           controllers_(content / "animators"),
           animators_{&controllers_},
           pictureCache_(content / "textures"),
-          pictures_{&pictureCache_} {}
+          pictures_{&pictureCache_},
+          modelCache_(content / "models"),
+          assetSet_{&modelCache_},
+          models_(modelCache_),
+          placer_{&models_},
+          renderAssets_{&models_} {}
 
   private:
     media::AudioClipCache clips_;
@@ -107,6 +117,14 @@ class ContentCaches {
     ui::PictureCache pictureCache_;
     ui::PictureSet pictures_;
     const ui::ScopedPictures scopedPictures_{pictures_};
+    assets::ModelCache modelCache_;
+    assets::AssetSet assetSet_;
+    const assets::ScopedAssets scopedAssets_{assetSet_};
+    assets::SceneModels models_;
+    engine::ModelPlacerSet placer_;
+    const engine::ScopedModelPlacer scopedPlacer_{placer_};
+    render::RenderAssets renderAssets_;
+    const render::ScopedRenderAssets scopedRenderAssets_{renderAssets_};
 };
 
 int CheckContent(const fs::path& content, const services::Settings& settings, services::LogSink& log) {

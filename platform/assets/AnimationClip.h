@@ -24,6 +24,11 @@ struct AnimationChannel {
     Interpolation interpolation = Interpolation::Linear;
     std::vector<float> times;          // non-decreasing, in seconds
     std::vector<engine::Vec4> values;  // one per time: xyz for translation and scale, xyzw for rotation
+    // From the keys, by AnimationClip::Prepare, so that sampling searches and measures less: the
+    // interval of evenly spaced keys (0 when they are not), and for rotations the angle between
+    // each key and the next.
+    float keyInterval = 0.0f;
+    std::vector<float> keyAngles;
 };
 
 struct AnimationClip {
@@ -34,6 +39,12 @@ struct AnimationClip {
     // The node's pose at `time` (clamped to the keys): `rest` with what the channels of that node
     // key replaced.
     NodePose Sample(int node, float time, const NodePose& rest) const;
+    // Every channel's value at `time` (clamped to its keys) written into `poses`, which holds one
+    // pose per node of the model; what no channel keys is left as it was. Allocates nothing.
+    void SampleInto(float time, std::vector<NodePose>& poses) const;
+    // Works out what sampling reads besides the keys; the decoder calls it. A clip made in code
+    // samples the same without it, only slower.
+    void Prepare();
 };
 
 }  // namespace assets

@@ -32,35 +32,50 @@ ModelCache::ModelCache(std::filesystem::path folder, ModelLimits limits)
     : folder_(std::move(folder)), limits_(limits) {}
 
 std::shared_ptr<const Model> ModelCache::Get(std::string_view path) {
-    if (auto found = models_.find(path); found != models_.end()) return found->second;
-    std::string key(path);
-    auto model = Load(key);
-    models_.emplace(std::move(key), model);
-    return model;
+    bool loaded = false;
+    const Entry& entry = Find(path, loaded);
+    if (loaded && !entry.error.empty()) services::LogError(entry.error);
+    return entry.model;
 }
 
-std::shared_ptr<const Model> ModelCache::Load(const std::string& path) const {
+std::shared_ptr<const Model> ModelCache::Get(std::string_view path, std::string& error) {
+    bool loaded = false;
+    const Entry& entry = Find(path, loaded);
+    error = entry.error;
+    return entry.model;
+}
+
+const ModelCache::Entry& ModelCache::Find(std::string_view path, bool& loaded) {
+    if (auto found = models_.find(path); found != models_.end()) return found->second;
+    loaded = true;
+    std::string key(path);
+    Entry entry;
+    entry.model = Load(key, entry.error);
+    return models_.emplace(std::move(key), std::move(entry)).first->second;
+}
+
+std::shared_ptr<const Model> ModelCache::Load(const std::string& path, std::string& error) const {
     if (!StaysInside(path)) {
-        services::LogError("model: '" + path + "' is not a path inside " + folder_.string());
+        error = "model: '" + path + "' is not a path inside " + folder_.string();
         return Empty(path);
     }
     const std::filesystem::path file = folder_ / path;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        services::LogError("model: no model '" + path + "' in " + folder_.string());
+    std::error_code fileError;
+    if (!std::filesystem::is_regular_file(file, fileError)) {
+        error = "model: no model '" + path + "' in " + folder_.string();
         return Empty(path);
     }
     // The size is checked before the file is read: a huge one is refused, not loaded.
-    const auto size = std::filesystem::file_size(file, error);
-    if (error || size > limits_.maxFileBytes) {
-        services::LogError("model: " + file.string() + " is too large or unreadable");
+    const auto size = std::filesystem::file_size(file, fileError);
+    if (fileError || size > limits_.maxFileBytes) {
+        error = "model: " + file.string() + " is too large or unreadable";
         return Empty(path);
     }
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     auto decoded = DecodeModel(bytes, file.parent_path(), limits_);
     if (auto* reason = std::get_if<std::string>(&decoded)) {
-        services::LogError("model: " + file.string() + " " + *reason);
+        error = "model: " + file.string() + " " + *reason;
         return Empty(path);
     }
     auto model = std::make_shared<Model>(std::move(std::get<Model>(decoded)));

@@ -17,16 +17,26 @@ class ModelCache {
   public:
     explicit ModelCache(std::filesystem::path folder, ModelLimits limits = {});
 
-    // `path` is relative to the folder, e.g. "cat/cat.glb".
+    // `path` is relative to the folder, e.g. "cat/cat.glb". A model that does not load is an
+    // error line the first time it is asked for.
     std::shared_ptr<const Model> Get(std::string_view path);
+    // The same, with no line: why the model did not load is in `error` (empty when it loaded),
+    // every time it is asked for, for callers that name the model in lines of their own.
+    std::shared_ptr<const Model> Get(std::string_view path, std::string& error);
     const std::filesystem::path& folder() const { return folder_; }
 
   private:
-    std::shared_ptr<const Model> Load(const std::string& path) const;
+    struct Entry {
+        std::shared_ptr<const Model> model;
+        std::string error;
+    };
+
+    const Entry& Find(std::string_view path, bool& loaded);
+    std::shared_ptr<const Model> Load(const std::string& path, std::string& error) const;
 
     std::filesystem::path folder_;
     ModelLimits limits_;
-    std::map<std::string, std::shared_ptr<const Model>, std::less<>> models_;
+    std::map<std::string, Entry, std::less<>> models_;
 };
 
 }  // namespace assets

@@ -9,8 +9,10 @@
 #include <iterator>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -521,6 +523,56 @@ void ReadAnimations(const tinygltf::Model& gltf, const ModelLimits& limits, Mode
     }
 }
 
+// glTF is right-handed with a model's front towards +Z and its right towards -X; the engine is
+// left-handed with the same up and front and its right towards +X. Mirroring X turns one into the
+// other without turning the model round or swapping its sides, and is done once here so that
+// nothing after the decoder knows about glTF's handedness. A mirror reverses the triangles'
+// winding, so each triangle's last two corners swap to keep its front outside.
+constexpr engine::Vec3 kMirror{-1.0f, 1.0f, 1.0f};
+
+engine::Quat Mirrored(const engine::Quat& q) {
+    return {q.w, q.x, -q.y, -q.z};
+}
+
+engine::Mat4 Mirrored(const engine::Mat4& m) {
+    const engine::Mat4 mirror = glm::scale(engine::Mat4(1.0f), kMirror);
+    return mirror * m * mirror;
+}
+
+}  // namespace
+
+void MirrorHandedness(Model& model) {
+    for (render::Mesh& mesh : model.meshes) {
+        for (engine::Vec3& position : mesh.positions)
+            position *= kMirror;
+        for (engine::Vec3& normal : mesh.normals)
+            normal *= kMirror;
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+        mesh.RecalculateBounds();
+    }
+    for (ModelNode& node : model.nodes) {
+        node.pose.translation *= kMirror;
+        node.pose.rotation = Mirrored(node.pose.rotation);
+    }
+    for (Skin& skin : model.skins)
+        for (engine::Mat4& matrix : skin.inverseBindMatrices)
+            matrix = Mirrored(matrix);
+    for (AnimationClip& clip : model.animations) {
+        for (AnimationChannel& channel : clip.channels) {
+            if (channel.path == AnimationPath::Scale) continue;
+            // Rotations are stored xyzw: the mirrored quaternion keeps x and w.
+            const engine::Vec4 flip = channel.path == AnimationPath::Translation
+                                          ? engine::Vec4(-1.0f, 1.0f, 1.0f, 1.0f)
+                                          : engine::Vec4(1.0f, -1.0f, -1.0f, 1.0f);
+            for (engine::Vec4& value : channel.values)
+                value *= flip;
+        }
+    }
+}
+
+namespace {
+
 // tinygltf turns the JSON into its values recursively: deep nesting would run out of stack
 // there, so it is measured first. Brackets inside strings do not count.
 constexpr int kMaxJsonDepth = 64;
@@ -592,6 +644,9 @@ std::variant<Model, std::string> DecodeModel(std::string_view bytes, const std::
         ReadSkins(gltf, model);
         ReadNodes(gltf, model);
         ReadAnimations(gltf, limits, model);
+        MirrorHandedness(model);
+        for (AnimationClip& clip : model.animations)
+            clip.Prepare();
     } catch (const Refusal& refusal) {
         return refusal.reason;
     }

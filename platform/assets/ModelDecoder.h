@@ -22,6 +22,11 @@ struct ModelLimits {
     services::ImageLimits image{4096, 4096, 4096u * 4096u};
 };
 
+// Mirrors a model between glTF's right-handed frame and the engine's left-handed one (X
+// negated, triangles' winding turned); its own inverse. DecodeModel does it to every model it
+// reads, so what a generator writes in glTF's frame loads in the engine's.
+void MirrorHandedness(Model& model);
+
 // The model, or the reason it was refused. `folder` is where its external files are looked for.
 std::variant<Model, std::string> DecodeModel(std::string_view bytes, const std::filesystem::path& folder,
                                              const ModelLimits& limits = {});

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/ModelPlacer.h"
 #include "platform/engine/ObjectPathIndex.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/services/BoundedFile.h"
@@ -132,8 +133,8 @@ class Builder {
 
   private:
     inline static const std::set<std::string, std::less<>> kObjectKeys = {
-        "name",     "tag",   "layer",      "active",   "position",
-        "rotation", "scale", "components", "children", "prefab"};
+        "name",  "tag",        "layer",    "active", "position", "rotation",
+        "scale", "components", "children", "prefab", "model"};
     static constexpr int kLayers = 32;
 
     // `parentPath` is the parent's authored path, the one references were written with; null for
@@ -177,7 +178,10 @@ class Builder {
         for (const std::string& misfit : misfits)
             Problem("object '" + object.Path() + "': " + misfit);
         ApplyObject(object, description, path);
-        if (prefab) ApplyObjectOverrides(object, entry);
+        if (prefab) {
+            ApplyObjectOverrides(object, entry);
+            PlaceModel(object, entry);
+        }
         for (const auto& [key, value] : entry.Members()) {
             if (!kObjectKeys.contains(key))
                 Problem("object '" + object.Path() + "': unknown key '" + key + "'");
@@ -215,10 +219,23 @@ class Builder {
             for (const JsonValue& entry : components->Items())
                 AddComponent(object, entry);
         }
+        PlaceModel(object, description);
         if (auto children = Expect(where, description, "children", JsonValue::Kind::Array, "a list")) {
             for (const JsonValue& child : children->Items())
                 BuildObject(child, &object.transform(), &path);
         }
+    }
+
+    // The model's objects come before the authored children, so that a child of the same name as
+    // a model node does not take its place in path references.
+    void PlaceModel(GameObject& object, const JsonValue& description) {
+        const std::string where = "object '" + object.Path() + "'";
+        const auto model = Expect(where, description, "model", JsonValue::Kind::String, "a text");
+        if (!model) return;
+        ModelPlacer* placer = ScopedModelPlacer::Find(&ModelPlacerSet::placer);
+        if (placer == nullptr)
+            return Problem(where + ": model '" + *model->AsString() + "': no models are wired");
+        if (auto error = placer->Place(engine_, object, *model->AsString())) Problem(where + ": " + *error);
     }
 
     void ApplyObjectOverrides(GameObject& object, const JsonValue& description) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/ModelPlacer.h"
+
 namespace engine {
 
 std::optional<std::string> SceneExpansion::Admit(const services::JsonValue& entry) {
@@ -32,6 +34,7 @@ SceneExpansion::Size SceneExpansion::OfEntry(const services::JsonValue& entry) {
     const auto name = prefab->AsString();
     if (!name) return {};
     Size size = OfPrefab(*name);
+    AddModel(entry, size);
     ++size.prefabNesting;
     size.heaviest.insert(size.heaviest.begin(), *name);
     size.deepest.insert(size.deepest.begin(), *name);
@@ -64,7 +67,23 @@ SceneExpansion::Size SceneExpansion::OfObject(const services::JsonValue& object)
         }
     }
     --level_;
+    AddModel(object, size);
     return size;
+}
+
+// A model's objects count like authored children, one model being as large wherever it is placed.
+void SceneExpansion::AddModel(const services::JsonValue& object, Size& size) {
+    const auto model = object.Find("model");
+    ModelPlacer* placer = ScopedModelPlacer::Find(&ModelPlacerSet::placer);
+    if (stop_ || !model || !model->IsString() || placer == nullptr) return;
+    const ModelPlacer::Shape shape = placer->Measure(*model->AsString());
+    if (level_ + 1 + shape.depth > limits_.maxDepth) {
+        Stop("its model '" + *model->AsString() + "' nests more than " + std::to_string(limits_.maxDepth) +
+             " levels of objects deep" + Through(placing_));
+        return;
+    }
+    size.objects = std::min(size.objects + shape.objects, limits_.maxObjects + 1);
+    size.depth = std::max(size.depth, shape.depth + 1);
 }
 
 SceneExpansion::Size SceneExpansion::OfPrefab(const std::string& name) {

@@ -40,6 +40,7 @@ class SceneExpansion {
     Size OfEntry(const services::JsonValue& entry);
     Size OfObject(const services::JsonValue& object);
     Size OfPrefab(const std::string& name);
+    void AddModel(const services::JsonValue& object, Size& size);
     // Ends the measure of the entry: what would be measured past a cycle or a limit is not built.
     void Stop(std::string reason);
     std::string Chain(const std::vector<std::string>& prefabs) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/AssetSet.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/media/AnimatorSet.h"
@@ -24,6 +25,7 @@ std::string_view NameOf(AnimatorParameterType type) {
 const engine::ComponentType& Animator::StaticType() {
     static const auto type = engine::TypeBuilder<Animator>("Animator")
                                  .Field("controller", &Animator::controller)
+                                 .Field("model", &Animator::model)
                                  .Field("speed", &Animator::speed)
                                  .Build();
     return type;
@@ -176,9 +178,60 @@ void Animator::Restart() {
     for (const AnimatorController::Parameter& parameter : controller->parameters())
         values_.push_back(parameter.defaultValue);
     if (controller->defaultState() != AnimatorController::kNone) Begin(current_, controller->defaultState());
+    BindModel();
+}
+
+void Animator::BindModel() {
+    modelClips_.clear();
+    const std::shared_ptr<const assets::Model> used = ModelPoser::ModelFor(gameObject(), model);
+    poser_.Bind(used, gameObject().transform());
+    if (!used || used->empty()) return;
+    modelClips_.assign(controller->clips().size(), nullptr);
+    for (size_t c = 0; c < modelClips_.size(); ++c)
+        modelClips_[c] = poser_.FindClip(controller->clips()[c].name);
+    for (const AnimatorController::State& state : controller->states()) {
+        if (state.clip == AnimatorController::kNone || modelClips_[static_cast<size_t>(state.clip)]) continue;
+        const std::string& clip = controller->clips()[static_cast<size_t>(state.clip)].name;
+        ReportOnce("clip " + clip, "animators/" + ControllerName() + ".json state '" + state.name +
+                                       "': the model '" + used->name + "' has no animation '" + clip + "'");
+    }
 }
 
 void Animator::Evaluate(double deltaTime) {
+    Step(deltaTime);
+    PoseNodes();
+}
+
+void Animator::PoseNodes() {
+    if (current_.state == AnimatorController::kNone || modelClips_.empty()) return;
+    const auto clipOf = [&](const Playing& playing) -> const assets::AnimationClip* {
+        if (playing.state == AnimatorController::kNone) return nullptr;
+        const int clip = controller->states()[static_cast<size_t>(playing.state)].clip;
+        return clip == AnimatorController::kNone ? nullptr : modelClips_[static_cast<size_t>(clip)];
+    };
+    const assets::AnimationClip* from = clipOf(current_);
+    const assets::AnimationClip* to = clipOf(next_);
+    const float weight = next_.state == AnimatorController::kNone
+                             ? 0.0f
+                             : static_cast<float>(std::min(1.0, fadeElapsed_ / fadeDuration_));
+    // A state without a model clip of its own is held in the pose of the other.
+    if (!from && !to) return;
+    if (!from) return poser_.Pose(*to, ClipTime(next_));
+    if (!to) return poser_.Pose(*from, ClipTime(current_));
+    poser_.Pose(*from, ClipTime(current_), to, ClipTime(next_), weight);
+}
+
+// Seconds into the state's clip: wrapped for a loop, held at the end for a clip played once.
+float Animator::ClipTime(const Playing& playing) const {
+    const double length = LengthOf(playing.state);
+    const int clip = controller->states()[static_cast<size_t>(playing.state)].clip;
+    const bool loop =
+        clip != AnimatorController::kNone && controller->clips()[static_cast<size_t>(clip)].loop;
+    if (!loop || !(length > 0.0)) return static_cast<float>(playing.time);
+    return static_cast<float>(std::fmod(playing.time, length));
+}
+
+void Animator::Step(double deltaTime) {
     if (started_ != controller) Restart();
     const double step = deltaTime * speed;
     if (current_.state == AnimatorController::kNone || !(step > 0.0)) return;
@@ -219,8 +272,11 @@ void Animator::Advance(Playing& playing, double deltaTime) const {
 
 double Animator::LengthOf(int state) const {
     const int clip = controller->states()[static_cast<std::size_t>(state)].clip;
-    return clip == AnimatorController::kNone ? 1.0
-                                             : controller->clips()[static_cast<std::size_t>(clip)].length;
+    if (clip == AnimatorController::kNone) return 1.0;
+    const auto index = static_cast<std::size_t>(clip);
+    if (index < modelClips_.size() && modelClips_[index] && modelClips_[index]->length > 0.0f)
+        return modelClips_[index]->length;
+    return controller->clips()[index].length;
 }
 
 double Animator::NormalizedTime(const Playing& playing) const {

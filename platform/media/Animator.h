@@ -6,18 +6,25 @@
 // LateUpdate, on the scaled frame time times `speed`: parameters set in Update take effect in the
 // same frame, LateUpdate reads the frame's states, and a time scale of 0 holds everything. Being
 // enabled on an active object starts it afresh: the default state at its beginning, every
-// parameter at its default. Only the base layer (0) exists. Nothing of it draws: what a pose
-// needs (the current and next states' clips and times, the fade's progress) is read from here
-// after the routine pass, by whatever samples poses.
+// parameter at its default. Only the base layer (0) exists.
+//
+// With a model (the `model` field, else the model its object's data placed), each controller clip
+// is the model's animation of that name and takes its length; each evaluation then poses the
+// node objects under the Animator's object: the current state's clip at its time, in a
+// cross-fade blended towards the next state's by the fade's progress. Looping clips wrap. A clip
+// the model lacks is one error line naming the controller's file and the state, and runs on its
+// authored length with no pose.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/Model.h"
 #include "platform/engine/Component.h"
 #include "platform/media/AnimatorController.h"
 #include "platform/media/AnimatorStateInfo.h"
 #include "platform/media/AnimatorTransitionInfo.h"
+#include "platform/media/ModelPoser.h"
 
 namespace media {
 
@@ -26,6 +33,7 @@ class Animator : public engine::Component {
 
   public:
     std::shared_ptr<const AnimatorController> controller;  // authored by the controller's name
+    std::shared_ptr<const assets::Model> model;            // authored by the model's path
     float speed = 1.0f;
 
     // By parameter name; an unknown name, or one of another type, is one error line per name
@@ -66,6 +74,11 @@ class Animator : public engine::Component {
 
     engine::Routine Run();
     void Restart();
+    void Step(double deltaTime);
+    // Binds the model's animations to the controller's clips and its nodes to the objects.
+    void BindModel();
+    void PoseNodes();
+    float ClipTime(const Playing& playing) const;
     void Begin(Playing& playing, int state) const;
     void Advance(Playing& playing, double deltaTime) const;
     double LengthOf(int state) const;
@@ -91,7 +104,9 @@ class Animator : public engine::Component {
     double fadeDuration_ = 0.0;
     double fadeElapsed_ = 0.0;
     engine::RoutineId routine_;
-    mutable std::vector<std::string> reported_;  // names already complained about
+    ModelPoser poser_;
+    std::vector<const assets::AnimationClip*> modelClips_;  // per controller clip, or null
+    mutable std::vector<std::string> reported_;             // names already complained about
 };
 
 }  // namespace media

@@ -1,9 +1,35 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 
+#include "platform/engine/GameObject.h"
+#include "platform/render/RenderAssets.h"
+
+namespace engine {
+
+// A bone by the path of its object; null leaves the slot empty.
+template <>
+struct FieldTraits<Transform*> {
+    static constexpr std::string_view kKind = "object path";
+    static std::optional<std::string> Read(const FieldSource& s, Transform*& out) {
+        Ref<GameObject> object;
+        if (auto error = FieldTraits<Ref<GameObject>>::Read(s, object)) return error;
+        out = object ? &object->transform() : nullptr;
+        return std::nullopt;
+    }
+    static std::string Describe(const Transform* value) {
+        return value ? value->gameObject().Path() : "none";
+    }
+};
+
+}  // namespace engine
+
 namespace render {
 
 const engine::ComponentType& SkinnedMeshRenderer::StaticType() {
     static const auto type = engine::TypeBuilder<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+                                 .Field("mesh", &SkinnedMeshRenderer::mesh)
+                                 .Field("materials", &SkinnedMeshRenderer::materials)
+                                 .Field("bones", &SkinnedMeshRenderer::bones)
+                                 .Field("rootBone", &SkinnedMeshRenderer::rootBone)
                                  .Field("castShadows", &SkinnedMeshRenderer::castShadows)
                                  .Build();
     return type;

@@ -232,6 +232,9 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
             {"type": "AudioSource", "fields": {"clip": "NoSuchSound"}}]},
         {"name": "Logo", "components": [{"type": "Image", "fields": {"sprite": "ui/no_such_picture"}}]},
         {"name": "Volume", "components": [{"type": "Slider", "fields": {"handleSprite": "../../outside"}}]},
+        {"name": "B", "model": "beast/beast.glb", "components": [
+            {"type": "MeshRenderer", "fields": {"materials": ["beast/beast.glb#Fur"]}},
+            {"type": "Animator", "fields": {"model": "beast/beast.glb"}}]},
         {"prefab": "NoSuchPrefab"}]})";
     std::ofstream(root / "prefabs" / "Crate.json")
         << R"({"name": "Crate", "components": [{"type": "Nope"}]})";
@@ -243,7 +246,10 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
           "Endless.json: cannot be read: is not a regular file",
           "Crate.json: object 'Crate': unknown component type 'Nope'",
           "the sound 'NoSuchSound' does not load", "the picture 'ui/no_such_picture' does not load",
-          "'../../outside' is not the name of a picture", "the picture '../../outside' does not load"}) {
+          "'../../outside' is not the name of a picture", "the picture '../../outside' does not load",
+          "object 'B': model: no model 'beast/beast.glb'",
+          "B': MeshRenderer: field 'materials' (list): model: no model 'beast/beast.glb'",
+          "B': Animator: field 'model' (model path): model: no model 'beast/beast.glb'"}) {
         EXPECT_NE(result.err.find(expected), std::string::npos) << expected << "\n" << result.err;
     }
 }

@@ -209,7 +209,7 @@ assets::Model MakePlane() {
         {{"PropellerHub", {0.9f, 0.35f, 0.08f, 1.0f}}, {"PropellerBlade", {0.12f, 0.12f, 0.13f, 1.0f}}});
     // One turn in a fifth of a second, keyed every third of a turn so it never takes the short way back.
     assets::AnimationChannel spin{
-        spinner, assets::AnimationPath::Rotation, assets::Interpolation::Linear, {}, {}};
+        spinner, assets::AnimationPath::Rotation, assets::Interpolation::Linear, {}, {}, 0.0f, {}};
     for (int k = 0; k <= 3; ++k) {
         const engine::Quat q = Turn(-120.0f * static_cast<float>(k), forward);
         spin.times.push_back(0.2f * static_cast<float>(k) / 3.0f);

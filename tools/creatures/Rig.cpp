@@ -116,8 +116,13 @@ assets::AnimationClip Rig::MakeClip(const std::string& name, float length, int k
             moves = moves || glm::length(p.ShiftOf(joint)) > 1e-6f;
         }
         if (turns) {
-            assets::AnimationChannel channel{
-                NodeOf(joint), assets::AnimationPath::Rotation, assets::Interpolation::Linear, times, {}};
+            assets::AnimationChannel channel{NodeOf(joint),
+                                             assets::AnimationPath::Rotation,
+                                             assets::Interpolation::Linear,
+                                             times,
+                                             {},
+                                             0.0f,
+                                             {}};
             engine::Quat previous(1, 0, 0, 0);
             for (const Pose& p : poses) {
                 engine::Quat q = p.Rotation(joint);
@@ -128,8 +133,13 @@ assets::AnimationClip Rig::MakeClip(const std::string& name, float length, int k
             clip.channels.push_back(channel);
         }
         if (moves) {
-            assets::AnimationChannel channel{
-                NodeOf(joint), assets::AnimationPath::Translation, assets::Interpolation::Linear, times, {}};
+            assets::AnimationChannel channel{NodeOf(joint),
+                                             assets::AnimationPath::Translation,
+                                             assets::Interpolation::Linear,
+                                             times,
+                                             {},
+                                             0.0f,
+                                             {}};
             const engine::Vec3 rest = joints_[j].parent < 0
                                           ? joints_[j].position
                                           : joints_[j].position - Position(joints_[j].parent);

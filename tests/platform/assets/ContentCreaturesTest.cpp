@@ -318,8 +318,9 @@ TEST_P(ContentCreaturesTest, ClipsKeepTheBodyWholeAndLoopsWrap) {
 }
 
 // Weapons attach to the hero's right front paw and shots leave the enemy's rifle at its tip: each
-// node hangs under the joint that carries it, on the creature's right (-x), and the muzzle is the
-// front-most point of the enemy.
+// node hangs under the joint that carries it, on the creature's right (+x once loaded into the
+// engine's frame; -x in the file, as glTF has it), and the muzzle is the front-most point of the
+// enemy.
 TEST(ContentCreaturesSocketTest, SocketsHangWhereTheGameAttaches) {
     struct Socket {
         std::string path, node, parent;
@@ -333,7 +334,7 @@ TEST(ContentCreaturesSocketTest, SocketsHangWhereTheGameAttaches) {
         EXPECT_EQ(model.nodes[static_cast<size_t>(node)].parent, FindNode(model, socket.parent))
             << socket.node;
         const engine::Vec3 at = World(model, nullptr, 0.0f)[static_cast<size_t>(node)][3];
-        EXPECT_LT(at.x, 0.0f) << socket.node << " is not on the right";
+        EXPECT_GT(at.x, 0.0f) << socket.node << " is not on the right";
         const float front = Bounds(Posed(model, nullptr, 0.0f)).second.z;
         EXPECT_TRUE(!socket.frontMost || std::abs(at.z - front) < 0.03f)
             << socket.node << " is not at the tip";

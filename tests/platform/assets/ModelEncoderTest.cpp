@@ -1,5 +1,5 @@
-// A model written by EncodeModel reads back as the same model: what the art generators write is
-// what the game loads.
+// A model written by EncodeModel reads back as the same model, mirrored into the engine's frame as
+// every decoded model is: what the art generators write is what the game loads.
 #include <gtest/gtest.h>
 
 #include <variant>
@@ -59,12 +59,16 @@ assets::Model Sample() {
                              assets::AnimationPath::Rotation,
                              assets::Interpolation::Linear,
                              {0.0f, 1.0f},
-                             {{0, 0, 0, 1}, {turned.x, turned.y, turned.z, turned.w}}});
+                             {{0, 0, 0, 1}, {turned.x, turned.y, turned.z, turned.w}},
+                             0.0f,
+                             {}});
     clip.channels.push_back({0,
                              assets::AnimationPath::Translation,
                              assets::Interpolation::Step,
                              {0.0f, 0.5f, 2.0f},
-                             {{0, 0, 0, 0}, {0, 1, 0, 0}, {0, 2, 0, 0}}});
+                             {{0, 0, 0, 0}, {0, 1, 0, 0}, {0, 2, 0, 0}},
+                             0.0f,
+                             {}});
     clip.length = 2.0f;
     model.animations.push_back(clip);
     return model;
@@ -89,10 +93,11 @@ void ExpectSameMesh(const render::Mesh& a, const render::Mesh& b) {
 }
 
 TEST(ModelEncoderTest, AWrittenModelReadsBackTheSame) {
-    const assets::Model written = Sample();
+    assets::Model written = Sample();
     auto decoded = assets::DecodeModel(assets::EncodeModel(written), {});
     ASSERT_TRUE(std::holds_alternative<assets::Model>(decoded)) << std::get<std::string>(decoded);
     const auto& read = std::get<assets::Model>(decoded);
+    assets::MirrorHandedness(written);
 
     ASSERT_EQ(read.meshes.size(), 2u);
     ExpectSameMesh(read.meshes[0], written.meshes[0]);
@@ -152,6 +157,8 @@ TEST(ModelEncoderTest, SubmeshesSharingVerticesKeepTheirTriangles) {
     auto decoded = assets::DecodeModel(assets::EncodeModel(model), {});
     ASSERT_TRUE(std::holds_alternative<assets::Model>(decoded)) << std::get<std::string>(decoded);
     const render::Mesh& read = std::get<assets::Model>(decoded).meshes.at(0);
+    assets::MirrorHandedness(model);
+    quad = model.meshes.front();
     ASSERT_EQ(read.submeshes.size(), 2u);
     for (size_t i = 0; i < quad.indices.size(); ++i)
         EXPECT_EQ(read.positions[read.indices[i]], quad.positions[quad.indices[i]]) << "corner " << i;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "GltfWriter.h"
 #include "platform/assets/ModelCache.h"
 #include "platform/services/ImageDecoder.h"
 #include "platform/services/Services.h"
 #include "support/Files.h"
+#include "support/GltfWriter.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -59,18 +59,19 @@ TEST_F(ModelTest, ATriangleWithItsBufferInADataUri) {
     ASSERT_EQ(model->meshes.size(), 1u);
     const render::Mesh& mesh = model->meshes[0];
     EXPECT_EQ(mesh.name, "tri");
-    EXPECT_EQ(mesh.positions, (std::vector<engine::Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 2, 0}}));
-    EXPECT_EQ(mesh.indices, (std::vector<uint32_t>{0, 1, 2}));
+    // In the engine's space: X mirrored, and the triangle's last two corners swapped to keep its front.
+    EXPECT_EQ(mesh.positions, (std::vector<engine::Vec3>{{0, 0, 0}, {-1, 0, 0}, {0, 2, 0}}));
+    EXPECT_EQ(mesh.indices, (std::vector<uint32_t>{0, 2, 1}));
     ASSERT_EQ(mesh.submeshes.size(), 1u);
     EXPECT_EQ(mesh.submeshes[0].indexCount, 3u);
     EXPECT_TRUE(mesh.normals.empty() && mesh.uvs.empty() && mesh.colors.empty() && !mesh.skinned());
-    EXPECT_EQ(mesh.boundsMin, engine::Vec3(0, 0, 0));
-    EXPECT_EQ(mesh.boundsMax, engine::Vec3(1, 2, 0));
+    EXPECT_EQ(mesh.boundsMin, engine::Vec3(-1, 0, 0));
+    EXPECT_EQ(mesh.boundsMax, engine::Vec3(0, 2, 0));
     ASSERT_EQ(model->nodes.size(), 1u);
     EXPECT_EQ(model->nodes[0].name, "root");
     EXPECT_EQ(model->nodes[0].mesh, 0);
     EXPECT_EQ(model->nodes[0].parent, -1);
-    EXPECT_EQ(model->nodes[0].pose.translation, engine::Vec3(1, 2, 3));
+    EXPECT_EQ(model->nodes[0].pose.translation, engine::Vec3(-1, 2, 3));
     EXPECT_EQ(model->meshMaterials, (std::vector<std::vector<int>>{{-1}}));
     EXPECT_EQ(model->name, "tri.gltf");
     EXPECT_TRUE(logSink.Lines().empty());
@@ -151,8 +152,9 @@ TEST_F(ModelTest, ASkinnedStripAndItsAnimationSampledBetweenAndBeyondItsKeys) {
         float kneeDegrees;
         float hipHeight;  // stepped: the key at or before the time
     };
-    for (const Case& c : {Case{-1, 0, 1}, Case{0, 0, 1}, Case{0.25f, 22.5f, 1}, Case{0.5f, 45, 3},
-                          Case{1, 90, 3}, Case{1.5f, 135, 3}, Case{9, 180, 3}}) {
+    // The keys turn the knee about glTF's Z; mirrored into the engine's space, the turn's sense flips.
+    for (const Case& c : {Case{-1, 0, 1}, Case{0, 0, 1}, Case{0.25f, -22.5f, 1}, Case{0.5f, -45, 3},
+                          Case{1, -90, 3}, Case{1.5f, -135, 3}, Case{9, -180, 3}}) {
         SCOPED_TRACE(c.time);
         const assets::NodePose knee = clip.Sample(2, c.time, kneeRest);
         EXPECT_NEAR(DegreesAboutZ(knee.rotation), c.kneeDegrees, 1e-3f);

@@ -102,15 +102,18 @@ TEST_F(AnimatorControllerTest, ShippedControllersLoadWithoutAProblem) {
         std::string name;
         std::vector<std::string> states;
         std::vector<std::string> parameters;
+        std::string deathClip;  // named as the model's animation is
     };
     const std::vector<Case> cases = {
         {"hero",
          {"Idle", "Walk", "Run", "Jump", "Fall", "Land", "Death"},
-         {"Speed", "Sprint", "Grounded", "Jump", "Die"}},
+         {"Speed", "Sprint", "Grounded", "Jump", "Die"},
+         "Death"},
         {"enemy_animal",
          {"Idle", "Walk", "Run", "Attack", "Hit", "Death"},
-         {"Speed", "Attack", "Hit", "Dead"}},
-        {"ally_animal", {"Idle", "Walk", "Run", "Hit", "Death"}, {"Speed", "Hit", "Dead", "Follow"}},
+         {"Speed", "Attack", "Hit", "Dead"},
+         "death"},
+        {"ally_animal", {"Idle", "Walk", "Run", "Hit", "Death"}, {"Speed", "Hit", "Dead", "Follow"}, "Death"},
     };
     media::AnimatorControllerCache shipped(std::filesystem::path(POUNCE_CONTENT_DIR) / "animators");
     for (const Case& c : cases) {
@@ -127,7 +130,7 @@ TEST_F(AnimatorControllerTest, ShippedControllersLoadWithoutAProblem) {
         for (const std::string& parameter : c.parameters)
             EXPECT_NE(controller->FindParameter(parameter), media::AnimatorController::kNone) << parameter;
         EXPECT_EQ(controller->states()[static_cast<std::size_t>(controller->defaultState())].name, "Idle");
-        const auto& death = controller->clips()[static_cast<std::size_t>(controller->FindClip("Death"))];
+        const auto& death = controller->clips()[static_cast<std::size_t>(controller->FindClip(c.deathClip))];
         EXPECT_FALSE(death.loop);
         EXPECT_EQ(death.length, 1.5);
     }
