@@ -39,6 +39,10 @@ std::vector<SettingRule> Rules() {
         SettingRule::Number("physics.fixed_step", kMinFrameStep, kMaxFrameStep),
         // The renderer's quality level (render::QualitySettings): 2 or 3.
         SettingRule::Integer("render.quality", 2, 3),
+        // The window draws render::DebugLines over the scene.
+        SettingRule::Bool("render.debug_lines"),
+        // The window logs its draw calls and frame time once a second.
+        SettingRule::Bool("render.stats"),
         // Bounds of every transfer (services::HttpLimits::FromSettings); none can be turned off.
         SettingRule::Number("http.timeout_seconds", 0.001, kMaxDelaySeconds),
         SettingRule::Number("http.connect_timeout_seconds", 0.001, kMaxDelaySeconds),

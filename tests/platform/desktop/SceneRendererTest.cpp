@@ -1,0 +1,202 @@
+// The scene as the window draws it: a floor, a lit cube, a sphere and a cylinder under one light,
+// through a camera, with fog. The picture is taken by this test program run again as a child
+// (a window needs a process of its own, see support/WindowedRun.h) and checked where the camera's
+// matrices put things: the cube's face in its lit colour, its shadow darker than the open floor,
+// the far floor gone into the fog, the sky deeper above than at the horizon.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/desktop/WindowFrontEnd.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/services/ImageDecoder.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+#include "support/WindowedRun.h"
+
+namespace {
+
+using engine::Vec3;
+using engine::Vec4;
+
+// Where the child writes its picture; set only in the child.
+constexpr const char* kShotVariable = "POUNCE_SCENE_SHOT";
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+const Vec4 kCubeColour{0.8f, 0.2f, 0.1f, 1.0f};
+const Vec3 kLightAngles{50.0f, 60.0f, 0.0f};
+
+struct TestScene {
+    render::Camera* camera = nullptr;
+};
+
+void AddMesh(engine::Engine& engine, const char* name, render::Mesh mesh, Vec3 position, Vec3 scale,
+             Vec4 colour) {
+    auto& object = engine.CreateGameObject(name);
+    object.transform().localPosition = position;
+    object.transform().localScale = scale;
+    auto& renderer = object.AddComponent<render::MeshRenderer>();
+    renderer.mesh = std::make_shared<const render::Mesh>(std::move(mesh));
+    auto material = std::make_shared<render::Material>();
+    material->color = colour;
+    renderer.SetMaterial(material);
+}
+
+// The camera 7 m behind the cube and 3 m up, looking at its centre; the light from the left and
+// behind the camera, so the face toward the camera is lit and the shadow falls to the right.
+TestScene BuildScene(engine::Engine& engine) {
+    render::RenderSettings::current = {};
+    AddMesh(engine, "Floor", render::Primitives::Plane(10.0f), {0, 0, 0}, {40, 1, 40},
+            Vec4(0.6f, 0.6f, 0.55f, 1));
+    AddMesh(engine, "Cube", render::Primitives::Cube(), {0, 0.5f, 0}, Vec3(1), kCubeColour);
+    AddMesh(engine, "Sphere", render::Primitives::Sphere(), {-2.5f, 0.5f, 1.5f}, Vec3(1),
+            Vec4(0.2f, 0.5f, 0.9f, 1));
+    AddMesh(engine, "Cylinder", render::Primitives::Cylinder(), {2.8f, 1.0f, 2.5f}, Vec3(1),
+            Vec4(0.3f, 0.8f, 0.3f, 1));
+    auto& sun = engine.CreateGameObject("Sun");
+    sun.transform().SetLocalEulerAngles(kLightAngles);
+    sun.AddComponent<render::Light>();
+    auto& eye = engine.CreateGameObject("Camera");
+    eye.transform().localPosition = {0, 3, -7};
+    eye.transform().SetLocalEulerAngles({glm::degrees(std::atan2(2.5f, 7.0f)), 0, 0});
+    return {&eye.AddComponent<render::Camera>()};
+}
+
+// The child: a few frames of the scene through the window front end, the last one written out.
+int DrawSceneTo(const std::string& path) {
+    services::StdLogSink log;
+    services::ServiceSet set{&log};
+    const services::ScopedServices scope(set);
+    desktop::WindowConfig config;
+    config.screenshotPath = path;
+    config.screenshotFrame = 3;
+    std::string error;
+    auto window = desktop::WindowFrontEnd::Open("Pounce scene", config, error);
+    if (!window) {
+        services::LogError("no window: " + error);
+        return 1;
+    }
+    window->Start();
+    engine::Engine engine;
+    BuildScene(engine);
+    engine.SetRenderPass([&] { window->DrawFrame(engine, {}); });
+    for (int frame = 0; frame < config.screenshotFrame; ++frame) {
+        window->PollEvents([](desktop::FrontEndEvent) {});
+        engine.Step(1.0 / 60.0);
+        window->PresentFrame();
+    }
+    engine.SetRenderPass(nullptr);
+    return 0;
+}
+
+// Pixels from the top left, as the PNG stores them.
+struct Pixel {
+    int x;
+    int y;
+};
+
+Pixel Project(const render::Camera& camera, const Vec3& world) {
+    const Vec4 clip = camera.projectionMatrix() * camera.worldToCameraMatrix() * Vec4(world, 1.0f);
+    const float x = clip.x / clip.w;
+    const float y = clip.y / clip.w;
+    return {static_cast<int>((x + 1.0f) * 0.5f * kWidth), static_cast<int>((1.0f - y) * 0.5f * kHeight)};
+}
+
+class Picture {
+  public:
+    explicit Picture(services::DecodedImage image) : image_(std::move(image)) {}
+    Vec3 At(Pixel p) const {
+        const std::size_t i = (static_cast<std::size_t>(p.y) * image_.width + p.x) * 4;
+        return Vec3(image_.rgba[i], image_.rgba[i + 1], image_.rgba[i + 2]) / 255.0f;
+    }
+    bool Uniform() const {
+        for (std::size_t i = 4; i < image_.rgba.size(); i += 4)
+            if (std::memcmp(&image_.rgba[i], &image_.rgba[0], 3) != 0) return false;
+        return true;
+    }
+    const services::DecodedImage& image() const { return image_; }
+
+  private:
+    services::DecodedImage image_;
+};
+
+float Brightness(const Vec3& c) {
+    return (c.r + c.g + c.b) / 3.0f;
+}
+
+// The cube's face toward the camera as the shader lights it: wrapped Lambert from the light
+// plus the ambient colour, in linear light, shown as sRGB.
+Vec3 LitFaceColour() {
+    const Vec3 toLight = -(engine::QuatFromEuler(kLightAngles) * Vec3(0, 0, 1));
+    const float diffuse = (glm::dot(Vec3(0, 0, -1), toLight) + 0.3f) / 1.3f;
+    const Vec3 ambient = glm::pow(render::RenderSettings{}.ambientLight, Vec3(2.2f));
+    return glm::pow(Vec3(kCubeColour) * (ambient + diffuse), Vec3(1.0f / 2.2f));
+}
+
+TEST(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
+    if (const char* path = std::getenv(kShotVariable)) {
+        // The child's whole work; its exit ends the test program before anything else runs.
+        std::exit(DrawSceneTo(path));
+    }
+    testing_support::TempDir dir;
+    const std::string shot = dir.File("scene.png");
+    std::string whyNot;
+    std::optional<testing_support::ProcessResult> result;
+    {
+        const testing_support::ScopedEnv child(kShotVariable, shot);
+        result = testing_support::RunWindowed(
+            {"/proc/self/exe", "--gtest_filter=SceneRendererTest.DrawsTheLitShadowedFoggedSceneUnderItsSky"},
+            whyNot);
+    }
+    if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
+    ASSERT_EQ(result->exitCode, 0) << result->out << result->err;
+    EXPECT_EQ(result->out.find("render:"), std::string::npos) << "no renderer complaint: " << result->out;
+
+    const auto decoded = services::DecodeImage(testing_support::ReadFile(shot));
+    ASSERT_TRUE(std::holds_alternative<services::DecodedImage>(decoded)) << result->out << result->err;
+    const Picture picture(std::get<services::DecodedImage>(decoded));
+    ASSERT_EQ(picture.image().width, static_cast<uint32_t>(kWidth));
+    ASSERT_FALSE(picture.Uniform());
+
+    // The same camera, headless, says where everything is in the picture.
+    engine::Engine engine;
+    const TestScene scene = BuildScene(engine);
+    scene.camera->SetPixelSize(kWidth, kHeight);
+
+    const Vec3 face = picture.At({kWidth / 2, kHeight / 2});
+    const Vec3 expected = LitFaceColour();
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(face[c], expected[c], 0.06f) << "channel " << c << " of the cube's lit face";
+
+    // A floor point whose way to the light crosses the cube, and one in the open beside it.
+    const Vec3 shadowed = picture.At(Project(*scene.camera, {0.9f, 0.0f, 0.3f}));
+    const Vec3 open = picture.At(Project(*scene.camera, {-2.0f, 0.0f, -1.0f}));
+    EXPECT_LT(Brightness(shadowed), Brightness(open) * 0.75f) << "the cube's shadow on the floor";
+
+    // Past the fog's end the floor is the fog colour; the sky above is a deeper blue.
+    const Vec3 fogged = picture.At(Project(*scene.camera, {0.0f, 0.0f, 170.0f}));
+    const Vec3 fog = render::RenderSettings{}.fogColor;
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(fogged[c], fog[c], 0.03f) << "channel " << c << " of the fogged floor";
+    const Vec3 zenith = picture.At({kWidth / 2, 2});
+    EXPECT_LT(zenith.r, fog.r - 0.04f) << "the sky at the top";
+    EXPECT_GT(zenith.b, zenith.r + 0.3f) << "the sky at the top";
+}
+
+}  // namespace
