@@ -46,8 +46,8 @@ std::optional<std::string> MeshCache::Problem(const render::Mesh& mesh) {
     if (past != mesh.indices.end())
         return "has the index " + std::to_string(*past) + " past its " + std::to_string(count) + " vertices";
     for (const render::Submesh& submesh : mesh.submeshes) {
-        if (submesh.indexCount % 3 != 0 ||
-            static_cast<std::size_t>(submesh.firstIndex) + submesh.indexCount > mesh.indices.size())
+        if (submesh.indexCount % 3 != 0) return "has a submesh that is not whole triangles";
+        if (static_cast<std::size_t>(submesh.firstIndex) + submesh.indexCount > mesh.indices.size())
             return "has a submesh outside its " + std::to_string(mesh.indices.size()) + " indices";
     }
     return std::nullopt;
