@@ -81,6 +81,7 @@ void WindowFrontEnd::DrawFrame(const engine::Engine& engine, const Overlays& ove
     frameTime_ = engine.clock().unscaledTime;
     const WindowSize pixels = window_->drawableSize();
     scene_.Begin(engine, pixels.width, pixels.height);
+    renderer_.DrawBackdrop(engine);
     scene_.Finish();
     input_ = renderer_.Draw(engine, overlays);
     if (config_.renderStats) LogStats();

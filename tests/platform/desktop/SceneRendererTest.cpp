@@ -1,8 +1,8 @@
 // The scene as the window draws it: a floor, a lit cube, a sphere and a cylinder under one light,
-// through a camera, with fog. The picture is taken by this test program run again as a child
-// (a window needs a process of its own, see support/WindowedRun.h) and checked where the camera's
-// matrices put things: the cube's face in its lit colour, its shadow darker than the open floor,
-// the far floor gone into the fog, the sky deeper above than at the horizon.
+// through a camera, with fog, in front of a panel of a canvas drawn behind the scene. The picture is taken by
+// this test program run again as a child (a window needs a process of its own, see support/WindowedRun.h) and
+// checked where the camera's matrices put things: the cube's face in its lit colour, its shadow darker than
+// the open floor, the far floor gone into the fog, the sky deeper above than at the horizon.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +25,9 @@
 #include "platform/services/ImageDecoder.h"
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 #include "support/WindowedRun.h"
@@ -41,6 +44,9 @@ constexpr int kHeight = 720;
 
 const Vec4 kCubeColour{0.8f, 0.2f, 0.1f, 1.0f};
 const Vec3 kLightAngles{50.0f, 60.0f, 0.0f};
+// A panel on a canvas behind the scene, 200x100 across the horizon on the left: over the sky,
+// under the floor. The canvas maps one to one onto the 1280x720 picture.
+const Vec4 kPanelColour{0.9f, 0.9f, 0.2f, 1.0f};
 
 struct TestScene {
     render::Camera* camera = nullptr;
@@ -72,6 +78,15 @@ TestScene BuildScene(engine::Engine& engine) {
     auto& sun = engine.CreateGameObject("Sun");
     sun.transform().SetLocalEulerAngles(kLightAngles);
     sun.AddComponent<render::Light>();
+    auto& backdrop = engine.CreateGameObject("Backdrop");
+    backdrop.AddComponent<ui::Canvas>().renderMode = ui::Canvas::kScreenSpaceCamera;
+    auto& panel = engine.CreateGameObject("Panel", &backdrop.transform());
+    auto& rect = panel.AddComponent<ui::RectTransform>();
+    rect.anchoredPosition = {-400.0f, 200.0f};
+    rect.sizeDelta = {200.0f, 100.0f};
+    auto& image = panel.AddComponent<ui::Image>();
+    image.type = ui::ImageType::Filled;
+    image.color = kPanelColour;
     auto& eye = engine.CreateGameObject("Camera");
     eye.transform().localPosition = {0, 3, -7};
     eye.transform().SetLocalEulerAngles({glm::degrees(std::atan2(2.5f, 7.0f)), 0, 0});
@@ -197,6 +212,13 @@ TEST(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
     const Vec3 zenith = picture.At({kWidth / 2, 2});
     EXPECT_LT(zenith.r, fog.r - 0.04f) << "the sky at the top";
     EXPECT_GT(zenith.b, zenith.r + 0.3f) << "the sky at the top";
+
+    // The panel covers the sky, and the floor covers the panel.
+    const Vec3 overSky = picture.At({240, 120});
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(overSky[c], kPanelColour[c], 0.02f) << "channel " << c << " of the panel over the sky";
+    const Vec3 underFloor = picture.At({240, 200});
+    EXPECT_GT(std::abs(underFloor.b - kPanelColour.b), 0.3f) << "the floor in front of the panel";
 }
 
 }  // namespace
