@@ -18,10 +18,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/services/ImageDecoder.h"
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
@@ -48,9 +50,35 @@ const Vec3 kLightAngles{50.0f, 60.0f, 0.0f};
 // under the floor. The canvas maps one to one onto the 1280x720 picture.
 const Vec4 kPanelColour{0.9f, 0.9f, 0.2f, 1.0f};
 
+// A skinned cube whose every vertex follows its second bone, which stands here; its own object
+// stands far off, where the cube must not be.
+const Vec3 kSkinnedAt{2.2f, 0.5f, -2.0f};
+const Vec4 kSkinnedColour{0.8f, 0.1f, 0.8f, 1.0f};
+// A debug line across the view above the cube, drawn every frame.
+const Vec3 kLineFrom{-3.0f, 2.5f, 0.0f};
+const Vec3 kLineTo{3.0f, 2.5f, 0.0f};
+
 struct TestScene {
     render::Camera* camera = nullptr;
 };
+
+void AddSkinnedCube(engine::Engine& engine) {
+    render::Mesh mesh = render::Primitives::Cube();
+    mesh.joints.assign(mesh.positions.size(), {1, 0, 0, 0});
+    mesh.weights.assign(mesh.positions.size(), {1.0f, 0.0f, 0.0f, 0.0f});
+    auto& object = engine.CreateGameObject("Skinned");
+    object.transform().localPosition = {40.0f, 0.0f, 40.0f};
+    auto& renderer = object.AddComponent<render::SkinnedMeshRenderer>();
+    renderer.mesh = std::make_shared<const render::Mesh>(std::move(mesh));
+    auto material = std::make_shared<render::Material>();
+    material->color = kSkinnedColour;
+    renderer.SetMaterial(material);
+    auto& root = engine.CreateGameObject("Root", &object.transform()).transform();
+    auto& bone = engine.CreateGameObject("Bone", &root).transform();
+    bone.SetPosition(kSkinnedAt);
+    renderer.bones = {&root, &bone};
+    renderer.inverseBindMatrices = {engine::Mat4(1.0f), engine::Mat4(1.0f)};
+}
 
 void AddMesh(engine::Engine& engine, const char* name, render::Mesh mesh, Vec3 position, Vec3 scale,
              Vec4 colour) {
@@ -75,6 +103,7 @@ TestScene BuildScene(engine::Engine& engine) {
             Vec4(0.2f, 0.5f, 0.9f, 1));
     AddMesh(engine, "Cylinder", render::Primitives::Cylinder(), {2.8f, 1.0f, 2.5f}, Vec3(1),
             Vec4(0.3f, 0.8f, 0.3f, 1));
+    AddSkinnedCube(engine);
     auto& sun = engine.CreateGameObject("Sun");
     sun.transform().SetLocalEulerAngles(kLightAngles);
     sun.AddComponent<render::Light>();
@@ -101,6 +130,7 @@ int DrawSceneTo(const std::string& path) {
     desktop::WindowConfig config;
     config.screenshotPath = path;
     config.screenshotFrame = 3;
+    config.debugLines = true;
     std::string error;
     auto window = desktop::WindowFrontEnd::Open("Pounce scene", config, error);
     if (!window) {
@@ -113,6 +143,7 @@ int DrawSceneTo(const std::string& path) {
     engine.SetRenderPass([&] { window->DrawFrame(engine, {}); });
     for (int frame = 0; frame < config.screenshotFrame; ++frame) {
         window->PollEvents([](desktop::FrontEndEvent) {});
+        render::DebugLines::Add(kLineFrom, kLineTo, {1, 0, 0, 1});
         engine.Step(1.0 / 60.0);
         window->PresentFrame();
     }
@@ -212,6 +243,20 @@ TEST(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
     const Vec3 zenith = picture.At({kWidth / 2, 2});
     EXPECT_LT(zenith.r, fog.r - 0.04f) << "the sky at the top";
     EXPECT_GT(zenith.b, zenith.r + 0.3f) << "the sky at the top";
+
+    // The skinned cube where its bone put it, lit on the face toward the camera.
+    const Vec3 skinned = picture.At(Project(*scene.camera, kSkinnedAt - Vec3(0.0f, 0.0f, 0.5f)));
+    EXPECT_GT(skinned.r, skinned.g + 0.3f) << "the skinned cube";
+    EXPECT_GT(skinned.b, skinned.g + 0.3f) << "the skinned cube";
+
+    // The debug line, unlit, over the scene: a red pixel in the column where it crosses.
+    const Pixel onLine = Project(*scene.camera, (kLineFrom + kLineTo) * 0.5f);
+    bool red = false;
+    for (int dy = -2; dy <= 2; ++dy) {
+        const Vec3 c = picture.At({onLine.x, onLine.y + dy});
+        red = red || (c.r > 0.8f && c.g < 0.3f && c.b < 0.3f);
+    }
+    EXPECT_TRUE(red) << "the debug line";
 
     // The panel covers the sky, and the floor covers the panel.
     const Vec3 overSky = picture.At({240, 120});
