@@ -19,19 +19,13 @@ std::string FirstLine(std::string log) {
     return log.empty() ? "no reason given" : log;
 }
 
-std::string ShaderLog(GLuint shader) {
+// A shader's or a program's log, through the getters of its kind.
+std::string InfoLog(GLuint object, void (*getValue)(GLuint, GLenum, GLint*),
+                    void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*)) {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getValue(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    return FirstLine(log.data());
-}
-
-std::string ProgramLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
     return FirstLine(log.data());
 }
 
@@ -44,7 +38,8 @@ GLuint Compile(const std::string& name, GLenum stage, const std::string& source)
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE) return shader;
     services::LogError("render: the " + std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                       " shader of '" + name + "' does not compile: " + ShaderLog(shader));
+                       " shader of '" + name +
+                       "' does not compile: " + InfoLog(shader, glGetShaderiv, glGetShaderInfoLog));
     glDeleteShader(shader);
     return 0;
 }
@@ -65,7 +60,8 @@ GlProgram::GlProgram(const std::string& name, const std::string& vertexSource,
         if (ok == GL_TRUE) {
             program_ = program;
         } else {
-            services::LogError("render: the program '" + name + "' does not link: " + ProgramLog(program));
+            services::LogError("render: the program '" + name +
+                               "' does not link: " + InfoLog(program, glGetProgramiv, glGetProgramInfoLog));
             glDeleteProgram(program);
         }
     }

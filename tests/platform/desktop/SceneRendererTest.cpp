@@ -12,7 +12,9 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "platform/desktop/GlProgram.h"
 #include "platform/desktop/WindowFrontEnd.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -39,8 +41,9 @@ namespace {
 using engine::Vec3;
 using engine::Vec4;
 
-// Where the child writes its picture; set only in the child.
-constexpr const char* kShotVariable = "POUNCE_SCENE_SHOT";
+// What a child run of this program is to do (for the scene: where to write its picture); set only
+// in the child.
+constexpr const char* kChildVariable = "POUNCE_WINDOW_CHILD";
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
@@ -122,6 +125,13 @@ TestScene BuildScene(engine::Engine& engine) {
     return {&eye.AddComponent<render::Camera>()};
 }
 
+// The test `test` of this program run again in a window, with `work` for the child.
+std::optional<testing_support::ProcessResult> RunChild(const std::string& test, const std::string& work,
+                                                       std::string& whyNot) {
+    const testing_support::ScopedEnv child(kChildVariable, work);
+    return testing_support::RunWindowed({"/proc/self/exe", "--gtest_filter=" + test}, whyNot);
+}
+
 // The child: a few frames of the scene through the window front end, the last one written out.
 int DrawSceneTo(const std::string& path) {
     services::StdLogSink log;
@@ -196,20 +206,14 @@ Vec3 LitFaceColour() {
 }
 
 TEST(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
-    if (const char* path = std::getenv(kShotVariable)) {
+    if (const char* path = std::getenv(kChildVariable)) {
         // The child's whole work; its exit ends the test program before anything else runs.
         std::exit(DrawSceneTo(path));
     }
     testing_support::TempDir dir;
     const std::string shot = dir.File("scene.png");
     std::string whyNot;
-    std::optional<testing_support::ProcessResult> result;
-    {
-        const testing_support::ScopedEnv child(kShotVariable, shot);
-        result = testing_support::RunWindowed(
-            {"/proc/self/exe", "--gtest_filter=SceneRendererTest.DrawsTheLitShadowedFoggedSceneUnderItsSky"},
-            whyNot);
-    }
+    const auto result = RunChild("SceneRendererTest.DrawsTheLitShadowedFoggedSceneUnderItsSky", shot, whyNot);
     if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
     ASSERT_EQ(result->exitCode, 0) << result->out << result->err;
     EXPECT_EQ(result->out.find("render:"), std::string::npos) << "no renderer complaint: " << result->out;
@@ -264,6 +268,47 @@ TEST(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
         EXPECT_NEAR(overSky[c], kPanelColour[c], 0.02f) << "channel " << c << " of the panel over the sky";
     const Vec3 underFloor = picture.At({240, 200});
     EXPECT_GT(std::abs(underFloor.b - kPanelColour.b), 0.3f) << "the floor in front of the panel";
+}
+
+// The child: a shader that does not compile and a program that does not link, on the window's
+// context.
+int BuildBrokenPrograms() {
+    services::StdLogSink log;
+    services::ServiceSet set{&log};
+    const services::ScopedServices scope(set);
+    std::string error;
+    auto window = desktop::WindowFrontEnd::Open("Pounce shaders", {}, error);
+    if (!window) {
+        services::LogError("no window: " + error);
+        return 1;
+    }
+    window->Start();
+    const std::string version = "#version 330 core\n";
+    const desktop::GlProgram broken("broken", version + "void main() { gl_Position = nonsense; }",
+                                    version + "out vec4 c; void main() { c = vec4(1.0); }");
+    // Each stage compiles, but the fragment stage has no main().
+    const desktop::GlProgram unlinked("unlinked", version + "void main() { gl_Position = vec4(0.0); }",
+                                      version + "out vec4 c; void Paint() { c = vec4(1.0); }");
+    const desktop::GlProgram fine("fine", version + "void main() { gl_Position = vec4(0.0); }",
+                                  version + "out vec4 c; void main() { c = vec4(1.0); }");
+    services::LogInfo(std::string("valid: ") + (broken.valid() ? "broken " : "") +
+                      (unlinked.valid() ? "unlinked " : "") + (fine.valid() ? "fine" : ""));
+    return 0;
+}
+
+TEST(GlProgramTest, AStageThatDoesNotCompileOrAProgramThatDoesNotLinkIsOneLineAndNoProgram) {
+    if (std::getenv(kChildVariable) != nullptr) std::exit(BuildBrokenPrograms());
+    std::string whyNot;
+    const auto result = RunChild("GlProgramTest.*", "programs", whyNot);
+    if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
+    ASSERT_EQ(result->exitCode, 0) << result->out << result->err;
+    std::vector<std::string> complaints;
+    for (const std::string& line : testing_support::Lines(result->err + result->out))
+        if (line.starts_with("render: ")) complaints.push_back(line.substr(0, line.find(':', 8)));
+    EXPECT_EQ(complaints, (std::vector<std::string>{"render: the vertex shader of 'broken' does not compile",
+                                                    "render: the program 'unlinked' does not link"}))
+        << result->out << result->err;
+    EXPECT_NE(result->out.find("valid: fine"), std::string::npos) << result->out;
 }
 
 }  // namespace
