@@ -1,10 +1,12 @@
 // The window's scene renderer on a level's worth of props: 500 crates and 100 trees (a trunk and
 // a crown each) instanced, a few big meshes, a floor, one shadowing light, fog, at 1280x720, the
 // camera turning slowly so culling and the shadow box change every frame. Per quality level it
-// reports the median and 99th percentile of the renderer's own time (building the draw list and
-// issuing GL calls) and of the whole frame (until the GL driver is done with it, which on
-// llvmpipe is the rasterising), with the draw calls of a frame. Needs a display: run it under
-// `xvfb-run -a -s "-screen 0 1280x720x24"`; without one it reports why and measures nothing.
+// reports the median and 99th percentile of the time until the renderer's GL calls return (on
+// llvmpipe they wait for the shadow map and the multisampled picture to be rasterised before
+// reading them) and of the whole frame (until the GL driver is done with it), with the draw calls
+// of a frame. Needs a display: run it under `xvfb-run -a -s "-screen 0 1280x720x24"`; without one
+// it reports why and measures nothing. The draw list alone, the CPU's share of a frame, is timed
+// without a display.
 #include <benchmark/benchmark.h>
 
 #define GL_GLEXT_PROTOTYPES
@@ -17,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/SceneDrawList.h"
 #include "platform/desktop/SceneRenderer.h"
+#include "platform/desktop/ShadowBox.h"
 #include "platform/desktop/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -126,8 +130,8 @@ void BM_SceneFrame(benchmark::State& state) {
             own.push_back(std::chrono::duration<double, std::milli>(issued - start).count());
             whole.push_back(std::chrono::duration<double, std::milli>(done - start).count());
         }
-        state.counters["own_median_ms"] = Percentile(own, 0.5);
-        state.counters["own_p99_ms"] = Percentile(own, 0.99);
+        state.counters["calls_median_ms"] = Percentile(own, 0.5);
+        state.counters["calls_p99_ms"] = Percentile(own, 0.99);
         state.counters["frame_median_ms"] = Percentile(whole, 0.5);
         state.counters["frame_p99_ms"] = Percentile(whole, 0.99);
         state.counters["draw_calls"] = renderer.stats().drawCalls;
@@ -138,5 +142,34 @@ void BM_SceneFrame(benchmark::State& state) {
     render::QualitySettings::SetQualityLevel(3);
 }
 BENCHMARK(BM_SceneFrame)->Arg(2)->Arg(3)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// Culling, sorting and gathering the same level's renderers into batches, as every frame does.
+void BM_SceneDrawList(benchmark::State& state) {
+    services::StdLogSink log;
+    services::ServiceSet set{&log};
+    const services::ScopedServices scope(set);
+    engine::Engine engine;
+    render::Camera& camera = BuildLevel(engine);
+    const render::Light& sun = *engine.FindObjectOfType<render::Light>();
+    desktop::SceneDrawList list;
+    int frame = 0;
+    for (auto _ : state) {
+        camera.transform().SetLocalEulerAngles({15.0f, static_cast<float>(frame++) * 1.5f, 0.0f});
+        desktop::SceneView view;
+        view.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+        view.cameraPosition = camera.transform().position();
+        view.drawDistance = render::QualitySettings::drawDistance();
+        const desktop::ShadowCamera eye{view.cameraPosition, camera.transform().rotation(),
+                                        camera.fieldOfView, camera.aspect(), camera.nearClipPlane};
+        view.shadowViewProjection =
+            desktop::ShadowBox::Fit(eye, sun.direction(), render::QualitySettings::shadowMapResolution());
+        list.Build(engine, view);
+        benchmark::DoNotOptimize(list.batches().data());
+    }
+    state.counters["renderers"] = static_cast<double>(list.renderersDrawn() + list.renderersCulled());
+    state.counters["batches"] = static_cast<double>(list.batches().size());
+    state.counters["shadow_batches"] = static_cast<double>(list.shadowBatches().size());
+}
+BENCHMARK(BM_SceneDrawList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
