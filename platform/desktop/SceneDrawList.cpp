@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <string>
 #include <tuple>
 
@@ -88,6 +89,7 @@ void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
         const Mat4 model = skinned ? Mat4(1.0f) : renderer->transform().LocalToWorld();
         if (!skinned) box = WorldBox(mesh.boundsMin, mesh.boundsMax, model);
         const uint32_t jointCount = skinned ? static_cast<uint32_t>(joints_.size()) - firstJoint : 0;
+        const bool mirrored = glm::determinant(glm::mat3(skinned ? joints_[firstJoint] : model)) < 0.0f;
         const bool seen = frustum.Intersects(box.min, box.max, Mat4(1.0f)) &&
                           DistanceTo(box, view.cameraPosition) <= view.drawDistance;
         const bool casts =
@@ -96,9 +98,12 @@ void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
         for (uint32_t submesh = 0; submesh < SubmeshCount(mesh); ++submesh) {
             const render::Material* material =
                 submesh < renderer->materials.size() ? renderer->materials[submesh].get() : nullptr;
-            if (seen) items_.push_back({renderer, submesh, material, skinned, firstJoint, jointCount, model});
+            if (seen)
+                items_.push_back(
+                    {renderer, submesh, material, skinned, mirrored, firstJoint, jointCount, model});
             if (casts)
-                shadowItems_.push_back({renderer, submesh, nullptr, skinned, firstJoint, jointCount, model});
+                shadowItems_.push_back(
+                    {renderer, submesh, nullptr, skinned, mirrored, firstJoint, jointCount, model});
         }
     }
     Gather(items_, batches_, true);
@@ -109,7 +114,8 @@ void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
 // one static mesh, submesh and material becomes one instanced batch.
 void SceneDrawList::Gather(std::vector<Item>& items, std::vector<Batch>& batches, bool byMaterial) {
     const auto key = [](const Item& item) {
-        return std::make_tuple(item.skinned, item.renderer->mesh.get(), item.submesh, item.material);
+        return std::make_tuple(item.skinned, item.renderer->mesh.get(), item.submesh, item.material,
+                               item.mirrored);
     };
     std::sort(items.begin(), items.end(), [&key](const Item& a, const Item& b) { return key(a) < key(b); });
     batches.clear();
@@ -117,11 +123,12 @@ void SceneDrawList::Gather(std::vector<Item>& items, std::vector<Batch>& batches
         Batch* last = batches.empty() ? nullptr : &batches.back();
         const bool joins = last != nullptr && !item.skinned && !last->skinned &&
                            last->renderer->mesh == item.renderer->mesh && last->submesh == item.submesh &&
-                           (!byMaterial || last->material == item.material);
+                           (!byMaterial || last->material == item.material) &&
+                           last->mirrored == item.mirrored;
         if (joins) {
             ++last->instanceCount;
         } else {
-            batches.push_back({item.renderer, item.submesh, item.material, item.skinned,
+            batches.push_back({item.renderer, item.submesh, item.material, item.skinned, item.mirrored,
                                static_cast<uint32_t>(instances_.size()), 1, item.firstJoint,
                                item.jointCount});
         }

@@ -5,6 +5,9 @@
 // copies of one static mesh and material gathered into one instanced batch; and for the shadow
 // map, every caster in the light's box, gathered by mesh alone (depth needs no material).
 //
+// A mirrored placing (a negative scale, or a model's tree mirrored into the engine's frame) turns
+// its triangles' winding over, so such copies batch apart and are drawn with the other winding.
+//
 // A skinned renderer with bones draws its joint palette (world matrices: the bones place the
 // mesh, not its object); one without bones, or with more than kMaxJoints, draws its bind pose at
 // its object as a static mesh (the second with one error line naming it).
@@ -37,6 +40,7 @@ class SceneDrawList {
         uint32_t submesh = 0;
         const render::Material* material = nullptr;  // none draws plain white
         bool skinned = false;
+        bool mirrored = false;       // fronts wind the other way
         uint32_t firstInstance = 0;  // into instances()
         uint32_t instanceCount = 0;
         uint32_t firstJoint = 0;  // into joints(), for a skinned batch
@@ -60,6 +64,7 @@ class SceneDrawList {
         uint32_t submesh;
         const render::Material* material;
         bool skinned;
+        bool mirrored;
         uint32_t firstJoint;
         uint32_t jointCount;
         engine::Mat4 model;

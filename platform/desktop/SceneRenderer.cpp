@@ -545,11 +545,11 @@ void SceneRenderer::DrawMeshes() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    // The engine's fronts are clockwise in GL's view: its view matrix mirrors Z.
+    glDisable(GL_BLEND);  // The engine's fronts are clockwise in GL's view, as its view matrix mirrors Z; a
+                          // mirrored
+    // batch turns them over again (DrawBatches).
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
     const Vec3 toLight = s.light != nullptr ? -glm::normalize(s.light->direction()) : Vec3(0, 1, 0);
     const Vec3 lightColor = s.light != nullptr ? Linear(s.light->color) * s.light->intensity : Vec3(0.0f);
     const float texel = s.shadowResolution > 0 ? 1.0f / static_cast<float>(s.shadowResolution) : 0.0f;
@@ -614,6 +614,7 @@ void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches
                                glm::value_ptr(drawList_.joints()[batch.firstJoint]));
             glUniform1i(surface.jointCount, static_cast<GLint>(batch.jointCount));
         }
+        if (shaded) glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(mesh->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, state_->instanceBuffer);
         for (GLuint column = 0; column < 4; ++column) {

@@ -121,6 +121,21 @@ TEST_F(SceneDrawListTest, BatchesSplitByMeshAndMaterialAndEachIsBoundOnce) {
     }
 }
 
+// A negative scale turns the triangles' winding over: those copies are drawn apart, flagged.
+TEST_F(SceneDrawListTest, MirroredCopiesBatchApart) {
+    Place(crate_, {wood_}, {0, 0, 10});
+    Place(crate_, {wood_}, {1, 0, 10});
+    Place(crate_, {wood_}, {2, 0, 10}).transform().localScale = {-1, 1, 1};
+    Place(crate_, {wood_}, {3, 0, 10}).transform().localScale = {-1, -1, 1};  // mirrored twice: not
+    list_.Build(engine_, View());
+    ASSERT_EQ(list_.batches().size(), 2u);
+    std::vector<std::pair<bool, uint32_t>> drawn;
+    for (const auto& batch : list_.batches())
+        drawn.emplace_back(batch.mirrored, batch.instanceCount);
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<std::pair<bool, uint32_t>>{{false, 3}, {true, 1}}));
+}
+
 TEST_F(SceneDrawListTest, EachSubmeshDrawsWithTheMaterialOfItsSlot) {
     render::Mesh twoParts = render::Primitives::Cube();
     twoParts.submeshes = {{0, 18}, {18, 18}};

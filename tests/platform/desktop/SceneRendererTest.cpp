@@ -57,6 +57,8 @@ const Vec4 kPanelColour{0.9f, 0.9f, 0.2f, 1.0f};
 // stands far off, where the cube must not be.
 const Vec3 kSkinnedAt{2.2f, 0.5f, -2.0f};
 const Vec4 kSkinnedColour{0.8f, 0.1f, 0.8f, 1.0f};
+// A copy of the cube mirrored by a negative scale, closer on the left: its fronts wind the other way.
+const Vec3 kMirroredAt{-1.8f, 0.5f, -3.0f};
 // A debug line across the view above the cube, drawn every frame.
 const Vec3 kLineFrom{-3.0f, 2.5f, 0.0f};
 const Vec3 kLineTo{3.0f, 2.5f, 0.0f};
@@ -102,6 +104,7 @@ TestScene BuildScene(engine::Engine& engine) {
     AddMesh(engine, "Floor", render::Primitives::Plane(10.0f), {0, 0, 0}, {40, 1, 40},
             Vec4(0.6f, 0.6f, 0.55f, 1));
     AddMesh(engine, "Cube", render::Primitives::Cube(), {0, 0.5f, 0}, Vec3(1), kCubeColour);
+    AddMesh(engine, "Mirrored", render::Primitives::Cube(), kMirroredAt, {-1, 1, 1}, kCubeColour);
     AddMesh(engine, "Sphere", render::Primitives::Sphere(), {-2.5f, 0.5f, 1.5f}, Vec3(1),
             Vec4(0.2f, 0.5f, 0.9f, 1));
     AddMesh(engine, "Cylinder", render::Primitives::Cylinder(), {2.8f, 1.0f, 2.5f}, Vec3(1),
@@ -229,10 +232,13 @@ TEST(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
     const TestScene scene = BuildScene(engine);
     scene.camera->SetPixelSize(kWidth, kHeight);
 
-    const Vec3 face = picture.At({kWidth / 2, kHeight / 2});
     const Vec3 expected = LitFaceColour();
-    for (int c = 0; c < 3; ++c)
+    const Vec3 face = picture.At({kWidth / 2, kHeight / 2});
+    const Vec3 mirroredFace = picture.At(Project(*scene.camera, kMirroredAt - Vec3(0.0f, 0.0f, 0.5f)));
+    for (int c = 0; c < 3; ++c) {
         EXPECT_NEAR(face[c], expected[c], 0.06f) << "channel " << c << " of the cube's lit face";
+        EXPECT_NEAR(mirroredFace[c], expected[c], 0.06f) << "channel " << c << " of the mirrored cube's face";
+    }
 
     // A floor point whose way to the light crosses the cube, and one in the open beside it.
     const Vec3 shadowed = picture.At(Project(*scene.camera, {0.9f, 0.0f, 0.3f}));
