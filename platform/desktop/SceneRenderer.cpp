@@ -47,6 +47,7 @@ layout(location = 6) in mat4 aModel;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
+uniform vec3 uToLight;
 #ifdef SKINNED
 uniform mat4 uJoints[64];
 uniform int uJointCount;
@@ -79,8 +80,11 @@ void main() {
     vNormal = normal;
     vUv = aUv;
     vColor = aColor;
-    // Moved out along the normal by about a shadow texel, so a surface does not shadow itself.
-    vShadow = uShadowMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0);
+    // Moved out along the normal, so a surface does not shadow itself: most where the light
+    // grazes it, least where it faces the light, whose shadows would otherwise lift off their
+    // casters' feet.
+    float offset = uNormalOffset * (0.25 + 2.0 * (1.0 - clamp(dot(normal, uToLight), 0.0, 1.0)));
+    vShadow = uShadowMatrix * vec4(world.xyz + normal * offset, 1.0);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -108,14 +112,15 @@ uniform vec2 uFogRange;
 
 out vec4 oColor;
 
-// Four bilinear comparisons half a texel apart: a 3x3 tent around the point.
+// 3x3 bilinear comparisons a texel apart, a 4x4 tent: the map's texels are a few centimetres
+// wide over the 60 m it covers, and a softer edge hides their steps.
 float Lit(vec3 at) {
     if (!uShadowed || at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
     float sum = 0.0;
-    for (int x = 0; x < 2; ++x)
-        for (int y = 0; y < 2; ++y)
-            sum += texture(uShadowMap, vec3(at.xy + (vec2(x, y) - 0.5) * uShadowTexel, at.z - 0.0005));
-    return sum * 0.25;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            sum += texture(uShadowMap, vec3(at.xy + vec2(x, y) * uShadowTexel, at.z - 0.0005));
+    return sum / 9.0;
 }
 
 void main() {
@@ -559,7 +564,7 @@ void SceneRenderer::DrawMeshes() {
         glUseProgram(surface->program.name());
         SetMatrix(surface->viewProjection, s.viewProjection);
         SetMatrix(surface->shadowMatrix, toMap * s.shadowViewProjection);
-        glUniform1f(surface->normalOffset, s.shadowed ? s.shadowTexelWorld * 1.5f : 0.0f);
+        glUniform1f(surface->normalOffset, s.shadowed ? s.shadowTexelWorld : 0.0f);
         glUniform1i(surface->texture, 0);
         glUniform1i(surface->shadowMap, static_cast<GLint>(kShadowUnit));
         glUniform1i(surface->shadowed, s.shadowed ? 1 : 0);

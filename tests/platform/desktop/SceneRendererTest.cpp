@@ -24,6 +24,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/services/ImageDecoder.h"
@@ -135,8 +136,10 @@ std::optional<testing_support::ProcessResult> RunChild(const std::string& test, 
     return testing_support::RunWindowed({"/proc/self/exe", "--gtest_filter=" + test}, whyNot);
 }
 
-// The child: a few frames of the scene through the window front end, the last one written out.
-int DrawSceneTo(const std::string& path) {
+// The child: a few frames of the scene through the window front end at a quality level, the last
+// one written out.
+int DrawSceneTo(int quality, const std::string& path) {
+    render::QualitySettings::SetQualityLevel(quality);
     services::StdLogSink log;
     services::ServiceSet set{&log};
     const services::ScopedServices scope(set);
@@ -208,15 +211,19 @@ Vec3 LitFaceColour() {
     return glm::pow(Vec3(kCubeColour) * (ambient + diffuse), Vec3(1.0f / 2.2f));
 }
 
-TEST(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
+// At quality 2 the scene draws straight into the window, at 3 into a multisampled picture.
+class SceneRendererTest : public testing::TestWithParam<int> {};
+
+TEST_P(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
     if (const char* path = std::getenv(kChildVariable)) {
         // The child's whole work; its exit ends the test program before anything else runs.
-        std::exit(DrawSceneTo(path));
+        std::exit(DrawSceneTo(GetParam(), path));
     }
     testing_support::TempDir dir;
     const std::string shot = dir.File("scene.png");
     std::string whyNot;
-    const auto result = RunChild("SceneRendererTest.DrawsTheLitShadowedFoggedSceneUnderItsSky", shot, whyNot);
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    const auto result = RunChild(std::string(test->test_suite_name()) + "." + test->name(), shot, whyNot);
     if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
     ASSERT_EQ(result->exitCode, 0) << result->out << result->err;
     EXPECT_EQ(result->out.find("render:"), std::string::npos) << "no renderer complaint: " << result->out;
@@ -275,6 +282,8 @@ TEST(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
     const Vec3 underFloor = picture.At({240, 200});
     EXPECT_GT(std::abs(underFloor.b - kPanelColour.b), 0.3f) << "the floor in front of the panel";
 }
+
+INSTANTIATE_TEST_SUITE_P(Quality, SceneRendererTest, testing::Values(2, 3));
 
 // The child: a shader that does not compile and a program that does not link, on the window's
 // context.
