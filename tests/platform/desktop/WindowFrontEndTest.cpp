@@ -68,6 +68,25 @@ TEST_F(WindowFrontEndTest, RunsInAWindowDrawsFramesAndEndsCleanly) {
     EXPECT_EQ(frame.height, 720u);
 }
 
+// With render.stats on, the window says once a second what it drew and how long a frame took.
+TEST_F(WindowFrontEndTest, LogsTheRenderersFiguresOnceASecondWhenAsked) {
+    extraArgs_ = {"--set", "render.stats=true"};
+    std::string whyNot;
+    const auto result = RunWindowed(whyNot);
+    if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
+    ASSERT_EQ(result->exitCode, 0) << result->err;
+    std::vector<std::string> stats;
+    for (const std::string& line : Lines(result->out))
+        if (line.starts_with("render: ")) stats.push_back(line);
+    // Two seconds of frame clock take at least as long on the wall clock.
+    ASSERT_GE(stats.size(), 1u) << result->out;
+    for (const std::string& line : stats) {
+        EXPECT_NE(line.find(" draw calls (0 for shadows), 0 renderers drawn, 0 culled, "), std::string::npos)
+            << line;  // the first scene has no camera
+        EXPECT_TRUE(line.ends_with(" ms a frame")) << line;
+    }
+}
+
 // A HUD of on-screen controls without images: the window draws them as translucent shapes where
 // the layout puts them, the stick's knob where the keys push it. On the 1280x720 window the canvas
 // maps one to one: the stick's centre (-480, -200) is the pixel (160, 560).
