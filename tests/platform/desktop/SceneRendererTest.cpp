@@ -1,8 +1,10 @@
-// The scene as the window draws it: a floor, a lit cube, a sphere and a cylinder under one light,
-// through a camera, with fog, in front of a panel of a canvas drawn behind the scene. The picture is taken by
-// this test program run again as a child (a window needs a process of its own, see support/WindowedRun.h) and
-// checked where the camera's matrices put things: the cube's face in its lit colour, its shadow darker than
-// the open floor, the far floor gone into the fog, the sky deeper above than at the horizon.
+// The scene as the window draws it: a floor, a lit cube and a mirrored copy, a sphere, a textured
+// cylinder and a skinned cube under one light, through a camera, with fog and a debug line, in
+// front of a panel of a canvas drawn behind the scene. The picture is taken by this test program
+// run again as a child (a window needs a process of its own, see support/WindowedRun.h) and
+// checked where the camera's matrices put things: the cubes' faces in their lit colour, a shadow
+// darker than the open floor, the far floor gone into the fog, the sky deeper above than at the
+// horizon, the panel over the sky and under the floor. Also the programs' compile and link checks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,6 +35,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Texture2D.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 #include "support/WindowedRun.h"
@@ -60,6 +63,7 @@ const Vec3 kSkinnedAt{2.2f, 0.5f, -2.0f};
 const Vec4 kSkinnedColour{0.8f, 0.1f, 0.8f, 1.0f};
 // A copy of the cube mirrored by a negative scale, closer on the left: its fronts wind the other way.
 const Vec3 kMirroredAt{-1.8f, 0.5f, -3.0f};
+const Vec3 kCylinderAt{2.8f, 1.0f, 2.5f};
 // A debug line across the view above the cube, drawn every frame.
 const Vec3 kLineFrom{-3.0f, 2.5f, 0.0f};
 const Vec3 kLineTo{3.0f, 2.5f, 0.0f};
@@ -86,8 +90,8 @@ void AddSkinnedCube(engine::Engine& engine) {
     renderer.inverseBindMatrices = {engine::Mat4(1.0f), engine::Mat4(1.0f)};
 }
 
-void AddMesh(engine::Engine& engine, const char* name, render::Mesh mesh, Vec3 position, Vec3 scale,
-             Vec4 colour) {
+render::Renderer& AddMesh(engine::Engine& engine, const char* name, render::Mesh mesh, Vec3 position,
+                          Vec3 scale, Vec4 colour) {
     auto& object = engine.CreateGameObject(name);
     object.transform().localPosition = position;
     object.transform().localScale = scale;
@@ -96,6 +100,7 @@ void AddMesh(engine::Engine& engine, const char* name, render::Mesh mesh, Vec3 p
     auto material = std::make_shared<render::Material>();
     material->color = colour;
     renderer.SetMaterial(material);
+    return renderer;
 }
 
 // The camera 7 m behind the cube and 3 m up, looking at its centre; the light from the left and
@@ -108,8 +113,10 @@ TestScene BuildScene(engine::Engine& engine) {
     AddMesh(engine, "Mirrored", render::Primitives::Cube(), kMirroredAt, {-1, 1, 1}, kCubeColour);
     AddMesh(engine, "Sphere", render::Primitives::Sphere(), {-2.5f, 0.5f, 1.5f}, Vec3(1),
             Vec4(0.2f, 0.5f, 0.9f, 1));
-    AddMesh(engine, "Cylinder", render::Primitives::Cylinder(), {2.8f, 1.0f, 2.5f}, Vec3(1),
-            Vec4(0.3f, 0.8f, 0.3f, 1));
+    // White, under a blue picture: blue only if the picture is sampled.
+    AddMesh(engine, "Cylinder", render::Primitives::Cylinder(), kCylinderAt, Vec3(1), Vec4(1))
+        .material()
+        ->mainTexture = std::make_shared<ui::Texture2D>(1, 1, std::vector<uint8_t>{50, 80, 230, 255});
     AddSkinnedCube(engine);
     auto& sun = engine.CreateGameObject("Sun");
     sun.transform().SetLocalEulerAngles(kLightAngles);
@@ -265,6 +272,11 @@ TEST_P(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
     const Vec3 skinned = picture.At(Project(*scene.camera, kSkinnedAt - Vec3(0.0f, 0.0f, 0.5f)));
     EXPECT_GT(skinned.r, skinned.g + 0.3f) << "the skinned cube";
     EXPECT_GT(skinned.b, skinned.g + 0.3f) << "the skinned cube";
+
+    // The cylinder in its picture's colour, on the side toward the camera.
+    const Vec3 cylinder = picture.At(Project(*scene.camera, kCylinderAt - Vec3(0.0f, 0.0f, 0.5f)));
+    EXPECT_GT(cylinder.b, cylinder.r + 0.25f) << "the textured cylinder";
+    EXPECT_GT(cylinder.b, cylinder.g + 0.15f) << "the textured cylinder";
 
     // The debug line, unlit, over the scene: a red pixel in the column where it crosses.
     const Pixel onLine = Project(*scene.camera, (kLineFrom + kLineTo) * 0.5f);
