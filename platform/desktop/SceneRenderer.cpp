@@ -435,7 +435,8 @@ void SceneRenderer::Begin(const engine::Engine& engine, int width, int height) {
         const int resolution = render::QualitySettings::shadowMapResolution();
         const ShadowCamera eye{s.cameraPosition, camera->transform().rotation(), camera->fieldOfView,
                                camera->aspect(), camera->nearClipPlane};
-        s.shadowViewProjection = ShadowBox::Fit(eye, s.light->direction(), resolution);
+        s.shadowViewProjection = ShadowBox::Fit(eye, s.light->direction(), resolution,
+                                                std::min(ShadowBox::kReach, camera->farClipPlane));
         // A texel in metres: the box's half width is one over the length of the matrix's first row.
         s.shadowTexelWorld =
             2.0f / (glm::length(Vec3(glm::row(s.shadowViewProjection, 0))) * static_cast<float>(resolution));
