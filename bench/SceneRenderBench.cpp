@@ -159,10 +159,9 @@ void BM_SceneDrawList(benchmark::State& state) {
         view.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
         view.cameraPosition = camera.transform().position();
         view.drawDistance = render::QualitySettings::drawDistance();
-        const desktop::ShadowCamera eye{view.cameraPosition, camera.transform().rotation(),
-                                        camera.fieldOfView, camera.aspect(), camera.nearClipPlane};
         view.shadowViewProjection =
-            desktop::ShadowBox::Fit(eye, sun.direction(), render::QualitySettings::shadowMapResolution());
+            desktop::ShadowBox::Fit(desktop::ShadowCamera::Of(camera), sun.direction(),
+                                    render::QualitySettings::shadowMapResolution());
         list.Build(engine, view);
         benchmark::DoNotOptimize(list.batches().data());
     }

@@ -433,9 +433,7 @@ void SceneRenderer::Begin(const engine::Engine& engine, int width, int height) {
                         std::nullopt};
     if (s.shadowed) {
         const int resolution = render::QualitySettings::shadowMapResolution();
-        const ShadowCamera eye{s.cameraPosition, camera->transform().rotation(), camera->fieldOfView,
-                               camera->aspect(), camera->nearClipPlane};
-        s.shadowViewProjection = ShadowBox::Fit(eye, s.light->direction(), resolution,
+        s.shadowViewProjection = ShadowBox::Fit(ShadowCamera::Of(*camera), s.light->direction(), resolution,
                                                 std::min(ShadowBox::kReach, camera->farClipPlane));
         // A texel in metres: the box's half width is one over the length of the matrix's first row.
         s.shadowTexelWorld =

@@ -5,7 +5,15 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+
 namespace desktop {
+
+ShadowCamera ShadowCamera::Of(const render::Camera& camera) {
+    return {camera.transform().position(), camera.transform().rotation(), camera.fieldOfView, camera.aspect(),
+            camera.nearClipPlane};
+}
 
 engine::Mat4 ShadowBox::Fit(const ShadowCamera& camera, const engine::Vec3& direction, int resolution,
                             float reach) {

@@ -5,14 +5,21 @@
 // and moved only in whole texels of the map, so standing shadows do not crawl as the camera moves.
 #include "platform/engine/Math.h"
 
+namespace render {
+class Camera;
+}
+
 namespace desktop {
 
+// What the box needs of a camera.
 struct ShadowCamera {
     engine::Vec3 position{0.0f};
     engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float fieldOfView = 60.0f;  // vertical, degrees
     float aspect = 1.0f;
     float nearClipPlane = 0.3f;
+
+    static ShadowCamera Of(const render::Camera& camera);
 };
 
 class ShadowBox {

@@ -57,9 +57,8 @@ class SceneDrawListTest : public testing::Test {
         view.drawDistance = render::QualitySettings::drawDistance();
         // A light shining straight down over the whole test area.
         if (shadows) {
-            desktop::ShadowCamera eye{view.cameraPosition, camera_->transform().rotation(),
-                                      camera_->fieldOfView, camera_->aspect(), camera_->nearClipPlane};
-            view.shadowViewProjection = desktop::ShadowBox::Fit(eye, {0, -1, 0}, 1024);
+            view.shadowViewProjection =
+                desktop::ShadowBox::Fit(desktop::ShadowCamera::Of(*camera_), {0, -1, 0}, 1024);
         }
         return view;
     }
