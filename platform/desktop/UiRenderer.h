@@ -4,8 +4,9 @@
 // a canvas of 1280x720 reference units centred on the window (laid out by ui::RectTransform), the
 // on-screen controls without an image of their own as translucent shapes, every usable button as
 // an invisible ImGui button over its rect, the last OnGUI pass (gui::GuiPass), then the ads and
-// the alert boxes over everything. Clicks are collected, not acted on, so the frame driver can
-// hand them to the game between frames as input would arrive.
+// the alert boxes over everything. Canvases drawn behind the scene come earlier, on their own,
+// before the scene's meshes (DrawBackdrop). Clicks are collected, not acted on, so the frame
+// driver can hand them to the game between frames as input would arrive.
 #include <memory>
 #include <vector>
 
