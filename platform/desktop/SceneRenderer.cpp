@@ -112,15 +112,22 @@ uniform vec2 uFogRange;
 
 out vec4 oColor;
 
+float Compare(vec3 at, vec2 offset) {
+    return texture(uShadowMap, vec3(at.xy + offset * uShadowTexel, at.z - 0.0005));
+}
+
 // 3x3 bilinear comparisons a texel apart, a 4x4 tent: the map's texels are a few centimetres
-// wide over the 60 m it covers, and a softer edge hides their steps.
+// wide over the 60 m it covers, and a softer edge hides their steps. The four corners first:
+// where they agree the point is wholly lit or wholly shadowed, as most of a picture is, and the
+// other five comparisons would change nothing.
 float Lit(vec3 at) {
     if (!uShadowed || at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(at.xy + vec2(x, y) * uShadowTexel, at.z - 0.0005));
-    return sum / 9.0;
+    float corners = Compare(at, vec2(-1.0, -1.0)) + Compare(at, vec2(1.0, -1.0)) + Compare(at, vec2(-1.0, 1.0)) +
+                    Compare(at, vec2(1.0, 1.0));
+    if (corners == 0.0 || corners == 4.0) return corners * 0.25;
+    float edges = Compare(at, vec2(0.0, 0.0)) + Compare(at, vec2(-1.0, 0.0)) + Compare(at, vec2(1.0, 0.0)) +
+                  Compare(at, vec2(0.0, -1.0)) + Compare(at, vec2(0.0, 1.0));
+    return (corners + edges) / 9.0;
 }
 
 void main() {
@@ -133,7 +140,9 @@ void main() {
     // Wrapped Lambert: the light reaches a little past the terminator, for a softer, drawn look.
     const float wrap = 0.3;
     float diffuse = max((dot(normal, uToLight) + wrap) / (1.0 + wrap), 0.0);
-    vec3 colour = base.rgb * (uAmbient + uLightColor * diffuse * Lit(vShadow.xyz / vShadow.w));
+    // Only what the light reaches can be shadowed.
+    float lit = diffuse > 0.0 ? Lit(vShadow.xyz / vShadow.w) : 1.0;
+    vec3 colour = base.rgb * (uAmbient + uLightColor * diffuse * lit);
     if (uFogged) {
         float distance = length(vWorld - uCameraPosition);
         float clear = clamp((uFogRange.y - distance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
