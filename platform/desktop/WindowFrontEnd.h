@@ -40,6 +40,8 @@ class WindowFrontEnd final : public FrontEnd {
     services::UrlOpener& links() override { return links_; }
     media::AudioMixer& audio() override { return *audio_; }
     input::InputState& input() override { return inputState_; }
+    // What the scene renderer did in the frame last drawn.
+    const RenderStats& renderStats() const { return scene_.stats(); }
 
   private:
     WindowFrontEnd(std::unique_ptr<Window> window, std::unique_ptr<media::AudioMixer> audio,

@@ -143,10 +143,9 @@ std::optional<testing_support::ProcessResult> RunChild(const std::string& test, 
     return testing_support::RunWindowed({"/proc/self/exe", "--gtest_filter=" + test}, whyNot);
 }
 
-// The child: a few frames of the scene through the window front end at a quality level, the last
-// one written out.
+// The child: a few frames of the scene through the window front end, the first at the other
+// quality level (the game may change it at any time), the last one written out.
 int DrawSceneTo(int quality, const std::string& path) {
-    render::QualitySettings::SetQualityLevel(quality);
     services::StdLogSink log;
     services::ServiceSet set{&log};
     const services::ScopedServices scope(set);
@@ -165,11 +164,13 @@ int DrawSceneTo(int quality, const std::string& path) {
     BuildScene(engine);
     engine.SetRenderPass([&] { window->DrawFrame(engine, {}); });
     for (int frame = 0; frame < config.screenshotFrame; ++frame) {
+        render::QualitySettings::SetQualityLevel(frame == 0 ? 5 - quality : quality);
         window->PollEvents([](desktop::FrontEndEvent) {});
         render::DebugLines::Add(kLineFrom, kLineTo, {1, 0, 0, 1});
         engine.Step(1.0 / 60.0);
         window->PresentFrame();
     }
+    services::LogInfo("samples: " + std::to_string(window->renderStats().samples));
     engine.SetRenderPass(nullptr);
     return 0;
 }
@@ -234,6 +235,8 @@ TEST_P(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
     if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
     ASSERT_EQ(result->exitCode, 0) << result->out << result->err;
     EXPECT_EQ(result->out.find("render:"), std::string::npos) << "no renderer complaint: " << result->out;
+    EXPECT_NE(result->out.find(GetParam() == 3 ? "samples: 4" : "samples: 0"), std::string::npos)
+        << result->out;
 
     const auto decoded = services::DecodeImage(testing_support::ReadFile(shot));
     ASSERT_TRUE(std::holds_alternative<services::DecodedImage>(decoded)) << result->out << result->err;
