@@ -163,6 +163,8 @@ desktop::WindowConfig ReadWindowConfig(const services::Settings& settings) {
     config.maxFrameStep = settings.GetDouble("window.max_frame_step", config.maxFrameStep);
     config.screenshotPath = settings.GetString("window.screenshot");
     config.screenshotFrame = settings.GetInt("window.screenshot_frame", config.screenshotFrame);
+    config.debugLines = settings.GetBool("render.debug_lines", config.debugLines);
+    config.renderStats = settings.GetBool("render.stats", config.renderStats);
     return config;
 }
 

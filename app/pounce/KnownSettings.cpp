@@ -45,6 +45,10 @@ std::vector<SettingRule> Rules() {
         SettingRule::Integer("render.quality", 2, 3),
         // The seed of the game's random numbers (engine::Random); 0 takes one from the clock.
         SettingRule::Integer("game.seed", 0, INT_MAX),
+        // The window draws render::DebugLines over the scene.
+        SettingRule::Bool("render.debug_lines"),
+        // The window logs its draw calls and frame time once a second.
+        SettingRule::Bool("render.stats"),
         // Bounds of every transfer (services::HttpLimits::FromSettings); none can be turned off.
         SettingRule::Number("http.timeout_seconds", 0.001, kMaxDelaySeconds),
         SettingRule::Number("http.connect_timeout_seconds", 0.001, kMaxDelaySeconds),

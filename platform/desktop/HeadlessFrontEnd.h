@@ -9,6 +9,7 @@
 
 #include "platform/desktop/FrontEnd.h"
 #include "platform/media/TrackingMixer.h"
+#include "platform/render/DebugLines.h"
 #include "platform/services/Http.h"
 #include "platform/services/UrlOpener.h"
 
@@ -31,7 +32,8 @@ class HeadlessFrontEnd final : public FrontEnd {
     void PollEvents(const std::function<void(FrontEndEvent)>&) override {}
     // Nothing when a transfer got no outcome within the wall-clock bound.
     std::optional<double> NextFrameStep() override;
-    void DrawFrame(const engine::Engine&, const Overlays&) override {}
+    // Nothing is drawn; the frame's debug lines go as the window's do once drawn.
+    void DrawFrame(const engine::Engine&, const Overlays&) override { render::DebugLines::Clear(); }
     void PresentFrame() override {}
     UiInput TakeInput() override { return {}; }
     services::UrlOpener& links() override { return links_; }

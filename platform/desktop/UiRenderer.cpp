@@ -1,6 +1,7 @@
 #include "platform/desktop/UiRenderer.h"
 
 #include <imgui.h>
+#include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +114,7 @@ void DrawFan(ImDrawList* draw, ImTextureID texture, const ScreenRect& rect, ImVe
 }
 
 void DrawImage(const ui::Image& image, const Canvas& canvas, TextureCache& textures,
-               const std::vector<const ui::Button*>& held) {
+               const std::vector<const ui::Button*>& held, ImDrawList* draw) {
     // A filled image placed without a sprite (a health bar, a timer) shows as its colour; a simple
     // one stays unseen.
     static const auto blank =
@@ -129,7 +130,6 @@ void DrawImage(const ui::Image& image, const Canvas& canvas, TextureCache& textu
     const ui::ImageFill fill = image.Fill();
     const ImU32 colour = ColourOf(TintOf(image, held));
     const ImTextureID texture = TextureId(textures.Get(sprite.texture()));
-    ImDrawList* draw = ImGui::GetBackgroundDrawList();
     // The sprite's rect counts rows from the bottom (y up); the texture stores them from the top.
     ui::Rect r = sprite.rect();
     if (fill.method == ui::FillMethod::Radial360) {
@@ -152,13 +152,13 @@ void DrawImage(const ui::Image& image, const Canvas& canvas, TextureCache& textu
 // The lines come from the headless layout; only the glyph quads are the window's own. `topLeft`
 // is the layout rect's corner in canvas units, y up.
 void DrawLines(const ui::TextLayout& layout, const std::shared_ptr<const ui::Font>& font,
-               engine::Vec2 topLeft, ImU32 colour, const Canvas& canvas, TextureCache& textures) {
+               engine::Vec2 topLeft, ImU32 colour, const Canvas& canvas, TextureCache& textures,
+               ImDrawList* draw) {
     const auto atlas = ui::GlyphAtlas::Of(font);
     const auto& texture = atlas->texture();
     const ImTextureID id = TextureId(textures.Get(texture));
     const float atlasWidth = static_cast<float>(texture->width());
     const float atlasHeight = static_cast<float>(texture->height());
-    ImDrawList* draw = ImGui::GetBackgroundDrawList();
     for (const ui::TextLine& line : layout.lines) {
         float pen = topLeft.x + line.x;
         const float baseline = topLeft.y - line.baseline;
@@ -180,34 +180,36 @@ void DrawLines(const ui::TextLayout& layout, const std::shared_ptr<const ui::Fon
     }
 }
 
-void DrawText(const ui::Text& text, const Canvas& canvas, TextureCache& textures) {
+void DrawText(const ui::Text& text, const Canvas& canvas, TextureCache& textures, ImDrawList* draw) {
     if (!text.isActiveAndEnabled() || text.text.empty()) return;
     const auto placed = ui::RectTransform::CanvasRectOf(text.gameObject());
     const auto layout = text.Layout();
     if (!placed || !layout) return;
     DrawLines(*layout, text.font(), {placed->x, placed->y + placed->height}, ColourOf(text.color), canvas,
-              textures);
+              textures, draw);
 }
 
 // Canvases in their order, each with its images and then its texts; UI without a canvas goes
-// with the overlays of order 0, before any canvas of that order.
+// with the overlays of order 0, before any canvas of that order. `behind` picks the canvases
+// drawn behind the scene, or the others.
 void DrawCanvases(const engine::Engine& engine, const Canvas& canvas, TextureCache& textures,
-                  const std::vector<const ui::Button*>& held) {
+                  const std::vector<const ui::Button*>& held, bool behind, ImDrawList* draw) {
     std::vector<const ui::Canvas*> canvases;
     for (const ui::Canvas* c : engine.FindObjectsOfType<ui::Canvas>())
-        if (c->isActiveAndEnabled()) canvases.push_back(c);
+        if (c->isActiveAndEnabled() && c->behindScene() == behind) canvases.push_back(c);
     canvases = ui::Canvas::DrawOrder(std::move(canvases));
-    const auto loose = std::find_if(canvases.begin(), canvases.end(), [](const ui::Canvas* c) {
-        return !c->behindScene() && c->sortingOrder >= 0;
-    });
-    canvases.insert(loose, nullptr);
+    if (!behind) {
+        const auto loose = std::find_if(canvases.begin(), canvases.end(),
+                                        [](const ui::Canvas* c) { return c->sortingOrder >= 0; });
+        canvases.insert(loose, nullptr);
+    }
     const auto images = engine.FindObjectsOfType<ui::Image>();
     const auto texts = engine.FindObjectsOfType<ui::Text>();
     for (const ui::Canvas* owner : canvases) {
         for (const ui::Image* image : images)
-            if (ui::Canvas::Of(image->gameObject()) == owner) DrawImage(*image, canvas, textures, held);
+            if (ui::Canvas::Of(image->gameObject()) == owner) DrawImage(*image, canvas, textures, held, draw);
         for (const ui::Text* text : texts)
-            if (ui::Canvas::Of(text->gameObject()) == owner) DrawText(*text, canvas, textures);
+            if (ui::Canvas::Of(text->gameObject()) == owner) DrawText(*text, canvas, textures, draw);
     }
 }
 
@@ -407,7 +409,7 @@ void DrawGuiPass(const Canvas& canvas, TextureCache& textures, bool clickable) {
         const auto font = ui::Font::OfStyle(ui::FontStyle::Normal, call->style.fontSize);
         const auto layout = ui::TextLayout::Of(*font, call->text, r.width, r.height, call->style.alignment);
         DrawLines(layout, font, FromGuiScreen(r.x, r.y), ColourOf(call->style.normal.textColor), canvas,
-                  textures);
+                  textures, draw);
     }
     if (clickable) ImGui::End();
     for (const std::string& text : clicked)
@@ -495,10 +497,35 @@ void DrawAlerts(const vendors::android::AlertBoxes& alerts, UiInput& input) {
 
 }  // namespace
 
+UiRenderer::UiRenderer() = default;
+UiRenderer::~UiRenderer() = default;
+
+// The canvases behind the scene go into a list of their own, drawn at once: ImGui draws the rest
+// of the frame in one go, after the scene.
+void UiRenderer::DrawBackdrop(const engine::Engine& engine) {
+    if (!backdrop_) backdrop_ = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+    ImDrawList* draw = backdrop_.get();
+    draw->_ResetForNewFrame();
+    draw->PushTextureID(ImGui::GetIO().Fonts->TexID);
+    draw->PushClipRectFullScreen();
+    DrawCanvases(engine, Canvas::OfWindow(), textures_, held_, true, draw);
+    if (draw->VtxBuffer.empty()) return;
+    ImDrawData data;
+    data.Valid = true;
+    data.CmdLists = &draw;
+    data.CmdListsCount = 1;
+    data.TotalVtxCount = draw->VtxBuffer.Size;
+    data.TotalIdxCount = draw->IdxBuffer.Size;
+    data.DisplayPos = ImVec2(0.0f, 0.0f);
+    data.DisplaySize = ImGui::GetIO().DisplaySize;
+    data.FramebufferScale = ImGui::GetIO().DisplayFramebufferScale;
+    ImGui_ImplOpenGL3_RenderDrawData(&data);
+}
+
 UiInput UiRenderer::Draw(const engine::Engine& engine, const Overlays& overlays) {
     UiInput input;
     const Canvas canvas = Canvas::OfWindow();
-    DrawCanvases(engine, canvas, textures_, held_);
+    DrawCanvases(engine, canvas, textures_, held_, false, ImGui::GetBackgroundDrawList());
     DrawPicturedSliders(engine, canvas, textures_);
     DrawControls(engine, canvas);
     const bool adUp = overlays.ads != nullptr && overlays.ads->fullScreenUp;

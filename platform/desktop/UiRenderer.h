@@ -5,8 +5,10 @@
 // sliders with pictures of their own as track, fill and handle, the on-screen controls without
 // pictures as translucent shapes, every usable button as
 // an invisible ImGui button over its rect, the last OnGUI pass (gui::GuiPass), then the ads and
-// the alert boxes over everything. Clicks are collected, not acted on, so the frame driver can
-// hand them to the game between frames as input would arrive.
+// the alert boxes over everything. Canvases drawn behind the scene come earlier, on their own,
+// before the scene's meshes (DrawBackdrop). Clicks are collected, not acted on, so the frame
+// driver can hand them to the game between frames as input would arrive.
+#include <memory>
 #include <vector>
 
 #include "platform/desktop/FrontEnd.h"
@@ -16,6 +18,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
+struct ImDrawList;
+
 namespace desktop {
 
 class UiRenderer {
@@ -23,10 +27,19 @@ class UiRenderer {
     static constexpr float kReferenceWidth = ui::RectTransform::kCanvasWidth;
     static constexpr float kReferenceHeight = ui::RectTransform::kCanvasHeight;
 
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // The canvases drawn behind the scene (render mode 1), straight into the frame: after
+    // Window::BeginFrame, before the scene's meshes.
+    void DrawBackdrop(const engine::Engine& engine);
     // Between Window::BeginFrame and Window::RenderFrame.
     UiInput Draw(const engine::Engine& engine, const Overlays& overlays);
 
   private:
+    std::unique_ptr<ImDrawList> backdrop_;
     TextureCache textures_;
     std::vector<const ui::Button*> held_;
 };

@@ -23,6 +23,8 @@ void RequestCoreContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The scene draws straight into the window when it is not multisampled.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
 // SDL falls back to its offscreen driver when no display answers; a window nobody can see is no
@@ -261,14 +263,9 @@ void Window::BeginFrame() {
     ImGui::NewFrame();
 }
 
+// Over the scene, which cleared the frame.
 void Window::RenderFrame() {
     ImGui::Render();
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(window_, &width, &height);
-    glViewport(0, 0, width, height);
-    glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
@@ -296,6 +293,12 @@ services::DecodedImage Window::ReadPixels() const {
 
 void Window::Present() {
     SDL_GL_SwapWindow(window_);
+}
+
+WindowSize Window::drawableSize() const {
+    WindowSize size;
+    SDL_GL_GetDrawableSize(window_, &size.width, &size.height);
+    return size;
 }
 
 WindowSize Window::size() const {

@@ -46,6 +46,8 @@ class Window {
     services::DecodedImage ReadPixels() const;
     void Present();
     WindowSize size() const;
+    // The size in pixels of what GL draws into, larger than size() on a high-density display.
+    WindowSize drawableSize() const;
 
   private:
     Window(SDL_Window* window, void* glContext);

@@ -45,12 +45,15 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const std::string& title, W
 
 WindowFrontEnd::WindowFrontEnd(std::unique_ptr<Window> window, std::unique_ptr<media::AudioMixer> audio,
                                WindowConfig config)
-    : window_(std::move(window)), audio_(std::move(audio)), config_(std::move(config)) {}
+    : window_(std::move(window)), audio_(std::move(audio)), config_(std::move(config)) {
+    scene_.ShowDebugLines(config_.debugLines);
+}
 
 void WindowFrontEnd::Start() {
     const WindowSize size = window_->size();
     services::LogInfo("pounce: window " + std::to_string(size.width) + "x" + std::to_string(size.height));
     lastFrame_ = std::chrono::steady_clock::now();
+    statsSince_ = lastFrame_;
 }
 
 void WindowFrontEnd::PollEvents(const std::function<void(FrontEndEvent)>& handle) {
@@ -76,7 +79,27 @@ void WindowFrontEnd::DrawFrame(const engine::Engine& engine, const Overlays& ove
     frameBegun_ = true;
     ++framesDrawn_;
     frameTime_ = engine.clock().unscaledTime;
+    const WindowSize pixels = window_->drawableSize();
+    scene_.Begin(engine, pixels.width, pixels.height);
+    renderer_.DrawBackdrop(engine);
+    scene_.Finish();
     input_ = renderer_.Draw(engine, overlays);
+    if (config_.renderStats) LogStats();
+}
+
+void WindowFrontEnd::LogStats() {
+    ++statsFrames_;
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - statsSince_).count();
+    if (seconds < 1.0) return;
+    const RenderStats& stats = scene_.stats();
+    services::LogInfo("render: " + std::to_string(stats.drawCalls) + " draw calls (" +
+                      std::to_string(stats.shadowDrawCalls) + " for shadows), " +
+                      std::to_string(stats.renderersDrawn) + " renderers drawn, " +
+                      std::to_string(stats.renderersCulled) + " culled, " + std::to_string(stats.samples) +
+                      "x MSAA, " + std::to_string(seconds * 1000.0 / statsFrames_) + " ms a frame");
+    statsSince_ = now;
+    statsFrames_ = 0;
 }
 
 void WindowFrontEnd::PresentFrame() {

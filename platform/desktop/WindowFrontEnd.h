@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/desktop/FrontEnd.h"
+#include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/UiRenderer.h"
 #include "platform/desktop/Window.h"
 #include "platform/services/UrlOpener.h"
@@ -20,6 +21,8 @@ struct WindowConfig {
     double maxFrameStep = 0.1;
     std::string screenshotPath;  // a PNG of one frame, none when empty
     int screenshotFrame = 120;   // the frame it is taken after
+    bool debugLines = false;     // render::DebugLines drawn over the scene
+    bool renderStats = false;    // the renderer's draw calls and frame time logged once a second
 };
 
 class WindowFrontEnd final : public FrontEnd {
@@ -37,14 +40,18 @@ class WindowFrontEnd final : public FrontEnd {
     services::UrlOpener& links() override { return links_; }
     media::AudioMixer& audio() override { return *audio_; }
     input::InputState& input() override { return inputState_; }
+    // What the scene renderer did in the frame last drawn.
+    const RenderStats& renderStats() const { return scene_.stats(); }
 
   private:
     WindowFrontEnd(std::unique_ptr<Window> window, std::unique_ptr<media::AudioMixer> audio,
                    WindowConfig config);
+    void LogStats();
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<media::AudioMixer> audio_;  // after the window: the device closes before SDL quits
     UiRenderer renderer_;                       // after the window: its textures go before the GL context
+    SceneRenderer scene_;                       // after the window, as the UI renderer
     WindowConfig config_;
     services::SystemUrlOpener links_;
     std::chrono::steady_clock::time_point lastFrame_;
@@ -56,6 +63,9 @@ class WindowFrontEnd final : public FrontEnd {
     bool frameBegun_ = false;
     int framesDrawn_ = 0;
     double frameTime_ = 0.0;  // the frame clock of the frame being drawn
+    // What render.stats logs: frames and their wall time since the last line.
+    std::chrono::steady_clock::time_point statsSince_;
+    int statsFrames_ = 0;
 };
 
 }  // namespace desktop

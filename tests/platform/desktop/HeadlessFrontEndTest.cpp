@@ -1,5 +1,6 @@
 // The headless front end: fixed frame steps; before each one every transfer in flight gets its
-// outcome, within a wall-clock bound; paced on the wall clock instead, it never waits.
+// outcome, within a wall-clock bound; paced on the wall clock instead, it never waits. It draws
+// nothing, but drops the frame's debug lines as the window does.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "platform/desktop/HeadlessFrontEnd.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/DebugLines.h"
 #include "platform/services/Services.h"
 #include "support/LoopbackServer.h"
 
@@ -97,6 +100,18 @@ TEST_F(HeadlessFrontEndTest, PacedOnTheWallClockItNeverWaitsForATransfer) {
     // The sixth frame starts once five frames' worth of wall clock have passed.
     EXPECT_GE(elapsed.count(), 5 * 0.02);
     EXPECT_TRUE(log_.Lines().empty());
+}
+
+// Nothing draws them headless, and a frame's lines must not pile up over a long run.
+TEST_F(HeadlessFrontEndTest, ADrawnFrameDropsItsDebugLines) {
+    HeadlessFrontEnd frontEnd(http_, {});
+    engine::Engine engine;
+    for (int frame = 0; frame < 3; ++frame) {
+        render::DebugLines::Add({0, 0, 0}, {1, 0, 0});
+        render::DebugLines::Add({0, 0, 0}, {0, 1, 0});
+        frontEnd.DrawFrame(engine, {});
+        EXPECT_TRUE(render::DebugLines::Lines().empty()) << "frame " << frame;
+    }
 }
 
 }  // namespace

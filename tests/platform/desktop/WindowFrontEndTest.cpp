@@ -1,8 +1,6 @@
 // The window front end, in the game: without --headless and with a display the game runs through
-// the window, draws real frames (a screenshot of one has the window's size) and ends cleanly. The
-// display is the offscreen driver (EGL, no X server) or, where that has no GL context, a virtual X
-// server. It runs the pounce executable: SDL's video and ImGui are process-wide, the GL driver's
-// leftovers need the leak check off in the child alone, and xvfb-run wraps a command.
+// the window, draws real frames (a screenshot of one has the window's size) and ends cleanly. It
+// runs the pounce executable on whichever display support/WindowedRun.h finds.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,10 +13,10 @@
 #include <vector>
 
 #include "platform/services/ImageDecoder.h"
-#include "support/AddressSanitizer.h"
 #include "support/Files.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
+#include "support/WindowedRun.h"
 
 namespace {
 
@@ -26,36 +24,6 @@ using testing_support::Lines;
 using testing_support::ProcessResult;
 using testing_support::RunProcess;
 using testing_support::TempDir;
-
-constexpr const char* kXvfbRun = "/usr/bin/xvfb-run";
-
-// Sets one variable of this process's environment, which the child inherits, until scope end.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        Set(value);
-    }
-    ~ScopedEnv() { Set(old_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    void Set(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name_, value->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-bool WentThroughWindow(const ProcessResult& result) {
-    const auto lines = Lines(result.out);
-    return !lines.empty() && lines.front().starts_with("pounce: window ");
-}
 
 class WindowFrontEndTest : public testing::Test {
   protected:
@@ -74,32 +42,8 @@ class WindowFrontEndTest : public testing::Test {
     }
     std::string Screenshot() const { return dir_.File("frame.png"); }
 
-    // The offscreen driver first; a virtual X server when that cannot give a GL 3.3 context.
     std::optional<ProcessResult> RunWindowed(std::string& whyNot) {
-        const ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-#ifdef POUNCE_TEST_ASAN
-        // The GL driver keeps allocations past its own unloading, which the leak check can only
-        // blame on unknown modules; the game's own leaks are checked by the sanitized headless run.
-        const ScopedEnv sanitizer("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
-#endif
-        {
-            const ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
-            ProcessResult offscreen = RunProcess(GameArgv());
-            if (WentThroughWindow(offscreen)) return offscreen;
-            whyNot = "offscreen: " + (Lines(offscreen.out).empty() ? offscreen.err : Lines(offscreen.out)[0]);
-        }
-        if (!std::filesystem::exists(kXvfbRun)) {
-            whyNot += "; no " + std::string(kXvfbRun);
-            return std::nullopt;
-        }
-        const ScopedEnv video("SDL_VIDEODRIVER", "x11");
-        std::vector<std::string> argv = {kXvfbRun, "-a", "-s", "-screen 0 1280x720x24"};
-        const auto game = GameArgv();
-        argv.insert(argv.end(), game.begin(), game.end());
-        ProcessResult xvfb = RunProcess(argv);
-        if (WentThroughWindow(xvfb)) return xvfb;
-        whyNot += "; xvfb-run: " + (Lines(xvfb.out).empty() ? xvfb.err : Lines(xvfb.out)[0]);
-        return std::nullopt;
+        return testing_support::RunWindowed(GameArgv(), whyNot);
     }
 
     TempDir dir_;
@@ -124,6 +68,25 @@ TEST_F(WindowFrontEndTest, RunsInAWindowDrawsFramesAndEndsCleanly) {
     const auto& frame = std::get<services::DecodedImage>(decoded);
     EXPECT_EQ(frame.width, 1280u);
     EXPECT_EQ(frame.height, 720u);
+}
+
+// With render.stats on, the window says once a second what it drew and how long a frame took.
+TEST_F(WindowFrontEndTest, LogsTheRenderersFiguresOnceASecondWhenAsked) {
+    extraArgs_ = {"--set", "render.stats=true"};
+    std::string whyNot;
+    const auto result = RunWindowed(whyNot);
+    if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
+    ASSERT_EQ(result->exitCode, 0) << result->err;
+    std::vector<std::string> stats;
+    for (const std::string& line : Lines(result->out))
+        if (line.starts_with("render: ")) stats.push_back(line);
+    // Two seconds of frame clock take at least as long on the wall clock.
+    ASSERT_GE(stats.size(), 1u) << result->out;
+    for (const std::string& line : stats) {
+        EXPECT_NE(line.find(" draw calls (0 for shadows), 0 renderers drawn, 0 culled, "), std::string::npos)
+            << line;  // the first scene has no camera
+        EXPECT_TRUE(line.ends_with(" ms a frame")) << line;
+    }
 }
 
 // A HUD of on-screen controls without images: the window draws them as translucent shapes where

@@ -1,0 +1,139 @@
+#include "platform/desktop/SceneDrawList.h"
+
+#include <algorithm>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+#include <string>
+#include <tuple>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/services/Services.h"
+
+namespace desktop {
+namespace {
+
+using engine::Mat4;
+using engine::Vec3;
+
+struct Box {
+    Vec3 min;
+    Vec3 max;
+};
+
+// The world box around a local box placed by `m`.
+Box WorldBox(const Vec3& boundsMin, const Vec3& boundsMax, const Mat4& m) {
+    const Vec3 centre(m * engine::Vec4((boundsMin + boundsMax) * 0.5f, 1.0f));
+    const Vec3 localHalf = (boundsMax - boundsMin) * 0.5f;
+    Vec3 half(0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        half += glm::abs(Vec3(m[axis])) * localHalf[axis];
+    return {centre - half, centre + half};
+}
+
+float DistanceTo(const Box& box, const Vec3& point) {
+    return glm::length(point - glm::clamp(point, box.min, box.max));
+}
+
+uint32_t SubmeshCount(const render::Mesh& mesh) {
+    return mesh.submeshes.empty() ? 1u : static_cast<uint32_t>(mesh.submeshes.size());
+}
+
+}  // namespace
+
+bool SceneDrawList::AddPalette(const render::Renderer& renderer, uint32_t& firstJoint, Vec3& boxMin,
+                               Vec3& boxMax) {
+    const auto* skinned = dynamic_cast<const render::SkinnedMeshRenderer*>(&renderer);
+    if (skinned == nullptr || !skinned->posed()) return false;
+    if (skinned->bones.size() > kMaxJoints) {
+        if (reported_.insert(&renderer).second)
+            services::LogError("render: '" + renderer.gameObject().name() + "' has " +
+                               std::to_string(skinned->bones.size()) + " bones, more than " +
+                               std::to_string(kMaxJoints) + "; drawn in its bind pose");
+        return false;
+    }
+    skinned->JointMatrices(scratch_);
+    firstJoint = static_cast<uint32_t>(joints_.size());
+    joints_.insert(joints_.end(), scratch_.begin(), scratch_.end());
+    // Every skinned vertex lies between its joints' placings of it, so inside the box around the
+    // mesh's bounds placed by each joint.
+    const render::Mesh& mesh = *renderer.mesh;
+    boxMin = Vec3(std::numeric_limits<float>::max());
+    boxMax = Vec3(std::numeric_limits<float>::lowest());
+    for (const Mat4& joint : scratch_) {
+        const Box box = WorldBox(mesh.boundsMin, mesh.boundsMax, joint);
+        boxMin = glm::min(boxMin, box.min);
+        boxMax = glm::max(boxMax, box.max);
+    }
+    return true;
+}
+
+void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
+    items_.clear();
+    shadowItems_.clear();
+    instances_.clear();
+    joints_.clear();
+    renderersDrawn_ = renderersCulled_ = 0;
+    const render::Frustum frustum = render::Frustum::FromMatrix(view.viewProjection);
+    std::optional<render::Frustum> shadowFrustum;
+    if (view.shadowViewProjection) shadowFrustum = render::Frustum::FromMatrix(*view.shadowViewProjection);
+    for (const render::Renderer* renderer : engine.FindObjectsOfType<render::Renderer>()) {
+        if (!renderer->enabled() || !renderer->mesh || renderer->mesh->indices.empty()) continue;
+        const render::Mesh& mesh = *renderer->mesh;
+        uint32_t firstJoint = 0;
+        Box box;
+        const bool skinned = AddPalette(*renderer, firstJoint, box.min, box.max);
+        const Mat4 model = skinned ? Mat4(1.0f) : renderer->transform().LocalToWorld();
+        if (!skinned) box = WorldBox(mesh.boundsMin, mesh.boundsMax, model);
+        const uint32_t jointCount = skinned ? static_cast<uint32_t>(joints_.size()) - firstJoint : 0;
+        const bool mirrored = glm::determinant(glm::mat3(skinned ? joints_[firstJoint] : model)) < 0.0f;
+        const bool seen = frustum.Intersects(box.min, box.max, Mat4(1.0f)) &&
+                          DistanceTo(box, view.cameraPosition) <= view.drawDistance;
+        const bool casts =
+            renderer->castShadows && shadowFrustum && shadowFrustum->Intersects(box.min, box.max, Mat4(1.0f));
+        ++(seen ? renderersDrawn_ : renderersCulled_);
+        for (uint32_t submesh = 0; submesh < SubmeshCount(mesh); ++submesh) {
+            const render::Material* material =
+                submesh < renderer->materials.size() ? renderer->materials[submesh].get() : nullptr;
+            if (seen)
+                items_.push_back(
+                    {renderer, submesh, material, skinned, mirrored, firstJoint, jointCount, model});
+            if (casts)
+                shadowItems_.push_back(
+                    {renderer, submesh, nullptr, skinned, mirrored, firstJoint, jointCount, model});
+        }
+    }
+    Gather(items_, batches_, true);
+    Gather(shadowItems_, shadowBatches_, false);
+}
+
+// Sorted so that a shader, a mesh and a material are each bound once per run of them; a run of
+// one static mesh, submesh and material becomes one instanced batch.
+void SceneDrawList::Gather(std::vector<Item>& items, std::vector<Batch>& batches, bool byMaterial) {
+    const auto key = [](const Item& item) {
+        return std::make_tuple(item.skinned, item.renderer->mesh.get(), item.submesh, item.material,
+                               item.mirrored);
+    };
+    std::sort(items.begin(), items.end(), [&key](const Item& a, const Item& b) { return key(a) < key(b); });
+    batches.clear();
+    for (const Item& item : items) {
+        Batch* last = batches.empty() ? nullptr : &batches.back();
+        const bool joins = last != nullptr && !item.skinned && !last->skinned &&
+                           last->renderer->mesh == item.renderer->mesh && last->submesh == item.submesh &&
+                           (!byMaterial || last->material == item.material) &&
+                           last->mirrored == item.mirrored;
+        if (joins) {
+            ++last->instanceCount;
+        } else {
+            batches.push_back({item.renderer, item.submesh, item.material, item.skinned, item.mirrored,
+                               static_cast<uint32_t>(instances_.size()), 1, item.firstJoint,
+                               item.jointCount});
+        }
+        instances_.push_back(item.model);
+    }
+}
+
+}  // namespace desktop

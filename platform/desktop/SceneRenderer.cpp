@@ -1,0 +1,673 @@
+#define GL_GLEXT_PROTOTYPES
+#include "platform/desktop/SceneRenderer.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+
+#include "platform/desktop/GlProgram.h"
+#include "platform/desktop/ShadowBox.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugLines.h"
+#include "platform/render/Light.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/services/Services.h"
+
+namespace desktop {
+namespace {
+
+using engine::Mat4;
+using engine::Vec3;
+using engine::Vec4;
+
+// The window's backdrop where no camera draws (the menu's screens).
+constexpr Vec4 kBackdrop{0.08f, 0.09f, 0.11f, 1.0f};
+// How much deeper the zenith is than the camera's sky colour.
+constexpr Vec3 kZenithTint{0.55f, 0.72f, 1.0f};
+constexpr GLuint kShadowUnit = 1;
+
+const char* const kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in uvec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+layout(location = 6) in mat4 aModel;
+
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+uniform vec3 uToLight;
+#ifdef SKINNED
+uniform mat4 uJoints[64];
+uniform int uJointCount;
+
+mat4 Joint(uint i) { return i < uint(uJointCount) ? uJoints[i] : mat4(1.0); }
+#endif
+
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+
+void main() {
+    mat4 model = aModel;
+#ifdef SKINNED
+    float total = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
+    if (total > 0.0) {
+        model = model * ((Joint(aJoints.x) * aWeights.x + Joint(aJoints.y) * aWeights.y +
+                          Joint(aJoints.z) * aWeights.z + Joint(aJoints.w) * aWeights.w) / total);
+    }
+#endif
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The inverse transpose of a rotation times a scale, without inverting: divide by the scale
+    // twice, as the model matrix multiplies by it once.
+    vec3 scale2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                       dot(model[2].xyz, model[2].xyz));
+    vec3 normal = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-12))));
+    vWorld = world.xyz;
+    vNormal = normal;
+    vUv = aUv;
+    vColor = aColor;
+    // Moved out along the normal, so a surface does not shadow itself: most where the light
+    // grazes it, least where it faces the light, whose shadows would otherwise lift off their
+    // casters' feet.
+    float offset = uNormalOffset * (0.25 + 2.0 * (1.0 - clamp(dot(normal, uToLight), 0.0, 1.0)));
+    vShadow = uShadowMatrix * vec4(world.xyz + normal * offset, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+
+uniform vec4 uColor;
+uniform bool uTextured;
+uniform sampler2D uTexture;
+uniform bool uShadowed;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform bool uFogged;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+
+out vec4 oColor;
+
+float Compare(vec3 at, vec2 offset) {
+    return texture(uShadowMap, vec3(at.xy + offset * uShadowTexel, at.z - 0.0005));
+}
+
+// 3x3 bilinear comparisons a texel apart, a 4x4 tent: the map's texels are a few centimetres
+// wide over the 60 m it covers, and a softer edge hides their steps. The four corners first:
+// where they agree the point is wholly lit or wholly shadowed, as most of a picture is, and the
+// other five comparisons would change nothing.
+float Lit(vec3 at) {
+    if (!uShadowed || at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
+    float corners = Compare(at, vec2(-1.0, -1.0)) + Compare(at, vec2(1.0, -1.0)) + Compare(at, vec2(-1.0, 1.0)) +
+                    Compare(at, vec2(1.0, 1.0));
+    if (corners == 0.0 || corners == 4.0) return corners * 0.25;
+    float edges = Compare(at, vec2(0.0, 0.0)) + Compare(at, vec2(-1.0, 0.0)) + Compare(at, vec2(1.0, 0.0)) +
+                  Compare(at, vec2(0.0, -1.0)) + Compare(at, vec2(0.0, 1.0));
+    return (corners + edges) / 9.0;
+}
+
+void main() {
+    vec4 base = uColor * vColor;
+    if (uTextured) {
+        vec4 texel = texture(uTexture, vUv);
+        base *= vec4(pow(texel.rgb, vec3(2.2)), texel.a);
+    }
+    vec3 normal = normalize(vNormal);
+    // Wrapped Lambert: the light reaches a little past the terminator, for a softer, drawn look.
+    const float wrap = 0.3;
+    float diffuse = max((dot(normal, uToLight) + wrap) / (1.0 + wrap), 0.0);
+    // Only what the light reaches can be shadowed.
+    float lit = diffuse > 0.0 ? Lit(vShadow.xyz / vShadow.w) : 1.0;
+    vec3 colour = base.rgb * (uAmbient + uLightColor * diffuse * lit);
+    if (uFogged) {
+        float distance = length(vWorld - uCameraPosition);
+        float clear = clamp((uFogRange.y - distance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        colour = mix(uFogColor, colour, clear);
+    }
+    oColor = vec4(pow(colour, vec3(1.0 / 2.2)), base.a);
+}
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+
+void main() {
+    // One triangle over the whole picture.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vDirection = far.xyz / far.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vDirection;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 oColor;
+
+void main() {
+    float up = max(normalize(vDirection).y, 0.0);
+    vec3 colour = mix(uHorizon, uZenith, pow(up, 0.6));
+    oColor = vec4(pow(colour, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+const char* const kLinesVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kLinesFragment = R"(
+in vec4 vColor;
+out vec4 oColor;
+
+void main() { oColor = vColor; }
+)";
+
+std::string Source(const char* body, bool skinned) {
+    return std::string("#version 330 core\n") + (skinned ? "#define SKINNED\n" : "") + body;
+}
+
+// Authored colours are as they show on screen; light adds up in linear light.
+Vec3 Linear(const Vec3& srgb) {
+    return glm::pow(glm::max(srgb, Vec3(0.0f)), Vec3(2.2f));
+}
+
+void SetMatrix(int location, const Mat4& m) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+void SetVector(int location, const Vec3& v) {
+    glUniform3fv(location, 1, glm::value_ptr(v));
+}
+
+const render::Light* SceneLight(const engine::Engine& engine) {
+    for (const render::Light* light : engine.FindObjectsOfType<render::Light>())
+        if (light->enabled()) return light;
+    return nullptr;
+}
+
+}  // namespace
+
+// A surface program (lit or depth only, static or skinned) and where its uniforms are.
+struct SceneRenderer::Surface {
+    GlProgram program;
+    int viewProjection, shadowMatrix, normalOffset, joints, jointCount, color, textured, texture, shadowed,
+        shadowMap, shadowTexel, toLight, lightColor, ambient, cameraPosition, fogged, fogColor, fogRange;
+
+    Surface(const std::string& name, const std::string& fragment, bool skinned)
+        : program(name, Source(kSurfaceVertex, skinned), Source(fragment.c_str(), skinned)),
+          viewProjection(program.Uniform("uViewProjection")),
+          shadowMatrix(program.Uniform("uShadowMatrix")),
+          normalOffset(program.Uniform("uNormalOffset")),
+          joints(program.Uniform("uJoints")),
+          jointCount(program.Uniform("uJointCount")),
+          color(program.Uniform("uColor")),
+          textured(program.Uniform("uTextured")),
+          texture(program.Uniform("uTexture")),
+          shadowed(program.Uniform("uShadowed")),
+          shadowMap(program.Uniform("uShadowMap")),
+          shadowTexel(program.Uniform("uShadowTexel")),
+          toLight(program.Uniform("uToLight")),
+          lightColor(program.Uniform("uLightColor")),
+          ambient(program.Uniform("uAmbient")),
+          cameraPosition(program.Uniform("uCameraPosition")),
+          fogged(program.Uniform("uFogged")),
+          fogColor(program.Uniform("uFogColor")),
+          fogRange(program.Uniform("uFogRange")) {}
+};
+
+struct SceneRenderer::State {
+    GLuint instanceBuffer = 0;
+    std::size_t instanceCapacity = 0;  // matrices
+    GLuint emptyArray = 0;             // the sky's triangle needs no vertices, GL a vertex array
+    GLuint linesArray = 0;
+    GLuint linesBuffer = 0;
+    std::vector<float> lineVertices;
+    GLuint sampler = 0;  // repeats the meshes' textures, which the UI's cache clamps
+    // The shadow map.
+    GLuint shadowFramebuffer = 0;
+    GLuint shadowTexture = 0;
+    int shadowResolution = 0;
+    // The multisampled picture.
+    GLuint pictureFramebuffer = 0;
+    GLuint pictureColor = 0;
+    GLuint pictureDepth = 0;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    int pictureSamples = 0;
+    int refusedSamples = 0;  // a sample count the driver would not take for the picture
+
+    // This frame.
+    bool scene = false;
+    int width = 0;
+    int height = 0;
+    Mat4 viewProjection{1.0f};
+    Mat4 inverseSkyViewProjection{1.0f};
+    Vec3 cameraPosition{0.0f};
+    Vec3 skyColor{0.0f};
+    const render::Light* light = nullptr;
+    bool shadowed = false;
+    Mat4 shadowViewProjection{1.0f};
+    float shadowTexelWorld = 0.0f;
+
+    void FreePicture() {
+        glDeleteFramebuffers(1, &pictureFramebuffer);
+        glDeleteRenderbuffers(1, &pictureColor);
+        glDeleteRenderbuffers(1, &pictureDepth);
+        pictureFramebuffer = pictureColor = pictureDepth = 0;
+        pictureSamples = 0;
+    }
+
+    void FreeShadowMap() {
+        glDeleteFramebuffers(1, &shadowFramebuffer);
+        glDeleteTextures(1, &shadowTexture);
+        shadowFramebuffer = shadowTexture = 0;
+        shadowResolution = 0;
+    }
+
+    // The multisampled picture at the frame's size, made again when the size or the quality
+    // changes; false where the window cannot have it, and the frame draws straight to the window.
+    bool UsePicture(int samples) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples = std::min(samples, static_cast<int>(most));
+        if (samples <= 1 || samples == refusedSamples) {
+            if (pictureFramebuffer != 0) FreePicture();
+            return false;
+        }
+        if (pictureFramebuffer != 0 && pictureSamples == samples && pictureWidth == width &&
+            pictureHeight == height) {
+            glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer);
+            return true;
+        }
+        FreePicture();
+        glGenFramebuffers(1, &pictureFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer);
+        glGenRenderbuffers(1, &pictureColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, pictureColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureColor);
+        glGenRenderbuffers(1, &pictureDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, pictureDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            services::LogError("render: no " + std::to_string(samples) +
+                               "x multisampled picture on this window; drawing without");
+            refusedSamples = samples;
+            FreePicture();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        pictureSamples = samples;
+        pictureWidth = width;
+        pictureHeight = height;
+        return true;
+    }
+
+    // False when the driver gives no depth texture to draw into.
+    bool UseShadowMap(int resolution) {
+        if (shadowFramebuffer != 0 && shadowResolution == resolution) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+            return true;
+        }
+        FreeShadowMap();
+        glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            services::LogError("render: no shadow map of " + std::to_string(resolution) +
+                               " pixels on this window; drawing without shadows");
+            FreeShadowMap();
+            return false;
+        }
+        shadowResolution = resolution;
+        return true;
+    }
+};
+
+SceneRenderer::SceneRenderer()
+    : lit_(std::make_unique<Surface>("lit", kSurfaceFragment, false)),
+      litSkinned_(std::make_unique<Surface>("lit skinned", kSurfaceFragment, true)),
+      depth_(std::make_unique<Surface>("shadow", kDepthFragment, false)),
+      depthSkinned_(std::make_unique<Surface>("shadow skinned", kDepthFragment, true)),
+      sky_(std::make_unique<GlProgram>("sky", Source(kSkyVertex, false), Source(kSkyFragment, false))),
+      lines_(
+          std::make_unique<GlProgram>("lines", Source(kLinesVertex, false), Source(kLinesFragment, false))),
+      state_(std::make_unique<State>()) {
+    glGenBuffers(1, &state_->instanceBuffer);
+    glGenVertexArrays(1, &state_->emptyArray);
+    glGenVertexArrays(1, &state_->linesArray);
+    glGenBuffers(1, &state_->linesBuffer);
+    glBindVertexArray(state_->linesArray);
+    glBindBuffer(GL_ARRAY_BUFFER, state_->linesBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    glGenSamplers(1, &state_->sampler);
+    glSamplerParameteri(state_->sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(state_->sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(state_->sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(state_->sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+SceneRenderer::~SceneRenderer() {
+    state_->FreePicture();
+    state_->FreeShadowMap();
+    glDeleteBuffers(1, &state_->instanceBuffer);
+    glDeleteVertexArrays(1, &state_->emptyArray);
+    glDeleteVertexArrays(1, &state_->linesArray);
+    glDeleteBuffers(1, &state_->linesBuffer);
+    glDeleteSamplers(1, &state_->sampler);
+}
+
+void SceneRenderer::Begin(const engine::Engine& engine, int width, int height) {
+    State& s = *state_;
+    stats_ = {};
+    s.width = std::max(width, 1);
+    s.height = std::max(height, 1);
+    render::Camera* camera = render::Camera::main(engine);
+    s.scene = camera != nullptr;
+    if (!s.scene) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, s.width, s.height);
+        glClearColor(kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    camera->SetPixelSize(s.width, s.height);
+    const Mat4 view = camera->worldToCameraMatrix();
+    const Mat4 projection = camera->projectionMatrix();
+    s.viewProjection = projection * view;
+    s.inverseSkyViewProjection = glm::inverse(projection * Mat4(glm::mat3(view)));
+    s.cameraPosition = camera->transform().position();
+    s.skyColor = Vec3(camera->clearColor);
+
+    s.light = SceneLight(engine);
+    s.shadowed = s.light != nullptr && s.light->shadows && depth_->program.valid();
+    SceneView sceneView{s.viewProjection, s.cameraPosition, render::QualitySettings::drawDistance(),
+                        std::nullopt};
+    if (s.shadowed) {
+        const int resolution = render::QualitySettings::shadowMapResolution();
+        s.shadowViewProjection = ShadowBox::Fit(ShadowCamera::Of(*camera), s.light->direction(), resolution,
+                                                std::min(ShadowBox::kReach, camera->farClipPlane));
+        // A texel in metres: the box's half width is one over the length of the matrix's first row.
+        s.shadowTexelWorld =
+            2.0f / (glm::length(Vec3(glm::row(s.shadowViewProjection, 0))) * static_cast<float>(resolution));
+        sceneView.shadowViewProjection = s.shadowViewProjection;
+    }
+    drawList_.Build(engine, sceneView);
+    stats_.renderersDrawn = drawList_.renderersDrawn();
+    stats_.renderersCulled = drawList_.renderersCulled();
+    UploadInstances();
+    s.shadowed = s.shadowed && !drawList_.shadowBatches().empty() &&
+                 s.UseShadowMap(render::QualitySettings::shadowMapResolution());
+    if (s.shadowed) DrawShadowMap();
+
+    if (s.UsePicture(render::QualitySettings::antiAliasing())) {
+        stats_.samples = s.pictureSamples;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, s.width, s.height);
+    const Vec3 clear = s.skyColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky();
+}
+
+void SceneRenderer::Finish() {
+    State& s = *state_;
+    if (s.scene) {
+        DrawMeshes();
+        if (debugLines_) DrawLines();
+        if (s.pictureFramebuffer != 0 && stats_.samples > 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, s.pictureFramebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+        }
+    }
+    // What the UI's drawing expects: the window's own buffer, no depth, nothing bound.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    render::DebugLines::Clear();
+    meshes_.DropUnused();
+    textures_.DropUnused();
+}
+
+void SceneRenderer::UploadInstances() {
+    State& s = *state_;
+    const auto& instances = drawList_.instances();
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    if (instances.size() > s.instanceCapacity)
+        s.instanceCapacity = std::max(instances.size(), s.instanceCapacity * 2);
+    // A fresh store each frame, so the driver need not wait for last frame's draws to finish.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity * sizeof(Mat4)), nullptr,
+                 GL_STREAM_DRAW);
+    if (!instances.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Mat4)),
+                        instances.data());
+}
+
+void SceneRenderer::DrawShadowMap() {
+    State& s = *state_;
+    glViewport(0, 0, s.shadowResolution, s.shadowResolution);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both faces: a floor seen from below is still what stops the light.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    for (const Surface* surface : {depth_.get(), depthSkinned_.get()}) {
+        if (!surface->program.valid()) continue;
+        glUseProgram(surface->program.name());
+        SetMatrix(surface->viewProjection, s.shadowViewProjection);
+        glUniformMatrix4fv(surface->shadowMatrix, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+        glUniform1f(surface->normalOffset, 0.0f);
+    }
+    const int before = stats_.drawCalls;
+    DrawBatches(drawList_.shadowBatches(), *depth_, *depthSkinned_, false);
+    stats_.shadowDrawCalls = stats_.drawCalls - before;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::DrawSky() {
+    State& s = *state_;
+    if (!sky_->valid()) return;
+    const render::RenderSettings& settings = render::RenderSettings::current;
+    const Vec3 horizon = settings.fog ? settings.fogColor : s.skyColor;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(sky_->name());
+    SetMatrix(sky_->Uniform("uInverseViewProjection"), s.inverseSkyViewProjection);
+    SetVector(sky_->Uniform("uHorizon"), Linear(horizon));
+    SetVector(sky_->Uniform("uZenith"), Linear(s.skyColor * kZenithTint));
+    glBindVertexArray(s.emptyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawMeshes() {
+    State& s = *state_;
+    const render::RenderSettings& settings = render::RenderSettings::current;
+    glViewport(0, 0, s.width, s.height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);  // The engine's fronts are clockwise in GL's view, as its view matrix mirrors Z; a
+                          // mirrored
+    // batch turns them over again (DrawBatches).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    const Vec3 toLight = s.light != nullptr ? -glm::normalize(s.light->direction()) : Vec3(0, 1, 0);
+    const Vec3 lightColor = s.light != nullptr ? Linear(s.light->color) * s.light->intensity : Vec3(0.0f);
+    const float texel = s.shadowResolution > 0 ? 1.0f / static_cast<float>(s.shadowResolution) : 0.0f;
+    const Mat4 toMap = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+    for (const Surface* surface : {lit_.get(), litSkinned_.get()}) {
+        if (!surface->program.valid()) continue;
+        glUseProgram(surface->program.name());
+        SetMatrix(surface->viewProjection, s.viewProjection);
+        SetMatrix(surface->shadowMatrix, toMap * s.shadowViewProjection);
+        glUniform1f(surface->normalOffset, s.shadowed ? s.shadowTexelWorld : 0.0f);
+        glUniform1i(surface->texture, 0);
+        glUniform1i(surface->shadowMap, static_cast<GLint>(kShadowUnit));
+        glUniform1i(surface->shadowed, s.shadowed ? 1 : 0);
+        glUniform1f(surface->shadowTexel, texel);
+        SetVector(surface->toLight, toLight);
+        SetVector(surface->lightColor, lightColor);
+        SetVector(surface->ambient, Linear(settings.ambientLight));
+        SetVector(surface->cameraPosition, s.cameraPosition);
+        glUniform1i(surface->fogged, settings.fog ? 1 : 0);
+        SetVector(surface->fogColor, Linear(settings.fogColor));
+        glUniform2f(surface->fogRange, settings.fogStartDistance, settings.fogEndDistance);
+    }
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, s.shadowed ? s.shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, s.sampler);
+    DrawBatches(drawList_.batches(), *lit_, *litSkinned_, true);
+    glBindSampler(0, 0);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surface& plain,
+                                const Surface& skinned, bool shaded) {
+    const Surface* bound = nullptr;
+    const render::Material* boundMaterial = nullptr;
+    bool materialSet = false;
+    for (const SceneDrawList::Batch& batch : batches) {
+        const Surface& surface = batch.skinned ? skinned : plain;
+        if (!surface.program.valid()) continue;
+        const MeshCache::GpuMesh* mesh = meshes_.Get(batch.renderer->mesh);
+        if (mesh == nullptr) continue;
+        if (bound != &surface) {
+            glUseProgram(surface.program.name());
+            bound = &surface;
+            materialSet = false;
+        }
+        if (shaded && (!materialSet || boundMaterial != batch.material)) {
+            const render::Material* material = batch.material;
+            const Vec4 colour = material != nullptr ? material->color : Vec4(1.0f);
+            glUniform4fv(surface.color, 1, glm::value_ptr(colour));
+            const bool textured = material != nullptr && material->mainTexture != nullptr &&
+                                  material->mainTexture->width() > 0 && material->mainTexture->height() > 0;
+            glUniform1i(surface.textured, textured ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, textured ? textures_.Get(material->mainTexture) : 0);
+            boundMaterial = material;
+            materialSet = true;
+        }
+        if (batch.skinned) {
+            glUniformMatrix4fv(surface.joints, static_cast<GLsizei>(batch.jointCount), GL_FALSE,
+                               glm::value_ptr(drawList_.joints()[batch.firstJoint]));
+            glUniform1i(surface.jointCount, static_cast<GLint>(batch.jointCount));
+        }
+        if (shaded) glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(mesh->vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, state_->instanceBuffer);
+        for (GLuint column = 0; column < 4; ++column) {
+            const std::size_t offset = batch.firstInstance * sizeof(Mat4) + column * sizeof(Vec4);
+            glVertexAttribPointer(MeshCache::kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                                  reinterpret_cast<const void*>(offset));
+        }
+        const render::Submesh& submesh = mesh->submeshes[batch.submesh];
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(submesh.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(submesh.firstIndex * sizeof(uint32_t)),
+                                static_cast<GLsizei>(batch.instanceCount));
+        ++stats_.drawCalls;
+    }
+}
+
+void SceneRenderer::DrawLines() {
+    State& s = *state_;
+    const auto& lines = render::DebugLines::Lines();
+    if (lines.empty() || !lines_->valid()) return;
+    s.lineVertices.clear();
+    for (const render::DebugLines::Line& line : lines) {
+        for (const Vec3& end : {line.from, line.to}) {
+            s.lineVertices.insert(s.lineVertices.end(), {end.x, end.y, end.z});
+            s.lineVertices.insert(s.lineVertices.end(),
+                                  {line.color.r, line.color.g, line.color.b, line.color.a});
+        }
+    }
+    // Over the scene: a ray cast or a path must show where something stands in front of it.
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(lines_->name());
+    SetMatrix(lines_->Uniform("uViewProjection"), s.viewProjection);
+    glBindVertexArray(s.linesArray);
+    glBindBuffer(GL_ARRAY_BUFFER, s.linesBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.lineVertices.size() * sizeof(float)),
+                 s.lineVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
+    ++stats_.drawCalls;
+    glDisable(GL_BLEND);
+}
+
+}  // namespace desktop

@@ -1,0 +1,71 @@
+#pragma once
+// Draws the scene through the main camera with OpenGL 3.3 core, forward: a shadow map from the
+// one directional light (its size from render::QualitySettings, a box around the view out to
+// 60 m), a sky (the horizon's fog colour up to a deeper blue), then every mesh in view, lit by the
+// light with a soft wrap and the ambient colour, fogged by distance (render::RenderSettings), and
+// at quality 3 into a 4x multisampled picture resolved to the window. The UI drawn behind the
+// scene (canvases of render mode 1) goes between Begin and Finish, over the sky and under the
+// meshes. Needs the window's GL context current from construction to destruction.
+#include <cstddef>
+#include <memory>
+
+#include "platform/desktop/MeshCache.h"
+#include "platform/desktop/SceneDrawList.h"
+#include "platform/desktop/TextureCache.h"
+#include "platform/engine/Engine.h"
+
+namespace desktop {
+
+class GlProgram;
+
+struct RenderStats {
+    int drawCalls = 0;        // every draw call of the frame, the sky's and the shadow map's too
+    int shadowDrawCalls = 0;  // of them, the shadow map's
+    std::size_t renderersDrawn = 0;
+    std::size_t renderersCulled = 0;
+    int samples = 0;  // of the picture: 0 when not multisampled
+};
+
+class SceneRenderer {
+  public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Opens the frame's picture, `width` x `height` pixels: without a camera it is cleared to the
+    // window's backdrop; with one the shadow map is drawn and the picture cleared to the sky.
+    void Begin(const engine::Engine& engine, int width, int height);
+    // The meshes, then render::DebugLines over them when shown, into the window's back buffer.
+    void Finish();
+
+    void ShowDebugLines(bool shown) { debugLines_ = shown; }
+    const RenderStats& stats() const { return stats_; }
+
+  private:
+    struct Surface;
+    struct State;  // the GL objects and what this frame draws with
+
+    void DrawShadowMap();
+    void DrawSky();
+    void DrawMeshes();
+    void DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surface& plain,
+                     const Surface& skinned, bool shaded);
+    void DrawLines();
+    void UploadInstances();
+
+    std::unique_ptr<Surface> lit_;
+    std::unique_ptr<Surface> litSkinned_;
+    std::unique_ptr<Surface> depth_;
+    std::unique_ptr<Surface> depthSkinned_;
+    std::unique_ptr<GlProgram> sky_;
+    std::unique_ptr<GlProgram> lines_;
+    std::unique_ptr<State> state_;
+    MeshCache meshes_;
+    TextureCache textures_;
+    SceneDrawList drawList_;
+    RenderStats stats_;
+    bool debugLines_ = false;
+};
+
+}  // namespace desktop

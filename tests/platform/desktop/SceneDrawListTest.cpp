@@ -1,0 +1,330 @@
+// What a frame draws of the scene, worked out without GL: copies of one mesh and material become
+// one instanced batch, what is out of view or past the draw distance is left out, the shadow map
+// gathers its casters by mesh alone, and skinned meshes draw their joint palettes. Also the shadow
+// box around the view, and the checks a mesh passes before it is uploaded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/desktop/MeshCache.h"
+#include "platform/desktop/SceneDrawList.h"
+#include "platform/desktop/ShadowBox.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
+
+namespace {
+
+using desktop::SceneDrawList;
+using engine::Vec3;
+
+class SceneDrawListTest : public testing::Test {
+  protected:
+    SceneDrawListTest() : serviceSet_{.log = &log_}, scope_(serviceSet_) {
+        // At the origin looking along +Z, as the engine's cameras do.
+        camera_ = &engine_.CreateGameObject("Camera").AddComponent<render::Camera>();
+    }
+    ~SceneDrawListTest() override { render::QualitySettings::SetQualityLevel(3); }
+
+    template <class R = render::MeshRenderer>
+    R& Place(const std::shared_ptr<const render::Mesh>& mesh,
+             std::vector<std::shared_ptr<render::Material>> materials, Vec3 position) {
+        auto& object = engine_.CreateGameObject("Thing");
+        object.transform().localPosition = position;
+        auto& renderer = object.AddComponent<R>();
+        renderer.mesh = mesh;
+        renderer.materials = std::move(materials);
+        return renderer;
+    }
+
+    desktop::SceneView View(bool shadows = false) const {
+        desktop::SceneView view;
+        view.viewProjection = camera_->projectionMatrix() * camera_->worldToCameraMatrix();
+        view.cameraPosition = camera_->transform().position();
+        view.drawDistance = render::QualitySettings::drawDistance();
+        // A light shining straight down over the whole test area.
+        if (shadows) {
+            view.shadowViewProjection =
+                desktop::ShadowBox::Fit(desktop::ShadowCamera::Of(*camera_), {0, -1, 0}, 1024);
+        }
+        return view;
+    }
+
+    std::size_t InstancesDrawn() const {
+        std::size_t total = 0;
+        for (const auto& batch : list_.batches())
+            total += batch.instanceCount;
+        return total;
+    }
+
+    services::CaptureLogSink log_;
+    services::ServiceSet serviceSet_;
+    services::ScopedServices scope_;
+    engine::Engine engine_;
+    render::Camera* camera_ = nullptr;
+    SceneDrawList list_;
+    std::shared_ptr<const render::Mesh> crate_ =
+        std::make_shared<const render::Mesh>(render::Primitives::Cube());
+    std::shared_ptr<const render::Mesh> rock_ =
+        std::make_shared<const render::Mesh>(render::Primitives::Sphere());
+    std::shared_ptr<render::Material> wood_ = std::make_shared<render::Material>();
+    std::shared_ptr<render::Material> stone_ = std::make_shared<render::Material>();
+};
+
+TEST_F(SceneDrawListTest, CopiesOfOneMeshAndMaterialAreOneInstancedBatch) {
+    for (int i = 0; i < 500; ++i)
+        Place(crate_, {wood_},
+              {static_cast<float>(i % 20) - 10.0f, 0.0f, 10.0f + static_cast<float>(i / 20)});
+    list_.Build(engine_, View());
+    ASSERT_EQ(list_.batches().size(), 1u);
+    EXPECT_EQ(list_.batches()[0].instanceCount, 500u);
+    EXPECT_EQ(list_.renderersDrawn(), 500u);
+    // Each copy keeps its own place.
+    EXPECT_EQ(Vec3(list_.instances()[list_.batches()[0].firstInstance][3]).y, 0.0f);
+}
+
+TEST_F(SceneDrawListTest, BatchesSplitByMeshAndMaterialAndEachIsBoundOnce) {
+    // Interleaved in the scene: the sort brings each kind together.
+    for (int i = 0; i < 6; ++i) {
+        Place(crate_, {wood_}, {0, 0, 10.0f + i});
+        Place(crate_, {stone_}, {1, 0, 10.0f + i});
+        Place(rock_, {stone_}, {2, 0, 10.0f + i});
+    }
+    list_.Build(engine_, View());
+    ASSERT_EQ(list_.batches().size(), 3u);
+    for (const auto& batch : list_.batches())
+        EXPECT_EQ(batch.instanceCount, 6u);
+    std::vector<std::pair<const render::Mesh*, const render::Material*>> kinds;
+    for (const auto& batch : list_.batches())
+        kinds.emplace_back(batch.renderer->mesh.get(), batch.material);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(std::unique(kinds.begin(), kinds.end()), kinds.end()) << "a kind drawn in two batches";
+    // The instances of a batch are its own run of the buffer.
+    uint32_t next = 0;
+    for (const auto& batch : list_.batches()) {
+        EXPECT_EQ(batch.firstInstance, next);
+        next += batch.instanceCount;
+    }
+}
+
+// A negative scale turns the triangles' winding over: those copies are drawn apart, flagged.
+TEST_F(SceneDrawListTest, MirroredCopiesBatchApart) {
+    Place(crate_, {wood_}, {0, 0, 10});
+    Place(crate_, {wood_}, {1, 0, 10});
+    Place(crate_, {wood_}, {2, 0, 10}).transform().localScale = {-1, 1, 1};
+    Place(crate_, {wood_}, {3, 0, 10}).transform().localScale = {-1, -1, 1};  // mirrored twice: not
+    list_.Build(engine_, View());
+    ASSERT_EQ(list_.batches().size(), 2u);
+    std::vector<std::pair<bool, uint32_t>> drawn;
+    for (const auto& batch : list_.batches())
+        drawn.emplace_back(batch.mirrored, batch.instanceCount);
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<std::pair<bool, uint32_t>>{{false, 3}, {true, 1}}));
+}
+
+TEST_F(SceneDrawListTest, EachSubmeshDrawsWithTheMaterialOfItsSlot) {
+    render::Mesh twoParts = render::Primitives::Cube();
+    twoParts.submeshes = {{0, 18}, {18, 18}};
+    const auto mesh = std::make_shared<const render::Mesh>(std::move(twoParts));
+    Place(mesh, {wood_, stone_}, {0, 0, 5});
+    // A slot without a material draws plain white.
+    Place(mesh, {wood_}, {1, 0, 5});
+    list_.Build(engine_, View());
+    std::vector<std::tuple<uint32_t, const render::Material*, uint32_t>> drawn;
+    for (const auto& batch : list_.batches())
+        drawn.emplace_back(batch.submesh, batch.material, batch.instanceCount);
+    std::sort(drawn.begin(), drawn.end());
+    std::vector<std::tuple<uint32_t, const render::Material*, uint32_t>> expected = {
+        {0, wood_.get(), 2}, {1, nullptr, 1}, {1, stone_.get(), 1}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(SceneDrawListTest, LeavesOutWhatIsOutOfViewPastTheDrawDistanceOrNotShown) {
+    struct Case {
+        const char* what;
+        Vec3 position;
+        int quality;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, 3, true},
+        {"behind the camera", {0, 0, -10}, 3, false},
+        {"far to the side", {60, 0, 10}, 3, false},
+        {"at 200 m, quality 3 (300 m)", {0, 0, 200}, 3, true},
+        {"at 200 m, quality 2 (150 m)", {0, 0, 200}, 2, false},
+        {"past the camera's far plane", {0, 0, 1200}, 3, false},
+    };
+    for (const Case& c : cases) {
+        render::QualitySettings::SetQualityLevel(c.quality);
+        auto& renderer = Place(crate_, {wood_}, c.position);
+        list_.Build(engine_, View());
+        EXPECT_EQ(InstancesDrawn(), c.drawn ? 1u : 0u) << c.what;
+        EXPECT_EQ(list_.renderersCulled(), c.drawn ? 0u : 1u) << c.what;
+        engine_.Destroy(renderer.gameObject());
+        engine_.Step(0.0);
+    }
+
+    auto& disabled = Place(crate_, {wood_}, {0, 0, 10});
+    disabled.SetEnabled(false);
+    Place(crate_, {wood_}, {0, 0, 10}).gameObject().SetActive(false);
+    Place(nullptr, {wood_}, {0, 0, 10});
+    list_.Build(engine_, View());
+    EXPECT_TRUE(list_.batches().empty());
+}
+
+TEST_F(SceneDrawListTest, TheShadowMapGathersCastersByMeshAlone) {
+    Place(crate_, {wood_}, {0, 0, 10});
+    Place(crate_, {stone_}, {1, 0, 10});
+    Place(rock_, {stone_}, {2, 0, 10}).castShadows = false;
+    // Behind the camera: not seen, but it throws its shadow into the view.
+    Place(crate_, {wood_}, {0, 0, -3});
+    list_.Build(engine_, View(true));
+    EXPECT_EQ(list_.batches().size(), 3u);
+    ASSERT_EQ(list_.shadowBatches().size(), 1u);
+    EXPECT_EQ(list_.shadowBatches()[0].renderer->mesh, crate_);
+    EXPECT_EQ(list_.shadowBatches()[0].instanceCount, 3u);
+
+    list_.Build(engine_, View(false));
+    EXPECT_TRUE(list_.shadowBatches().empty()) << "no light, no shadow map";
+}
+
+TEST_F(SceneDrawListTest, SkinnedMeshesDrawTheirPaletteOrTheirBindPoseAtTheirObject) {
+    auto skinnedMesh = std::make_shared<render::Mesh>(render::Primitives::Cube());
+    skinnedMesh->joints.assign(skinnedMesh->positions.size(), {0, 1, 0, 0});
+    skinnedMesh->weights.assign(skinnedMesh->positions.size(), {0.5f, 0.5f, 0, 0});
+    const std::shared_ptr<const render::Mesh> mesh = skinnedMesh;
+    std::vector<engine::Transform*> bones;
+    for (int i = 0; i < 70; ++i) {
+        auto& bone = engine_.CreateGameObject("Bone" + std::to_string(i)).transform();
+        bone.localPosition = {0, 0, 8};
+        bones.push_back(&bone);
+    }
+
+    auto& posed = Place<render::SkinnedMeshRenderer>(mesh, {wood_}, {0, 0, -50});  // the bones place it
+    posed.bones.assign(bones.begin(), bones.begin() + 2);
+    auto& again = Place<render::SkinnedMeshRenderer>(mesh, {wood_}, {0, 0, -50});
+    again.bones.assign(bones.begin(), bones.begin() + 3);
+    Place<render::SkinnedMeshRenderer>(mesh, {wood_}, {0, 0, 10});  // no bones: at its object
+    auto& tooMany = Place<render::SkinnedMeshRenderer>(mesh, {wood_}, {1, 0, 10});
+    tooMany.gameObject().SetName("Octopus");
+    tooMany.bones = bones;
+
+    for (int frame = 0; frame < 2; ++frame) {
+        list_.Build(engine_, View());
+        ASSERT_EQ(list_.batches().size(), 3u);
+        // Static first: the two drawn at their objects, as one batch; then one per posed renderer.
+        EXPECT_FALSE(list_.batches()[0].skinned);
+        EXPECT_EQ(list_.batches()[0].instanceCount, 2u);
+        std::vector<uint32_t> palettes;
+        for (const auto& batch : list_.batches()) {
+            if (!batch.skinned) continue;
+            EXPECT_EQ(batch.instanceCount, 1u);
+            EXPECT_EQ(list_.instances()[batch.firstInstance], engine::Mat4(1.0f));
+            EXPECT_EQ(Vec3(list_.joints()[batch.firstJoint][3]), Vec3(0, 0, 8)) << "the bone's place";
+            palettes.push_back(batch.jointCount);
+        }
+        std::sort(palettes.begin(), palettes.end());
+        EXPECT_EQ(palettes, (std::vector<uint32_t>{2, 3}));
+        EXPECT_EQ(list_.joints().size(), 5u);
+    }
+    const auto errors = log_.Texts(services::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << "one line, not one a frame";
+    EXPECT_EQ(errors[0], "render: 'Octopus' has 70 bones, more than 64; drawn in its bind pose");
+}
+
+// Every corner of the camera's view out to the box's reach is inside the light's box, and so is
+// a caster standing well back toward the light.
+TEST(ShadowBoxTest, HoldsTheViewOutToItsReachAndCastersBehindIt) {
+    const desktop::ShadowCamera eye{
+        {3, 2, -5}, engine::QuatFromEuler({15, 40, 0}), 60.0f, 16.0f / 9.0f, 0.3f};
+    const Vec3 lightDirection = glm::normalize(Vec3(0.4f, -1.0f, 0.3f));
+    const engine::Mat4 box = desktop::ShadowBox::Fit(eye, lightDirection, 2048);
+    const auto inside = [&box](const Vec3& world) {
+        const engine::Vec4 clip = box * engine::Vec4(world, 1.0f);
+        return std::abs(clip.x) <= 1.0f && std::abs(clip.y) <= 1.0f && std::abs(clip.z) <= 1.0f;
+    };
+    const float tanY = std::tan(glm::radians(30.0f));
+    const float tanX = tanY * eye.aspect;
+    for (const float depth : {eye.nearClipPlane, desktop::ShadowBox::kReach}) {
+        for (const float sx : {-1.0f, 1.0f}) {
+            for (const float sy : {-1.0f, 1.0f}) {
+                const Vec3 corner = eye.position + eye.rotation * (Vec3(sx * tanX, sy * tanY, 1.0f) * depth);
+                EXPECT_TRUE(inside(corner)) << depth << " " << sx << " " << sy;
+            }
+        }
+    }
+    const Vec3 middle = eye.position + eye.rotation * Vec3(0, 0, 30);
+    EXPECT_TRUE(inside(middle - lightDirection * 80.0f)) << "a caster toward the light";
+    EXPECT_FALSE(inside(middle + lightDirection * 200.0f)) << "far below the view";
+}
+
+// The box moves in whole texels, so a standing shadow's edge falls on the same texels as the
+// camera walks.
+TEST(ShadowBoxTest, MovesInWholeTexels) {
+    const Vec3 down = glm::normalize(Vec3(0.2f, -1.0f, 0.1f));
+    desktop::ShadowCamera eye{{0, 2, 0}, engine::QuatFromEuler({10, 0, 0}), 60.0f, 16.0f / 9.0f, 0.3f};
+    const int resolution = 1024;
+    const engine::Mat4 before = desktop::ShadowBox::Fit(eye, down, resolution);
+    eye.position += Vec3(0.37f, 0.0f, 1.91f);
+    const engine::Mat4 after = desktop::ShadowBox::Fit(eye, down, resolution);
+    const Vec3 point(5, 0, 12);
+    for (int axis = 0; axis < 2; ++axis) {
+        const float moved =
+            ((after * engine::Vec4(point, 1))[axis] - (before * engine::Vec4(point, 1))[axis]) * 0.5f *
+            static_cast<float>(resolution);
+        EXPECT_NEAR(moved, std::round(moved), 1e-2f) << "axis " << axis;
+    }
+}
+
+TEST(MeshCacheTest, RefusesMeshesWhoseStreamsAndIndicesDoNotFit) {
+    struct Case {
+        const char* what;
+        void (*spoil)(render::Mesh&);
+        std::optional<std::string> problem;
+    };
+    const Case cases[] = {
+        {"a whole cube", [](render::Mesh&) {}, std::nullopt},
+        {"normals short", [](render::Mesh& m) { m.normals.pop_back(); },
+         "has a vertex stream of another length than its 24 positions"},
+        {"joints without weights",
+         [](render::Mesh& m) {
+             m.joints.assign(m.positions.size(), {0, 0, 0, 0});
+         },
+         "has a vertex stream of another length than its 24 positions"},
+        {"an index past the vertices", [](render::Mesh& m) { m.indices[4] = 24; },
+         "has the index 24 past its 24 vertices"},
+        {"a broken triangle", [](render::Mesh& m) { m.indices.pop_back(); },
+         "has indices that are not whole triangles"},
+        {"a submesh past the indices",
+         [](render::Mesh& m) {
+             m.submeshes = {{30, 9}};
+         },
+         "has a submesh outside its 36 indices"},
+        {"a submesh of part of a triangle",
+         [](render::Mesh& m) {
+             m.submeshes = {{0, 4}};
+         },
+         "has a submesh that is not whole triangles"},
+    };
+    for (const Case& c : cases) {
+        render::Mesh mesh = render::Primitives::Cube();
+        c.spoil(mesh);
+        EXPECT_EQ(desktop::MeshCache::Problem(mesh), c.problem) << c.what;
+    }
+}
+
+}  // namespace
