@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
 #include "platform/input/InputComponents.h"
+#include "platform/kits/character/CharacterComponents.h"
 #include "platform/media/AnimatorSet.h"
 #include "platform/media/AudioSet.h"
 #include "platform/media/MediaComponents.h"
@@ -50,6 +51,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     media::RegisterComponents(registry);
     physics::RegisterComponents(registry);
     navigation::RegisterComponents(registry);
+    kits::character::RegisterComponents(registry);
     render::RegisterComponents(registry);
     sdk::RegisterComponents(registry);
 }
