@@ -15,6 +15,7 @@
 #include "platform/engine/SceneData.h"
 #include "platform/input/InputComponents.h"
 #include "platform/kits/character/CharacterComponents.h"
+#include "platform/kits/weapons/WeaponsComponents.h"
 #include "platform/media/AnimatorSet.h"
 #include "platform/media/AudioSet.h"
 #include "platform/media/MediaComponents.h"
@@ -52,6 +53,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     physics::RegisterComponents(registry);
     navigation::RegisterComponents(registry);
     kits::character::RegisterComponents(registry);
+    kits::weapons::RegisterComponents(registry);
     render::RegisterComponents(registry);
     sdk::RegisterComponents(registry);
 }
