@@ -3,7 +3,7 @@
 // held keys and firing its rifle, every bullet in flight casting its stretch each physics step.
 // Frames are 1/60 s over 0.02 s physics steps, on a floor with the enemies' boxes around. The
 // frame counts its heap allocations: copying a bullet from its template allocates, so a frame
-// that fires allocates; the rest of the frame does not.
+// that fires allocates; the hero's locomotion alone does not.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -50,7 +50,9 @@ engine::GameObject& BoxAt(engine::Engine& engine, const std::string& name, const
     return object;
 }
 
-void BM_GunfightFrame30EnemiesAndTheHero(benchmark::State& state) {
+// The range: `enemies` gun controllers in rings 20 to 44 m around the hero; the hero walks a
+// circle (forward held while the camera turns) and holds fire when `heroFires`.
+void RunGunfight(benchmark::State& state, int enemies, bool heroFires) {
     services::CaptureLogSink log;
     services::ServiceSet serviceSet{.log = &log};
     services::ScopedServices scopedServices(serviceSet);
@@ -90,8 +92,8 @@ void BM_GunfightFrame30EnemiesAndTheHero(benchmark::State& state) {
         weapons.weapons = {&rifle};
         guns.AddComponent<kits::weapons::PlayerController>().lockMouse = false;
 
-        for (int i = 0; i < kEnemies; ++i) {
-            const float angle = 6.2831853f * static_cast<float>(i) / kEnemies;
+        for (int i = 0; i < enemies; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(enemies);
             const float distance = 20.0f + static_cast<float>(i % 4) * 8.0f;
             engine::GameObject& enemy =
                 BoxAt(engine, "Enemy " + std::to_string(i),
@@ -111,9 +113,8 @@ void BM_GunfightFrame30EnemiesAndTheHero(benchmark::State& state) {
             gun.seed = i + 1;
             gunObject.AddComponent<kits::weapons::ShooterAI>();
         }
-        // The hero walks a circle: forward held, turning with the camera's yaw.
         input.SetKey(input::Key::W, true);
-        input.SetMouseButton(input::kLeftButton, true);
+        input.SetMouseButton(input::kLeftButton, heroFires);
         const auto frame = [&] {
             const double t = engine.clock().time;
             cameraObject.transform().SetLocalEulerAngles({10.0f, static_cast<float>(t * 30.0), 0.0f});
@@ -137,6 +138,16 @@ void BM_GunfightFrame30EnemiesAndTheHero(benchmark::State& state) {
     }
     input::Input::Use(previousInput);
 }
+
+void BM_GunfightFrame30EnemiesAndTheHero(benchmark::State& state) {
+    RunGunfight(state, kEnemies, true);
+}
 BENCHMARK(BM_GunfightFrame30EnemiesAndTheHero)->Unit(benchmark::kMicrosecond);
+
+// The hero alone, walking and not firing: its locomotion's share, which allocates nothing.
+void BM_HeroWalkingFrame(benchmark::State& state) {
+    RunGunfight(state, 0, false);
+}
+BENCHMARK(BM_HeroWalkingFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

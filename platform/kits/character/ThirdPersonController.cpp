@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <optional>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -120,9 +121,21 @@ void ThirdPersonController::SetCustomCameraState(const std::string& state, const
     keptYawValid_ = false;
 }
 
+// Finding the main camera walks every component of the scene, so the one found is kept while it
+// stays enabled on an active object; a level has one.
+render::Camera* ThirdPersonController::mainCamera() {
+    render::Camera* kept = mainCamera_.Get();
+    if (kept == nullptr || !kept->isActiveAndEnabled()) {
+        kept = render::Camera::main(gameObject().engine());
+        mainCamera_ = kept;
+        camera_ = nullptr;
+    }
+    return kept;
+}
+
 CharacterCamera* ThirdPersonController::characterCamera() {
+    render::Camera* main = mainCamera();
     if (engine::Component* cached = camera_.Get()) return dynamic_cast<CharacterCamera*>(cached);
-    render::Camera* main = render::Camera::main(gameObject().engine());
     if (main == nullptr) return nullptr;
     for (const auto& component : main->gameObject().components()) {
         if (auto* link = dynamic_cast<CharacterCamera*>(component.get())) {
@@ -133,8 +146,8 @@ CharacterCamera* ThirdPersonController::characterCamera() {
     return nullptr;
 }
 
-float ThirdPersonController::CameraYaw() const {
-    const render::Camera* main = render::Camera::main(gameObject().engine());
+float ThirdPersonController::CameraYaw() {
+    const render::Camera* main = mainCamera();
     if (main == nullptr) return 0.0f;
     const Vec3 forward = main->transform().forward();
     if (std::abs(forward.x) + std::abs(forward.z) < 1e-4f) return 0.0f;
@@ -199,17 +212,28 @@ void ThirdPersonController::CheckGround() {
         // On a slope of angle a the capsule touches beside its lowest point, r (1/cos a - 1) up.
         const float reach = halfHeight + groundDistance + radius;
         float nearest = reach;
-        for (const physics::RaycastHit& hit : world->RaycastAll(centre, Vec3(0.0f, -1.0f, 0.0f), reach)) {
+        const auto consider = [&](const physics::RaycastHit& hit) {
             if (physics::PhysicsWorld::AttachedBodyOf(*hit.collider) == body_ || hit.distance >= nearest)
-                continue;
+                return;
             const float slope = Degrees(std::acos(std::clamp(hit.normal.y, -1.0f, 1.0f)));
             const float lift =
                 radius * (1.0f / std::max(std::cos(Radians(std::min(slope, 80.0f))), 0.1f) - 1.0f);
-            if (hit.distance > halfHeight + groundDistance + lift) continue;
+            if (hit.distance > halfHeight + groundDistance + lift) return;
             nearest = hit.distance;
             grounded = slope <= slopeLimit;
             groundNormal_ = hit.normal;
             groundGap_ = hit.distance - halfHeight - lift;
+        };
+        // A ray from inside the capsule does not meet it, so the nearest hit serves and nothing
+        // is allocated; only a hero with more solid colliders of its own below its centre needs
+        // every hit.
+        const Vec3 down(0.0f, -1.0f, 0.0f);
+        const std::optional<physics::RaycastHit> first = world->Raycast(centre, down, reach);
+        if (first && physics::PhysicsWorld::AttachedBodyOf(*first->collider) == body_) {
+            for (const physics::RaycastHit& hit : world->RaycastAll(centre, down, reach))
+                consider(hit);
+        } else if (first) {
+            consider(*first);
         }
     }
     isGrounded = grounded;

@@ -28,6 +28,9 @@ namespace physics {
 class CapsuleCollider;
 class Rigidbody;
 }  // namespace physics
+namespace render {
+class Camera;
+}
 
 namespace kits::character {
 
@@ -102,11 +105,13 @@ class ThirdPersonController final : public engine::Component {
     void StandUp();
     void Die();
     // The camera's yaw basis: its forward and right flattened on the ground.
-    float CameraYaw() const;
+    float CameraYaw();
+    render::Camera* mainCamera();
 
     physics::Rigidbody* body_ = nullptr;
     physics::CapsuleCollider* capsule_ = nullptr;
     media::Animator* animator_ = nullptr;
+    engine::Ref<render::Camera> mainCamera_;
     engine::Ref<engine::Component> camera_;
     engine::Vec2 moveInput_{0.0f};
     bool runInput_ = false;

@@ -30,7 +30,13 @@ const engine::ComponentType& Crosshair::StaticType() {
 
 void Crosshair::Update() {
     overEnemy_ = false;
-    const render::Camera* camera = render::Camera::main(gameObject().engine());
+    // Finding the main camera walks every component of the scene: the one found is kept while
+    // it stays enabled on an active object.
+    const render::Camera* camera = camera_.Get();
+    if (camera == nullptr || !camera->isActiveAndEnabled()) {
+        camera_ = render::Camera::main(gameObject().engine());
+        camera = camera_.Get();
+    }
     const physics::PhysicsWorld* world = physics::PhysicsWorld::Of(gameObject().engine());
     if (camera == nullptr || world == nullptr) return;
     const render::Ray ray = camera->ViewportPointToRay({0.5f, 0.5f});

@@ -6,6 +6,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Camera.h"
 
 namespace kits::weapons {
 
@@ -27,6 +29,7 @@ class Crosshair final : public engine::Component {
 
   private:
     bool overEnemy_ = false;
+    engine::Ref<render::Camera> camera_;
 };
 
 }  // namespace kits::weapons
