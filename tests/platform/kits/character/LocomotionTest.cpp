@@ -4,10 +4,14 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <string>
 #include <vector>
 
 #include "CharacterRig.h"
+#include "platform/input/Joystick.h"
 #include "platform/input/Key.h"
+#include "platform/input/TouchButton.h"
+#include "platform/ui/RectTransform.h"
 
 namespace charactertest {
 namespace {
@@ -193,6 +197,49 @@ TEST_F(CharacterRig, WalksOffALedgeAndFallsUnderGravity) {
     Seconds(2.0);
     EXPECT_NEAR(hero->transform().position().y, 0.9f, 0.05f);
     EXPECT_GT(hero->transform().position().z, 2.5f);
+}
+
+}  // namespace
+}  // namespace charactertest
+
+namespace charactertest {
+namespace {
+
+// On a phone: the stick moves the hero, the Run button makes it sprint and the Jump button jumps.
+TEST_F(CharacterRig, TheOnScreenStickAndButtonsDriveTheHeroAsTheKeysDo) {
+    const auto place = [this](const std::string& name, engine::Vec2 at) -> engine::GameObject& {
+        engine::GameObject& object = engine.CreateGameObject(name);
+        auto& rect = object.AddComponent<ui::RectTransform>();
+        rect.anchoredPosition = at;
+        rect.sizeDelta = {200.0f, 200.0f};
+        return object;
+    };
+    place("MoveJoyStick", {-400.0f, -200.0f}).AddComponent<input::Joystick>();
+    place("RunButton", {400.0f, -200.0f}).AddComponent<input::TouchButton>().action = "Run";
+    place("JumpButton", {400.0f, 100.0f}).AddComponent<input::TouchButton>().action = "Jump";
+    auto& controller = Hero();
+    Seconds(0.5);
+    // A finger pushes the stick fully right: the camera looks along +z, so the hero goes +x.
+    inputState.SetFinger(1, {-400.0f, -200.0f}, true);
+    Frames(1);
+    inputState.SetFinger(1, {-300.0f, -200.0f}, true);
+    Seconds(1.5);
+    EXPECT_NEAR(animator->GetFloat("Speed"), 2.5f, 0.1f);
+    EXPECT_GT(body->velocity().x, 2.4f);
+    inputState.SetFinger(2, {400.0f, -200.0f}, true);
+    Seconds(1.5);
+    EXPECT_NEAR(animator->GetFloat("Speed"), 6.0f, 0.1f);
+    EXPECT_TRUE(controller.isSprinting);
+    inputState.SetFinger(3, {400.0f, 100.0f}, true);
+    Frames(10);
+    EXPECT_FALSE(controller.isGrounded);
+    EXPECT_GT(hero->transform().position().y, 1.3f);
+    inputState.SetFinger(1, {-300.0f, -200.0f}, false);
+    inputState.SetFinger(2, {400.0f, -200.0f}, false);
+    inputState.SetFinger(3, {400.0f, 100.0f}, false);
+    Seconds(1.5);
+    EXPECT_LE(animator->GetFloat("Speed"), 0.1f);
+    EXPECT_FALSE(controller.isSprinting);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "WeaponRig.h"
 #include "platform/input/Key.h"
+#include "platform/input/TouchButton.h"
 #include "platform/kits/weapons/Bullet.h"
+#include "platform/ui/RectTransform.h"
 
 namespace weaponstest {
 namespace {
@@ -210,6 +212,41 @@ TEST_F(WeaponRig, AGunWithoutATemplateSaysSoOnceAndFiresNothing) {
     EXPECT_EQ(logSink.Texts(services::LogLevel::Error),
               std::vector<std::string>{"Gun on 'Hero/Guns/Rifle': no bullet template to fire"});
     EXPECT_EQ(LiveBullets(), 0);
+}
+
+}  // namespace
+}  // namespace weaponstest
+
+namespace weaponstest {
+namespace {
+
+// On a phone the Fire, Switch and Reload buttons do what the mouse and R do.
+TEST_F(WeaponRig, TheOnScreenButtonsFireSwitchAndReload) {
+    Hero();
+    const auto button = [this](const char* action, engine::Vec2 at) {
+        engine::GameObject& object = engine.CreateGameObject(std::string(action) + "Button");
+        auto& rect = object.AddComponent<ui::RectTransform>();
+        rect.anchoredPosition = at;
+        rect.sizeDelta = {100.0f, 100.0f};
+        object.AddComponent<input::TouchButton>().action = action;
+    };
+    button("Fire", {500.0f, -200.0f});
+    button("Switch", {500.0f, 0.0f});
+    button("Reload", {500.0f, 200.0f});
+    rifle->fireRate = 10.0f;
+    Frames(1);
+    const auto tap = [this](int finger, engine::Vec2 at, int frames) {
+        inputState.SetFinger(finger, at, true);
+        Frames(frames);
+        inputState.SetFinger(finger, at, false);
+        Frames(1);
+    };
+    tap(1, {500.0f, -200.0f}, 11);  // held over 0.2 s: shots at 0, 0.1 and 0.2 s
+    EXPECT_EQ(rifle->ammo, 27);
+    tap(2, {500.0f, 200.0f}, 1);
+    EXPECT_TRUE(rifle->reloading());
+    tap(3, {500.0f, 0.0f}, 5);
+    EXPECT_EQ(weapons->currentWeapon, 1) << "one switch for one press, however long held";
 }
 
 }  // namespace
