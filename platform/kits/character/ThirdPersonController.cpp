@@ -28,6 +28,9 @@ using engine::Vec3;
 constexpr float kMoveDeadZone = 0.1f;
 constexpr float kJumpGroundHold = 0.15f;  // a jump leaves the ground before it is looked for again
 constexpr float kGroundContact = 0.02f;   // a gap below the foot smaller than this is standing on it
+constexpr float kStepFootHeight = 0.05f;  // where a step is felt for, above the capsule's bottom
+constexpr float kStepClearance = 0.05f;   // room looked for above a step's top
+constexpr float kStepLookAhead = 0.15f;   // how far past the capsule's side a step is felt for
 
 engine::Ref<ThirdPersonController>& Shared() {
     static engine::Ref<ThirdPersonController> shared;
@@ -63,6 +66,7 @@ const engine::ComponentType& ThirdPersonController::StaticType() {
                                  .Field("turnSpeed", &C::turnSpeed)
                                  .Field("jumpHeight", &C::jumpHeight)
                                  .Field("slopeLimit", &C::slopeLimit)
+                                 .Field("stepOffset", &C::stepOffset)
                                  .Field("groundDistance", &C::groundDistance)
                                  .Field("lookSensitivity", &C::lookSensitivity)
                                  .Field("maxHealth", &C::maxHealth)
@@ -287,10 +291,37 @@ void ThirdPersonController::Move(float dt) {
         velocity = Vec3(planar.x, velocity.y, planar.z);
     }
     jumpRequested_ = false;
+    if (isGrounded && moving) StepUp(direction);
     if (moving || glm::length(velocity) > 1e-3f) body_->WakeUp();
     body_->SetVelocity(velocity);
     Turn(isStrafing ? Vec3(std::sin(Radians(CameraYaw())), 0.0f, std::cos(Radians(CameraYaw()))) : desired,
          dt);
+}
+
+// A ledge no higher than `stepOffset` in the way is stepped onto: something steep just ahead at
+// the foot, nothing at the step's height, and walkable ground on top of it.
+void ThirdPersonController::StepUp(const Vec3& direction) {
+    const physics::PhysicsWorld* world = physics::PhysicsWorld::Of(gameObject().engine());
+    if (world == nullptr || stepOffset <= 0.0f) return;
+    const Vec3 scale = physics::Collider::ShapeScale(transform());
+    const float radius = capsule_->radius * std::max(scale.x, scale.z);
+    const float halfHeight = std::max(capsule_->height * scale.y * 0.5f, radius);
+    const Vec3 centre = transform().position() + transform().rotation() * (capsule_->center * scale);
+    const float bottom = centre.y - halfHeight;
+    const float reach = radius + kStepLookAhead;
+    const float walkable = std::cos(Radians(slopeLimit));
+    const Vec3 foot(centre.x, bottom + kStepFootHeight, centre.z);
+    const auto low = world->Raycast(foot, direction, reach);
+    if (!low || low->normal.y >= walkable || physics::PhysicsWorld::AttachedBodyOf(*low->collider) == body_)
+        return;
+    const Vec3 knee(centre.x, bottom + stepOffset + kStepClearance, centre.z);
+    if (world->Raycast(knee, direction, reach)) return;
+    const Vec3 above = knee + direction * (low->distance + kStepClearance);
+    const auto top = world->Raycast(above, Vec3(0.0f, -1.0f, 0.0f), stepOffset + kStepClearance);
+    if (!top || top->normal.y < walkable) return;
+    const float rise = top->point.y - bottom;
+    if (rise <= kStepFootHeight || rise > stepOffset) return;
+    transform().SetPosition(transform().position() + Vec3(0.0f, rise + kGroundContact, 0.0f));
 }
 
 void ThirdPersonController::Turn(const Vec3& facing, float dt) {

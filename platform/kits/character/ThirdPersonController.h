@@ -50,6 +50,7 @@ class ThirdPersonController final : public engine::Component {
     float turnSpeed = 720.0f;  // degrees per second
     float jumpHeight = 1.0f;
     float slopeLimit = 45.0f;
+    float stepOffset = 0.3f;       // the highest ledge walked up without a jump, m
     float groundDistance = 0.25f;  // below the capsule's foot that still counts as standing
     float lookSensitivity = 0.1f;  // look input (reference units) to the camera's units
     int maxHealth = 100;
@@ -101,6 +102,7 @@ class ThirdPersonController final : public engine::Component {
     void CheckGround();
     void Move(float dt);
     void Turn(const engine::Vec3& moveDirection, float dt);
+    void StepUp(const engine::Vec3& direction);
     void RequestCameraState();
     void StandUp();
     void Die();

@@ -244,3 +244,43 @@ TEST_F(CharacterRig, TheOnScreenStickAndButtonsDriveTheHeroAsTheKeysDo) {
 
 }  // namespace
 }  // namespace charactertest
+
+namespace charactertest {
+namespace {
+
+TEST_F(CharacterRig, WalksUpLedgesAsHighAsItsStepOffsetAndNoHigher) {
+    const struct {
+        float height;
+        bool climbs;
+    } cases[] = {{0.1f, true}, {0.2f, true}, {0.28f, true}, {0.45f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        const float x = 10.0f * static_cast<float>(&c - cases);
+        Box("Ledge", {x, c.height / 2.0f, 6.0f}, {4.0f, c.height, 6.0f});
+        auto& controller = Hero({x, 0.0f, 0.0f});
+        Seconds(0.5);
+        inputState.SetKey(Key::W, true);
+        Seconds(2.5);
+        inputState.SetKey(Key::W, false);
+        Seconds(0.5);
+        EXPECT_EQ(hero->transform().position().z > 4.0f, c.climbs);
+        EXPECT_NEAR(hero->transform().position().y, 0.9f + (c.climbs ? c.height : 0.0f), 0.05f);
+        EXPECT_TRUE(controller.isGrounded);
+        engine.Destroy(*hero);
+        Frames(1);
+    }
+}
+
+TEST_F(CharacterRig, ClimbsAFlightOfStairs) {
+    for (int i = 0; i < 6; ++i)
+        Box("Stair", {0.0f, 0.1f + 0.1f * static_cast<float>(i), 3.0f + 1.5f + 0.3f * static_cast<float>(i)},
+            {2.0f, 0.2f + 0.2f * static_cast<float>(i), 3.0f});
+    Hero();
+    Seconds(0.5);
+    inputState.SetKey(Key::W, true);
+    Seconds(2.5);
+    EXPECT_NEAR(hero->transform().position().y, 0.9f + 1.2f, 0.05f) << "on the top stair";
+}
+
+}  // namespace
+}  // namespace charactertest
