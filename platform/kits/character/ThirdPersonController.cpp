@@ -186,6 +186,7 @@ void ThirdPersonController::FixedUpdate() {
     const float dt = static_cast<float>(gameObject().engine().clock().fixedDeltaTime);
     RequestCameraState();
     if (isRagdolled) {
+        hasLastPosition_ = false;  // standing up is no step taken
         ragdollTime_ += dt;
         if (!isDead && ragdollTime_ >= ragdollDuration) StandUp();
         return;
