@@ -32,17 +32,28 @@ constexpr const char* kHero = R"({"objects": [
                                 "textureOrMaterialNames": ["grass_albedo", "Meadow"], "audioClips": []}]}}],
      "children": [{"name": "Hips"}]}]})";
 
-TEST(CharacterAuthoringTest, EveryFieldReadsFromSceneData) {
+class CharacterAuthoringTest : public testing::Test {
+  protected:
+    CharacterAuthoringTest() : scopedServices(serviceSet) {
+        media::RegisterComponents(registry);
+        kits::character::RegisterComponents(registry);
+    }
+    // Builds the scene text into the engine; what does not fit is in `problems`.
+    void Build(std::string_view text, const std::string& source) {
+        engine::SceneData::FromText(text, source, problems)
+            ->Instantiate(engine, engine::SceneContext{registry, "/nonexistent"}, problems);
+    }
+
     services::CaptureLogSink log;
     services::ServiceSet serviceSet{.log = &log};
-    services::ScopedServices scopedServices(serviceSet);
+    services::ScopedServices scopedServices;
     engine::ComponentRegistry registry;
-    media::RegisterComponents(registry);
-    kits::character::RegisterComponents(registry);
     engine::Engine engine;
     std::vector<std::string> problems;
-    engine::SceneData::FromText(kHero, "Hero.json", problems)
-        ->Instantiate(engine, engine::SceneContext{registry, "/nonexistent"}, problems);
+};
+
+TEST_F(CharacterAuthoringTest, EveryFieldReadsFromSceneData) {
+    Build(kHero, "Hero.json");
     ASSERT_TRUE(problems.empty()) << problems.front();
 
     engine::GameObject& hero = *engine.Find("Hero");
@@ -76,18 +87,10 @@ TEST(CharacterAuthoringTest, EveryFieldReadsFromSceneData) {
     EXPECT_EQ(&steps.SurfaceFor("Sand"), &steps.defaultSurface);
 }
 
-TEST(CharacterAuthoringTest, AnUnknownSurfaceMemberIsAProblemOfTheScene) {
-    services::CaptureLogSink log;
-    services::ServiceSet serviceSet{.log = &log};
-    services::ScopedServices scopedServices(serviceSet);
-    engine::ComponentRegistry registry;
-    kits::character::RegisterComponents(registry);
-    engine::Engine engine;
-    std::vector<std::string> problems;
-    engine::SceneData::FromText(R"({"objects": [{"name": "Hero", "components": [{"type": "FootstepPlayer",
+TEST_F(CharacterAuthoringTest, AnUnknownSurfaceMemberIsAProblemOfTheScene) {
+    Build(R"({"objects": [{"name": "Hero", "components": [{"type": "FootstepPlayer",
         "fields": {"defaultSurface": {"name": "Dirt", "clips": []}}}]}]})",
-                                "Hero.json", problems)
-        ->Instantiate(engine, engine::SceneContext{registry, "/nonexistent"}, problems);
+          "Hero.json");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("unknown member 'clips'"), std::string::npos) << problems[0];
 }

@@ -44,16 +44,25 @@ constexpr const char* kLevel = R"({"objects": [
         {"type": "ShooterAI", "fields": {"target": "Guns", "targetTag": "Hero", "aimHeight": 0.8,
                                          "turnSpeed": 60, "range": 45, "aimTolerance": 3}}]}]})";
 
-TEST(WeaponsAuthoringTest, EveryFieldReadsFromSceneData) {
+class WeaponsAuthoringTest : public testing::Test {
+  protected:
+    WeaponsAuthoringTest() : scopedServices(serviceSet) { kits::weapons::RegisterComponents(registry); }
+    // Builds the scene text into the engine; what does not fit is in `problems`.
+    void Build(std::string_view text, const std::string& source) {
+        engine::SceneData::FromText(text, source, problems)
+            ->Instantiate(engine, engine::SceneContext{registry, "/nonexistent"}, problems);
+    }
+
     services::CaptureLogSink log;
     services::ServiceSet serviceSet{.log = &log};
-    services::ScopedServices scopedServices(serviceSet);
+    services::ScopedServices scopedServices;
     engine::ComponentRegistry registry;
-    kits::weapons::RegisterComponents(registry);
     engine::Engine engine;
     std::vector<std::string> problems;
-    engine::SceneData::FromText(kLevel, "Level.json", problems)
-        ->Instantiate(engine, engine::SceneContext{registry, "/nonexistent"}, problems);
+};
+
+TEST_F(WeaponsAuthoringTest, EveryFieldReadsFromSceneData) {
+    Build(kLevel, "Level.json");
     ASSERT_TRUE(problems.empty()) << problems.front();
 
     const auto& bullet =
@@ -112,18 +121,9 @@ TEST(WeaponsAuthoringTest, EveryFieldReadsFromSceneData) {
     EXPECT_NE(shooter.gun(), nullptr);
 }
 
-TEST(WeaponsAuthoringTest, AGunControllerWithoutAGunIsReported) {
-    services::CaptureLogSink log;
-    services::ServiceSet serviceSet{.log = &log};
-    services::ScopedServices scopedServices(serviceSet);
-    engine::ComponentRegistry registry;
-    kits::weapons::RegisterComponents(registry);
-    engine::Engine engine;
-    std::vector<std::string> problems;
-    engine::SceneData::FromText(
-        R"({"objects": [{"name": "Gun Controller", "components": [{"type": "ShooterAI"}]}]})", "Level.json",
-        problems)
-        ->Instantiate(engine, engine::SceneContext{registry, "/nonexistent"}, problems);
+TEST_F(WeaponsAuthoringTest, AGunControllerWithoutAGunIsReported) {
+    Build(R"({"objects": [{"name": "Gun Controller", "components": [{"type": "ShooterAI"}]}]})",
+          "Level.json");
     EXPECT_TRUE(problems.empty());
     engine.Step(0.02);
     EXPECT_EQ(log.Texts(services::LogLevel::Error),
