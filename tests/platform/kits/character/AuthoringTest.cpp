@@ -7,14 +7,12 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/SceneData.h"
 #include "platform/kits/character/CharacterComponents.h"
 #include "platform/kits/character/FootstepPlayer.h"
 #include "platform/kits/character/ThirdPersonController.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/MediaComponents.h"
-#include "platform/services/Log.h"
-#include "platform/services/Services.h"
+#include "tests/platform/kits/KitSceneTest.h"
 
 namespace {
 
@@ -32,24 +30,12 @@ constexpr const char* kHero = R"({"objects": [
                                 "textureOrMaterialNames": ["grass_albedo", "Meadow"], "audioClips": []}]}}],
      "children": [{"name": "Hips"}]}]})";
 
-class CharacterAuthoringTest : public testing::Test {
+class CharacterAuthoringTest : public kittest::KitSceneTest {
   protected:
-    CharacterAuthoringTest() : scopedServices(serviceSet) {
+    CharacterAuthoringTest() {
         media::RegisterComponents(registry);
         kits::character::RegisterComponents(registry);
     }
-    // Builds the scene text into the engine; what does not fit is in `problems`.
-    void Build(std::string_view text, const std::string& source) {
-        engine::SceneData::FromText(text, source, problems)
-            ->Instantiate(engine, engine::SceneContext{registry, "/nonexistent"}, problems);
-    }
-
-    services::CaptureLogSink log;
-    services::ServiceSet serviceSet{.log = &log};
-    services::ScopedServices scopedServices;
-    engine::ComponentRegistry registry;
-    engine::Engine engine;
-    std::vector<std::string> problems;
 };
 
 TEST_F(CharacterAuthoringTest, EveryFieldReadsFromSceneData) {

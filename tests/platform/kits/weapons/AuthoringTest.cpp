@@ -7,7 +7,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/SceneData.h"
 #include "platform/kits/weapons/Bullet.h"
 #include "platform/kits/weapons/Crosshair.h"
 #include "platform/kits/weapons/DamageManager.h"
@@ -17,8 +16,7 @@
 #include "platform/kits/weapons/ShooterAI.h"
 #include "platform/kits/weapons/WeaponController.h"
 #include "platform/kits/weapons/WeaponsComponents.h"
-#include "platform/services/Log.h"
-#include "platform/services/Services.h"
+#include "tests/platform/kits/KitSceneTest.h"
 
 namespace {
 
@@ -44,21 +42,9 @@ constexpr const char* kLevel = R"({"objects": [
         {"type": "ShooterAI", "fields": {"target": "Guns", "targetTag": "Hero", "aimHeight": 0.8,
                                          "turnSpeed": 60, "range": 45, "aimTolerance": 3}}]}]})";
 
-class WeaponsAuthoringTest : public testing::Test {
+class WeaponsAuthoringTest : public kittest::KitSceneTest {
   protected:
-    WeaponsAuthoringTest() : scopedServices(serviceSet) { kits::weapons::RegisterComponents(registry); }
-    // Builds the scene text into the engine; what does not fit is in `problems`.
-    void Build(std::string_view text, const std::string& source) {
-        engine::SceneData::FromText(text, source, problems)
-            ->Instantiate(engine, engine::SceneContext{registry, "/nonexistent"}, problems);
-    }
-
-    services::CaptureLogSink log;
-    services::ServiceSet serviceSet{.log = &log};
-    services::ScopedServices scopedServices;
-    engine::ComponentRegistry registry;
-    engine::Engine engine;
-    std::vector<std::string> problems;
+    WeaponsAuthoringTest() { kits::weapons::RegisterComponents(registry); }
 };
 
 TEST_F(WeaponsAuthoringTest, EveryFieldReadsFromSceneData) {
