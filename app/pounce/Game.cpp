@@ -25,6 +25,8 @@
 #include "platform/input/InputComponents.h"
 #include "platform/kits/ai/AiComponents.h"
 #include "platform/kits/minimap/MinimapComponents.h"
+#include "platform/kits/character/CharacterComponents.h"
+#include "platform/kits/weapons/WeaponsComponents.h"
 #include "platform/media/AnimatorSet.h"
 #include "platform/media/AudioSet.h"
 #include "platform/media/MediaComponents.h"
@@ -63,6 +65,8 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     media::RegisterComponents(registry);
     physics::RegisterComponents(registry);
     navigation::RegisterComponents(registry);
+    kits::character::RegisterComponents(registry);
+    kits::weapons::RegisterComponents(registry);
     render::RegisterComponents(registry);
     ai::RegisterComponents(registry);
     minimap::RegisterComponents(registry);

@@ -144,7 +144,14 @@ class TypeBuilder {
     TypeBuilder& Message(std::string name, void (T::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
         type_.messages.push_back({std::move(name), [method](Component& c, const MessageArg& arg) {
-                                      if (const Arg* value = std::get_if<Arg>(&arg)) {
+                                      if constexpr (std::is_base_of_v<MessageRecord, Arg>) {
+                                          using Held = std::shared_ptr<const MessageRecord>;
+                                          const Held* held = std::get_if<Held>(&arg);
+                                          const Arg* record = held != nullptr
+                                                                  ? dynamic_cast<const Arg*>(held->get())
+                                                                  : nullptr;
+                                          if (record != nullptr) (static_cast<T&>(c).*method)(*record);
+                                      } else if (const Arg* value = std::get_if<Arg>(&arg)) {
                                           (static_cast<T&>(c).*method)(*value);
                                       }
                                   }});

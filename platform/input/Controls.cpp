@@ -27,6 +27,22 @@ float Controls::Zoom() {
     return Input::state().controls().zoom;
 }
 
+bool Controls::SwitchWeapon() {
+    return Input::state().controls().switchWeapon;
+}
+
+bool Controls::Reload() {
+    return Input::state().controls().reload;
+}
+
+bool Controls::Jump() {
+    return Input::state().controls().jump;
+}
+
+bool Controls::Escape() {
+    return Input::state().controls().escape;
+}
+
 std::vector<TouchControl*>& Controls::Enabled() {
     static std::vector<TouchControl*> enabled;
     return enabled;
@@ -54,6 +70,16 @@ void Controls::Update(InputState& state) {
     values.fire = values.fire || (state.GetMouseButton(kLeftButton) && !taken[InputState::kMousePointer]);
     values.run = values.run || state.GetKey(Key::LeftShift) || state.GetKey(Key::RightShift);
     values.zoom = state.mouseScrollDelta().y;
+    // A press counts once, whether a button, a key or the mouse gave it, and a finger resting on
+    // a button does not fire it again.
+    const ControlValues& last = state.controls();
+    values.switchHeld = values.switchHeld || state.GetMouseButton(kRightButton);
+    values.reloadHeld = values.reloadHeld || state.GetKey(Key::R);
+    values.jumpHeld = values.jumpHeld || state.GetKey(Key::Space);
+    values.switchWeapon = values.switchHeld && !last.switchHeld;
+    values.reload = values.reloadHeld && !last.reloadHeld;
+    values.jump = values.jumpHeld && !last.jumpHeld;
+    values.escape = state.GetKeyDown(Key::Escape);
     for (TouchControl* control : Enabled())
         control->Show(values);
     state.SetControls(values);

@@ -7,6 +7,10 @@
 //   Fire()  a Fire button held, or the left mouse button when it is on no control
 //   Run()   a Run button held, or either Shift
 //   Zoom()  the wheel's steps this frame
+//   SwitchWeapon()  a Switch button or the right mouse button pressed this frame
+//   Reload()        a Reload button or R pressed this frame
+//   Jump()          a Jump button or Space pressed this frame
+//   Escape()        the Escape key (a phone's back key) went down this frame
 //
 // Update works them out before each frame from the state the front end filled; it allocates
 // nothing, so a steady frame stays free of allocations.
@@ -26,6 +30,10 @@ class Controls {
     static bool Fire();
     static bool Run();
     static float Zoom();
+    static bool SwitchWeapon();
+    static bool Reload();
+    static bool Jump();
+    static bool Escape();
 
     // Drives every enabled control on `state` and stores the merged values in it.
     static void Update(InputState& state);

@@ -38,6 +38,14 @@ struct ControlValues {
     bool fire = false;
     bool run = false;
     float zoom = 0.0f;  // wheel steps this frame, positive away from the player
+    // Held, so that the frame after can tell the press; what the game reads is the press itself.
+    bool switchHeld = false;
+    bool reloadHeld = false;
+    bool jumpHeld = false;
+    bool switchWeapon = false;  // pressed this frame
+    bool reload = false;        // pressed this frame
+    bool jump = false;          // pressed this frame
+    bool escape = false;        // the Escape (phone: back) key went down this frame
 };
 
 class InputState {

@@ -1,6 +1,7 @@
 #pragma once
 // An on-screen button for a held action: "Fire" (also the left mouse button, when the mouse is
-// on no other control) or "Run" (also either Shift). It is held while a pointer pressed on it
+// on no other control), "Run" (also either Shift), "Switch" (the weapon; also the right mouse
+// button), "Reload" (also R) or "Jump" (also Space). It is held while a pointer pressed on it
 // stays down or its keys or button are held, and says for one frame that it went down or up.
 #include <string>
 
@@ -28,7 +29,7 @@ class TouchButton : public TouchControl {
     void Show(const ControlValues& merged) override;
 
   private:
-    enum class Role { None, Fire, Run };
+    enum class Role { None, Fire, Run, Switch, Reload, Jump };
     // Read each frame, so an action set from code after the button woke counts too.
     Role role() const;
 

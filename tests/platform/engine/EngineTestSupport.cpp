@@ -100,6 +100,9 @@ const engine::ComponentType& Listener::StaticType() {
                                  .Message("Damage", &Listener::Damage)
                                  .Message("Say", &Listener::Say)
                                  .Message("Scale", &Listener::Scale)
+                                 .Message("Killed", &Listener::Killed)
+                                 .Message("Step", &Listener::Step)
+                                 .Message("Report", &Listener::Report)
                                  .Build();
     return type;
 }

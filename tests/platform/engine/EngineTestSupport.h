@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MessageArg.h"
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
 
@@ -72,6 +74,13 @@ class SecondRecorder final : public Recorder {
 };
 
 // Handles messages of every argument kind.
+// A record a message carries whole, and another that no handler takes.
+struct NoteRecord final : engine::MessageRecord {
+    explicit NoteRecord(std::string note) : text(std::move(note)) {}
+    std::string text;
+};
+struct OtherRecord final : engine::MessageRecord {};
+
 class Listener final : public engine::Component {
     POUNCE_COMPONENT(Listener)
   public:
@@ -83,6 +92,11 @@ class Listener final : public engine::Component {
     void Scale(float factor) {
         Record(gameObject().name() + ".Scale(" + std::to_string(factor) + ")", *this);
     }
+    void Killed(engine::Ref<engine::GameObject> killer) {
+        Record(gameObject().name() + ".Killed(" + (killer ? killer->name() : "nobody") + ")", *this);
+    }
+    void Step(engine::Vec3 at) { Record(gameObject().name() + ".Step(" + std::to_string(at.x) + ")", *this); }
+    void Report(const NoteRecord& note) { Record(gameObject().name() + ".Report(" + note.text + ")", *this); }
 };
 
 // Another handler of "Hit" only, labelled "Name#other".

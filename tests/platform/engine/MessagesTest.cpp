@@ -13,7 +13,10 @@ TEST_F(MessagesTest, ReachEveryHandlerWhoseArgumentFits) {
         target.AddComponent<Recorder>();  // handles nothing
         target.AddComponent<Listener>();
         target.AddComponent<OtherListener>();
+        e.CreateGameObject("Shooter");
     });
+    engine::Ref<engine::GameObject> shooter = engine.Find("Shooter");
+    engine::Ref<engine::GameObject> gone;
     struct Case {
         const char* message;
         engine::MessageArg arg;
@@ -30,6 +33,14 @@ TEST_F(MessagesTest, ReachEveryHandlerWhoseArgumentFits) {
         {"Say", 1, {}},
         {"Scale", 0.5f, {"T.Scale(0.500000)"}},
         {"Scale", 1, {}},
+        {"Killed", shooter, {"T.Killed(Shooter)"}},
+        {"Killed", gone, {"T.Killed(nobody)"}},  // an object that is gone still reaches the handler
+        {"Killed", std::string("Shooter"), {}},
+        {"Step", engine::Vec3(2.0f, 0.0f, 0.0f), {"T.Step(2.000000)"}},
+        {"Step", 2.0f, {}},
+        {"Report", std::make_shared<const NoteRecord>("hit"), {"T.Report(hit)"}},
+        {"Report", std::make_shared<const OtherRecord>(), {}},  // a record of another type
+        {"Report", std::shared_ptr<const engine::MessageRecord>(), {}},
         {"NobodyListens", {}, {}},
         {"hit", {}, {}},  // names are exact
     };

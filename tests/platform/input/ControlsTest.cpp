@@ -228,20 +228,75 @@ TEST_F(ControlsTest, AControlLetsGoWhenItIsDisabledOrItsObjectHidden) {
 }
 
 TEST_F(ControlsTest, AButtonForNoActionIsReportedAndGivesNothing) {
-    engine::GameObject& object = engine_.CreateGameObject("Jump");
+    engine::GameObject& object = engine_.CreateGameObject("Dance");
     object.SetActive(false);
     auto& rect = object.AddComponent<ui::RectTransform>();
     rect.anchoredPosition = {0.0f, 300.0f};
-    auto& jump = object.AddComponent<input::TouchButton>();
-    jump.action = "Jump";
+    auto& dance = object.AddComponent<input::TouchButton>();
+    dance.action = "Dance";
     object.SetActive(true);
     EXPECT_EQ(log_.Texts(services::LogLevel::Error),
-              std::vector<std::string>{"TouchButton on 'Jump': action must be Fire or Run, got 'Jump'"});
+              std::vector<std::string>{
+                  "TouchButton on 'Dance': action must be Fire, Run, Switch, Reload or Jump, got 'Dance'"});
     state_.SetFinger(1, {0.0f, 300.0f}, true);
     Frame();
-    EXPECT_TRUE(jump.held());
+    EXPECT_TRUE(dance.held());
     EXPECT_FALSE(Controls::Fire());
     EXPECT_FALSE(Controls::Run());
+    EXPECT_FALSE(Controls::SwitchWeapon() || Controls::Reload() || Controls::Jump());
+}
+
+// Switching, reloading and jumping act once per press: a finger resting on the button, a held
+// key or a held mouse button does not repeat it, and the button and its stand-in do not add up.
+TEST_F(ControlsTest, SwitchReloadAndJumpCountOncePerPressFromTheirButtonOrStandIn) {
+    const struct {
+        const char* action;
+        bool (*pressed)();
+        void (*standIn)(InputState&, bool);
+    } cases[] = {
+        {"Switch", &Controls::SwitchWeapon,
+         [](InputState& s, bool held) { s.SetMouseButton(input::kRightButton, held); }},
+        {"Reload", &Controls::Reload, [](InputState& s, bool held) { s.SetKey(Key::R, held); }},
+        {"Jump", &Controls::Jump, [](InputState& s, bool held) { s.SetKey(Key::Space, held); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        fire_->action = c.action;
+        state_.SetFinger(1, {500.0f, -200.0f}, true);
+        Frame();
+        EXPECT_TRUE(c.pressed());
+        EXPECT_TRUE(fire_->down());
+        EXPECT_FALSE(Controls::Fire());
+        Frame();
+        EXPECT_FALSE(c.pressed()) << "the finger still rests on it";
+        EXPECT_TRUE(fire_->held());
+        c.standIn(state_, true);
+        Frame();
+        EXPECT_FALSE(c.pressed()) << "already held by the finger";
+        state_.SetFinger(1, {500.0f, -200.0f}, false);
+        c.standIn(state_, false);
+        Frame();
+        EXPECT_FALSE(c.pressed());
+        c.standIn(state_, true);
+        Frame();
+        EXPECT_TRUE(c.pressed());
+        EXPECT_TRUE(fire_->down()) << "the button shows its stand-in";
+        Frame();
+        EXPECT_FALSE(c.pressed());
+        c.standIn(state_, false);
+        Frame();
+    }
+}
+
+TEST_F(ControlsTest, EscapeIsReportedInTheFrameItWentDownOnly) {
+    state_.SetKey(Key::Escape, true);
+    Frame();
+    EXPECT_TRUE(Controls::Escape());
+    Frame();
+    EXPECT_FALSE(Controls::Escape());
+    state_.SetKey(Key::Escape, false);
+    Frame();
+    EXPECT_FALSE(Controls::Escape());
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// A shot in flight, on a copy of the gun's bullet template. Each physics step it flies on and
+// casts the stretch it covers, so nothing fast slips through a thin wall; what it meets first
+// (the shooter's own colliders aside) takes its damage through the DamageManager there, and the
+// bullet stops on the spot, so trigger volumes on it (the game's own bullet damage) meet the
+// target too, and goes `hitLinger` seconds later. Unspent, it goes after `lifeTime`.
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace physics {
+class Collider;
+}
+
+namespace kits::weapons {
+
+class Bullet final : public engine::Component {
+    POUNCE_COMPONENT(Bullet)
+
+  public:
+    float speed = 80.0f;  // m/s
+    float lifeTime = 2.0f;
+    float hitLinger = 0.06f;
+    int damage = 10;
+
+    // Sent off by a gun: from where it stands along `direction`, on behalf of `shooter`.
+    void Launch(const engine::Vec3& direction, engine::GameObject* shooter);
+
+    bool hit() const { return hit_; }
+    engine::GameObject* shooter() const { return shooter_.Get(); }
+
+    void Start() override;
+    void FixedUpdate() override;
+
+  private:
+    bool IsShooters(const physics::Collider& collider) const;
+
+    engine::Vec3 direction_{0.0f, 0.0f, 1.0f};
+    engine::Ref<engine::GameObject> shooter_;
+    bool hit_ = false;
+};
+
+}  // namespace kits::weapons
