@@ -39,4 +39,23 @@ Mat4 ComposeTrs(const Vec3& position, const Quat& rotation, const Vec3& scale) {
     return glm::scale(m, scale);
 }
 
+Quat LookRotation(const Vec3& forward, const Vec3& up) {
+    const float length = glm::length(forward);
+    if (length < 1e-6f) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const Vec3 z = forward / length;
+    Vec3 x = glm::cross(up, z);
+    // Looking straight along `up`: any right-hand axis will do, so take the world's.
+    if (glm::length(x) < 1e-6f) x = glm::cross(Vec3(0.0f, 0.0f, z.y > 0.0f ? -1.0f : 1.0f), z);
+    x = glm::normalize(x);
+    const Vec3 y = glm::cross(z, x);
+    return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
+    const Vec3 way = target - current;
+    const float length = glm::length(way);
+    if (length <= maxDistance || length < 1e-9f) return target;
+    return current + way / length * maxDistance;
+}
+
 }  // namespace engine

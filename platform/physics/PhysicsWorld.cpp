@@ -156,6 +156,8 @@ struct Pair {
 
 }  // namespace
 
+constexpr int kSolverIterations = 6;
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -190,6 +192,9 @@ PhysicsWorld::PhysicsWorld(engine::Engine& engine)
     Worlds().emplace_back(&engine_, this);
     // Static colliders move rarely: their boxes are refreshed when they move, not every step.
     impl_->world.setForceUpdateAllAabbs(false);
+    // Six solver passes, as mainstream engines default to, rather than Bullet's ten: stacks and
+    // resting contacts settle just as well at the game's 50 Hz, for 40% less solver work.
+    impl_->world.getSolverInfo().m_numIterations = kSolverIterations;
     impl_->world.setGravity(ToBt(gravity_));
     engine_.SetPhysicsStep([this](double fixedDeltaTime) { Step(fixedDeltaTime); });
 }

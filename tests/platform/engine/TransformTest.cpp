@@ -161,5 +161,29 @@ TEST_F(TransformTest, SetRotationUnderARotatedParent) {
     ExpectSameRotation(child.rotation(), engine::QuatFromEuler({0, 45, 0}));
 }
 
+// A look rotation points forward where asked and keeps its right axis level, straight up included.
+TEST(LookRotationTest, ForwardIsTheDirectionAndRightStaysLevel) {
+    const struct {
+        Vec3 direction;
+        Vec3 right;
+    } cases[] = {
+        {{0, 0, 1}, {1, 0, 0}}, {{1, 0, 0}, {0, 0, -1}}, {{0, 0, -3}, {-1, 0, 0}},
+        {{0, 1, 0}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const Quat rotation = engine::LookRotation(c.direction);
+        ExpectNear(rotation * Vec3(0, 0, 1), glm::normalize(c.direction), "forward");
+        ExpectNear(rotation * Vec3(1, 0, 0), c.right, "right");
+    }
+    EXPECT_EQ(engine::LookRotation(Vec3(0.0f)), Quat(1, 0, 0, 0));
+}
+
+TEST(MoveTowardsTest, StepsByAtMostTheDistanceAndNeverPast) {
+    ExpectNear(engine::MoveTowards({0, 0, 0}, {10, 0, 0}, 3), {3, 0, 0}, "a step");
+    ExpectNear(engine::MoveTowards({0, 0, 0}, {2, 0, 0}, 3), {2, 0, 0}, "reaching it");
+    ExpectNear(engine::MoveTowards({1, 1, 1}, {1, 1, 1}, 3), {1, 1, 1}, "already there");
+    ExpectNear(engine::MoveTowards({0, 0, 0}, {0, 4, 3}, 1), {0, 0.8f, 0.6f}, "diagonal");
+}
+
 }  // namespace
 }  // namespace enginetest
