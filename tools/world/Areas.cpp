@@ -259,14 +259,14 @@ Area Docks() {
         const float edge = Edge(noise, x, z);
         const float quay = 0.04f * noise.Value(x / 5.0f, z / 5.0f);
         const float sea = -5.5f + 0.8f * noise.Fractal(x / 15.0f, z / 15.0f, 2);
-        const float ground = z < kQuayEdge ? quay : sea;
-        // Land sides: a concrete wall; the sea side: a rock breakwater rising out of the water.
-        const float wall =
-            z < kQuayEdge + 8.0f ? 7.0f * Smooth(60.0f, 64.0f, std::max(std::abs(x), -z)) : 0.0f;
+        // The sea side: a rock breakwater rising out of the water; the land sides: a concrete wall,
+        // carried on past the quay's edge to meet the breakwater.
         const float breakwater =
             (2.5f + 7.0f * Smooth(0.0f, 10.0f, edge - 66.0f)) * Smooth(62.0f, 68.0f, edge);
-        const float shore = z >= kQuayEdge ? std::max(breakwater - 5.5f, ground) : ground;
-        return std::max(wall, std::max(shore, ground));
+        float h = z < kQuayEdge ? quay : std::max(sea, breakwater - 5.5f);
+        const float wall = 7.0f * Smooth(60.0f, 64.0f, std::max(std::abs(x), -z));
+        if (z < kQuayEdge + 8.0f && wall > 0.0f) h = std::max(h, wall);
+        return h;
     };
     area.paint = [=](float x, float z, float h, const Vec3& n) {
         const Vec4 concrete = Srgb(158, 158, 152);
@@ -293,7 +293,7 @@ Area Docks() {
                          iron);
         }
         // Painted bays for the containers: two rows of outlines, 6.5 m by 3 m.
-        const float line = 0.15f;
+        const float line = 0.25f;
         for (int row = 0; row < 2; ++row) {
             for (int bay = -4; bay <= 4; ++bay) {
                 if (bay == 0) continue;  // the way through to the quay
@@ -340,7 +340,9 @@ Area Canyon() {
         const int band = static_cast<int>(std::floor(h / 2.0f + 0.4f * noise.Value(x / 12.0f, z / 12.0f)));
         const Vec4 wall = bands[((band % 4) + 4) % 4];
         const Vec4 floor = Srgb(198, 138, 92);
-        const Vec4 c = Mix(floor, wall, std::max(Smooth(0.9f, 0.75f, n.y), Smooth(1.5f, 2.5f, h)));
+        Vec4 c = Mix(floor, wall, std::max(Smooth(0.9f, 0.75f, n.y), Smooth(1.5f, 2.5f, h)));
+        // The tops of the walls, flat and sun-bleached: one colour, not the strata cut across.
+        c = Mix(c, Srgb(206, 128, 82), Smooth(31.0f, 33.0f, h) * Smooth(0.9f, 0.97f, n.y));
         return Mottle(c, noise, x, z, 0.07f);
     };
     static const MeshBuilder boulders[] = {Rock(0, Srgb(170, 86, 56)), Rock(1, Srgb(150, 76, 50))};
@@ -363,7 +365,7 @@ Area Swamp() {
     area.height = [=](float x, float z) {
         const float edge = Edge(noise, x, z);
         const float ground = 0.6f * noise.Fractal(x / 20.0f, z / 20.0f, 3) * Calm(x, z);
-        const float pools = -1.8f * Smooth(0.15f, 0.4f, noise.Fractal(x / 22.0f + 5.0f, z / 22.0f, 3)) *
+        const float pools = -1.8f * Smooth(0.02f, 0.25f, noise.Fractal(x / 22.0f + 5.0f, z / 22.0f, 3)) *
                             Calm(x, z, 12.0f, 24.0f) * (1.0f - Smooth(52.0f, 58.0f, edge));
         const float rim =
             15.0f * Smooth(54.0f, 76.0f, edge) * (0.7f + 0.4f * noise.Fractal(x / 18.0f, z / 18.0f, 2));
@@ -371,7 +373,7 @@ Area Swamp() {
     };
     area.paint = [=](float x, float z, float h, const Vec3& n) {
         const Vec4 moss = Mix(Srgb(52, 88, 38), Srgb(40, 72, 34), Smooth(0.0f, 10.0f, h));
-        const Vec4 mud = Srgb(86, 68, 44);
+        const Vec4 mud = Srgb(104, 80, 50);
         const Vec4 deep = Srgb(58, 46, 32);
         Vec4 c = Mix(moss, mud, Smooth(0.2f, kSwampWater, h));
         c = Mix(c, deep, Smooth(kSwampWater, -1.2f, h));
@@ -379,7 +381,7 @@ Area Swamp() {
         return Mottle(c, noise, x, z, 0.1f);
     };
     area.waterLevel = kSwampWater;
-    area.waterColor = Srgb(66, 84, 48, 0.82f);
+    area.waterColor = Srgb(88, 110, 84, 0.85f);
     static const MeshBuilder trees[] = {BroadleafTree(18), BroadleafTree(19)};
     static const MeshBuilder dead = DeadTree(20);
     static const MeshBuilder bush = Bush(21);
@@ -421,7 +423,11 @@ Area Yard() {
         const Vec4 asphalt = Srgb(88, 90, 92);
         const Vec4 rust = Srgb(142, 92, 62);
         const Vec4 rubble = Srgb(164, 152, 136);
-        Vec4 c = Mix(concrete, asphalt, Smooth(0.2f, 0.35f, noise.Fractal(x / 30.0f, z / 30.0f, 2)));
+        // Two asphalt roads cross the yard, with a white line down the middle of each.
+        const float lane = std::min(std::abs(x - 4.0f), std::abs(z + 6.0f));
+        const float inside = std::max(std::abs(x), std::abs(z)) < 60.0f ? 1.0f : 0.0f;
+        Vec4 c = Mix(asphalt, concrete, std::max(Smooth(5.0f, 6.0f, lane), 1.0f - inside));
+        c = Mix(c, Srgb(236, 236, 230), (1.0f - Smooth(0.3f, 0.6f, lane)) * inside);
         c = Mix(c, rust, 0.7f * Smooth(0.45f, 0.6f, noise.Fractal(x / 9.0f + 20.0f, z / 9.0f, 2)));
         c = Mix(c, rubble,
                 Smooth(0.2f, 0.6f, h) * (std::max(std::abs(x), std::abs(z)) < 58.0f ? 1.0f : 0.0f));
@@ -431,7 +437,7 @@ Area Yard() {
     };
     static const MeshBuilder chunks[] = {Rock(0, Srgb(140, 138, 132)), Rock(1, Srgb(120, 116, 110))};
     area.scenery = [=](const Heightfield& field, MeshBuilder& out) {
-        Scatter(field, out, 801, 6.0f, [=](float x, float z, float h, float pick) -> const MeshBuilder* {
+        Scatter(field, out, 801, 4.5f, [=](float x, float z, float h, float pick) -> const MeshBuilder* {
             if (std::max(std::abs(x), std::abs(z)) > 58.0f || h < 0.4f || pick < 0.3f) return nullptr;
             return &chunks[pick < 0.65f ? 0 : 1];
         });
@@ -439,11 +445,27 @@ Area Yard() {
     return area;
 }
 
+// A sheet of 10 m squares rather than one huge quad: lighting and fog are worked out per corner,
+// and the corners' colours ripple a little.
 render::Mesh WaterSheet(const Area& area) {
+    const Noise noise(900);
     const float half = Heightfield::kHalfSize;
+    const float cell = 10.0f;
     MeshBuilder water;
-    water.Quad(At({0, *area.waterLevel, 0}), {-half, 0, area.waterFrom}, {-half, 0, half}, {half, 0, half},
-               {half, 0, area.waterFrom}, area.waterColor);
+    auto tint = [&](float x, float z) {
+        const float f = 1.0f + 0.08f * noise.Value(x / 13.0f, z / 13.0f);
+        return Vec4(area.waterColor.r * f, area.waterColor.g * f, area.waterColor.b * f, area.waterColor.a);
+    };
+    for (float z0 = area.waterFrom; z0 < half - 1e-3f; z0 += cell) {
+        const float z1 = std::min(z0 + cell, half);
+        for (float x0 = -half; x0 < half - 1e-3f; x0 += cell) {
+            const float x1 = x0 + cell;
+            const Vec3 a(x0, *area.waterLevel, z0), b(x0, *area.waterLevel, z1);
+            const Vec3 c(x1, *area.waterLevel, z1), d(x1, *area.waterLevel, z0);
+            water.Triangle(Mat4(1.0f), a, b, c, tint(x0, z0), tint(x0, z1), tint(x1, z1));
+            water.Triangle(Mat4(1.0f), a, c, d, tint(x0, z0), tint(x1, z1), tint(x1, z0));
+        }
+    }
     return water.Build("Water");
 }
 

@@ -87,7 +87,7 @@ MeshBuilder Rifle(float& muzzle) {
     gun.Box(Mat4(1.0f), {0, 0.06f, 0.12f}, {0.09f, 0.12f, 0.44f}, kGunmetal);
     gun.CylinderZ(At({0, 0.07f, 0.34f}), 0.028f, 0.5f, 8, kSteel);
     gun.Box(Mat4(1.0f), {0, 0.06f, 0.42f}, {0.075f, 0.08f, 0.2f}, wood);
-    gun.TaperedBox(At({0, 0.02f, -0.26f}, {8, 0, 0}), Vec3(0), {0.08f, 0.16f, 0.36f}, {0.07f, 0.36f}, wood);
+    gun.TaperedBox(At({0, 0.04f, -0.26f}, {6, 0, 0}), Vec3(0), {0.07f, 0.12f, 0.36f}, {0.06f, 0.36f}, wood);
     gun.Box(At({0, 0, -0.02f}, {-15, 0, 0}), {0, -0.07f, 0}, {0.065f, 0.16f, 0.08f}, kGrip);
     gun.Box(At({0, 0, 0.16f}, {12, 0, 0}), {0, -0.1f, 0}, {0.05f, 0.2f, 0.09f}, kGunmetal);
     // A scope on the receiver, with the accent on its lens caps.

@@ -60,12 +60,19 @@ void MeshBuilder::Emit(const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& 
 }
 
 void MeshBuilder::Triangle(const Mat4& place, Vec3 a, Vec3 b, Vec3 c, const Vec4& color) {
+    Triangle(place, a, b, c, color, color, color);
+}
+
+void MeshBuilder::Triangle(const Mat4& place, Vec3 a, Vec3 b, Vec3 c, Vec4 ca, Vec4 cb, Vec4 cc) {
     a = Apply(place, a);
     b = Apply(place, b);
     c = Apply(place, c);
     // A mirroring placement turns the winding round; keep the face's front where it was.
-    if (glm::determinant(Mat4(place)) < 0.0f) std::swap(b, c);
-    Emit(a, b, c, color, color, color);
+    if (glm::determinant(Mat4(place)) < 0.0f) {
+        std::swap(b, c);
+        std::swap(cb, cc);
+    }
+    Emit(a, b, c, ca, cb, cc);
 }
 
 void MeshBuilder::Quad(const Mat4& place, Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec4& color) {
@@ -88,8 +95,11 @@ void MeshBuilder::TwoSidedTriangle(const Mat4& place, Vec3 a, Vec3 b, Vec3 c, co
     a = Apply(place, a);
     b = Apply(place, b);
     c = Apply(place, c);
-    Emit(a, b, c, ca, cb, cc);
-    Emit(a, c, b, ca, cc, cb);
+    // The two faces stand a hair apart, so neither shows through the other in a depth test.
+    const Vec3 cross = glm::cross(b - a, c - a);
+    const Vec3 apart = glm::length(cross) > 0.0f ? glm::normalize(cross) * 0.0015f : Vec3(0.0f);
+    Emit(a + apart, b + apart, c + apart, ca, cb, cc);
+    Emit(a - apart, c - apart, b - apart, ca, cc, cb);
 }
 
 void MeshBuilder::SolidTriangle(const Mat4& place, const Vec3& inside, Vec3 a, Vec3 b, Vec3 c,

@@ -27,6 +27,8 @@ class MeshBuilder {
   public:
     // One face, counter-clockwise seen from its front.
     void Triangle(const Mat4& place, Vec3 a, Vec3 b, Vec3 c, const Vec4& color);
+    // The same with a colour (and alpha) per corner, blended across the face.
+    void Triangle(const Mat4& place, Vec3 a, Vec3 b, Vec3 c, Vec4 ca, Vec4 cb, Vec4 cc);
     void Quad(const Mat4& place, Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec4& color);
     // A quad seen from both sides (leaves, blades, flames): two faces back to back.
     void TwoSidedQuad(const Mat4& place, Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec4& color);

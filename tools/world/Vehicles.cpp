@@ -79,7 +79,7 @@ void AddPickup(Catalogue& catalogue) {
     cab.TaperedBox(toFront, {0, 1.45f, split + 0.75f}, {width - 0.1f, 0.6f, 1.5f}, {width - 0.25f, 1.1f},
                    kGlass);
     cab.Box(toFront, {0, 1.77f, split + 0.7f}, {width - 0.22f, 0.05f, 1.12f}, paint);
-    cab.Box(toFront, {0, 0.8f, front - 0.02f}, {1.0f, 0.3f, 0.04f}, kTrim);
+    cab.Box(toFront, {0, 0.8f, front + 0.01f}, {1.0f, 0.3f, 0.04f}, kTrim);
     for (float side : {-1.0f, 1.0f}) {
         cab.Box(toFront, {side * (width * 0.5f - 0.25f), 0.95f, front + 0.01f}, {0.3f, 0.16f, 0.04f}, kLamp);
     }
