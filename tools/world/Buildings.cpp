@@ -113,7 +113,7 @@ MeshBuilder Hut() {
     // On short stilts, as a hut by the water would be; the floor meets the door's sill.
     for (float x : {-1.8f, 1.8f}) {
         for (float z : {-1.6f, 1.6f})
-            hut.Box(Mat4(1.0f), {x, -0.2f, z}, {0.2f, 0.6f, 0.2f}, dark);
+            hut.Box(Mat4(1.0f), {x, -0.1f, z}, {0.2f, 0.4f, 0.2f}, dark);
     }
     hut.Box(Mat4(1.0f), {0, 0.05f, 0}, {length, 0.1f, width}, dark);
     WallWithOpenings(hut, At({0, 0, width * 0.5f - t * 0.5f}), length, height, t,
