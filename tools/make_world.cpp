@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     world::AddEffects(catalogue);
 
     std::printf(
-        "| file | nodes | meshes | triangles | size x × y × z (m) | bytes |\n|---|---|---|---|---|---|\n");
+        "| file | nodes | meshes (triangles) | triangles | size x × y × z (m) | bytes "
+        "|\n|---|---|---|---|---|---|\n");
     for (const auto& entry : catalogue) {
         const assets::Model& model = entry.model.model();
         const fs::path path = folder / entry.path;
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
         for (const auto& node : model.nodes)
             nodes += (nodes.empty() ? "" : ", ") + node.name;
         for (const auto& mesh : model.meshes) {
-            meshes += (meshes.empty() ? "" : ", ") + mesh.name;
+            meshes +=
+                (meshes.empty() ? "" : ", ") + mesh.name + " " + std::to_string(mesh.indices.size() / 3);
             triangles += mesh.indices.size() / 3;
         }
         world::Vec3 low, high;

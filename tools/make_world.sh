@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset default >/dev/null
-cmake --build --preset default -j 4 --target pounce-make-world
+cmake --build --preset default -j 4 --target pounce-make-world >/dev/null
 rm -f content/models/map/*.glb content/models/props/*.glb content/models/fx/*.glb
 ./build/default/pounce-make-world content/models

@@ -110,6 +110,7 @@ MeshBuilder Hut() {
     const Vec4 dark = Srgb(96, 68, 44);
     const WallStyle walls{planks, dark, Srgb(60, 70, 76)};
     const float length = 4.0f, width = 3.6f, height = 2.6f, t = 0.15f;
+    const float doorX = -0.6f;
     // On short stilts, as a hut by the water would be; the floor meets the door's sill.
     for (float x : {-1.8f, 1.8f}) {
         for (float z : {-1.6f, 1.6f})
@@ -117,20 +118,30 @@ MeshBuilder Hut() {
     }
     hut.Box(Mat4(1.0f), {0, 0.05f, 0}, {length, 0.1f, width}, dark);
     WallWithOpenings(hut, At({0, 0, width * 0.5f - t * 0.5f}), length, height, t,
-                     {{-0.6f, 0.0f, kDoorWidth, kDoorHeight, false}, {1.1f, 1.0f, 0.8f, 0.7f, true}}, walls);
+                     {{doorX, 0.0f, kDoorWidth, kDoorHeight, false}, {1.1f, 1.0f, 0.8f, 0.7f, true}}, walls);
     WallWithOpenings(hut, At({0, 0, -width * 0.5f + t * 0.5f}, {0, 180, 0}), length, height - 0.5f, t, {},
                      walls);
     for (float side : {-1.0f, 1.0f}) {
         WallWithOpenings(hut, At({side * (length * 0.5f - t * 0.5f), 0, 0}, {0, side * 90.0f, 0}),
-                         width - 2 * t, height - 0.25f, t, {{0.0f, 1.0f, 0.8f, 0.7f, true}}, walls);
+                         width - 2 * t, height - 0.5f, t, {{0.0f, 1.0f, 0.8f, 0.7f, true}}, walls);
+        // The wedge between the side wall and the sloping roof.
+        // Made for the +X side; the -X one is its mirror image.
+        const Mat4 mirror = At(Vec3(0), Vec3(0), {side, 1.0f, 1.0f});
+        const float x0 = length * 0.5f - t, x1 = length * 0.5f;
+        const float low = height - 0.5f, z0 = -width * 0.5f + t, z1 = width * 0.5f - t;
+        const float high = low + 0.5f * (z1 - z0) / width;
+        hut.Triangle(mirror, {x1, low, z0}, {x1, high, z1}, {x1, low, z1}, planks);
+        hut.Triangle(mirror, {x0, low, z0}, {x0, low, z1}, {x0, high, z1}, planks);
+        hut.Quad(mirror, {x0, low, z0}, {x0, high, z1}, {x1, high, z1}, {x1, low, z0}, planks);
     }
     // Plank stripes on the front, so it reads as boarded.
     for (int i = 0; i < 6; ++i) {
-        hut.Box(Mat4(1.0f), {-1.95f + static_cast<float>(i) * 0.78f, height * 0.5f, width * 0.5f + 0.005f},
-                {0.04f, height, 0.02f}, dark);
+        const float x = -1.95f + static_cast<float>(i) * 0.78f;
+        if (std::abs(x - doorX) < kDoorWidth * 0.5f + 0.05f) continue;  // the doorway stays clear
+        hut.Box(Mat4(1.0f), {x, height * 0.5f, width * 0.5f + 0.005f}, {0.04f, height, 0.02f}, dark);
     }
     // A lean-to roof, high at the front.
-    hut.Box(At({0, height - 0.05f, 0}, {-8.0f, 0, 0}), Vec3(0), {length + 0.6f, 0.12f, width + 0.8f},
+    hut.Box(At({0, height - 0.19f, 0}, {-glm::degrees(std::atan(0.5f / width)), 0, 0}), Vec3(0), {length + 0.6f, 0.12f, width + 0.8f},
             Srgb(92, 100, 84));
     return hut;
 }
