@@ -141,8 +141,8 @@ MeshBuilder Hut() {
         hut.Box(Mat4(1.0f), {x, height * 0.5f, width * 0.5f + 0.005f}, {0.04f, height, 0.02f}, dark);
     }
     // A lean-to roof, high at the front.
-    hut.Box(At({0, height - 0.19f, 0}, {-glm::degrees(std::atan(0.5f / width)), 0, 0}), Vec3(0), {length + 0.6f, 0.12f, width + 0.8f},
-            Srgb(92, 100, 84));
+    hut.Box(At({0, height - 0.19f, 0}, {-glm::degrees(std::atan(0.5f / width)), 0, 0}), Vec3(0),
+            {length + 0.6f, 0.12f, width + 0.8f}, Srgb(92, 100, 84));
     return hut;
 }
 
@@ -271,6 +271,23 @@ MeshBuilder StoneWall() {
     return wall;
 }
 
+// A precast panel for the yard and the docks: 4 m long, 2.4 m high, with its seams and a stained foot.
+MeshBuilder ConcreteWall() {
+    MeshBuilder wall;
+    const float length = 4.0f, height = 2.4f, thickness = 0.35f;
+    wall.Box(Mat4(1.0f), {0, height * 0.5f, 0}, {length, height, thickness}, Srgb(168, 166, 160));
+    for (float z : {-1.0f, 1.0f}) {
+        const float face = z * (thickness * 0.5f + 0.005f);
+        wall.Box(Mat4(1.0f), {0, 0.2f, face}, {length, 0.4f, 0.01f}, Srgb(120, 116, 108));
+        wall.Box(Mat4(1.0f), {0, height * 0.5f, face}, {0.05f, height, 0.012f}, Srgb(110, 110, 106));
+        for (float x : {-1.0f, 1.0f}) {
+            wall.Box(Mat4(1.0f), {x * 1.2f, 1.0f, face}, {0.08f, 1.2f, 0.012f}, Srgb(146, 110, 84));
+        }
+    }
+    wall.Box(Mat4(1.0f), {0, height + 0.05f, 0}, {length, 0.1f, thickness + 0.08f}, Srgb(140, 138, 132));
+    return wall;
+}
+
 // The door's frame fills the opening; its leaf hangs from the hinge at +X, so turning the `Leaf`
 // node about Y swings it open.
 void AddDoor(Catalogue& catalogue) {
@@ -317,6 +334,7 @@ void AddBuildings(Catalogue& catalogue) {
     };
     add("fence", "Fence", Fence());
     add("wall_stone", "WallStone", StoneWall());
+    add("wall_concrete", "WallConcrete", ConcreteWall());
     add("house_cottage", "HouseCottage",
         House({6.0f,
                5.0f,

@@ -111,6 +111,7 @@ const std::vector<Expected>& Models() {
         {"props/grass_tuft.glb", {"GrassTuft"}, {"GrassTuft"}, {0.2f, 0.3f, 0.2f}, {1, 1, 1}, true},
         {"props/fence.glb", {"Fence"}, {"Fence"}, {2.5f, 0.8f, 0.05f}, {3.5f, 1.5f, 0.3f}, true},
         {"props/wall_stone.glb", {"WallStone"}, {"WallStone"}, {3.5f, 1, 0.4f}, {4.5f, 2, 1}, true},
+        {"props/wall_concrete.glb", {"WallConcrete"}, {"WallConcrete"}, {3.5f, 2, 0.3f}, {4.5f, 3, 1}, true},
         {"props/house_cottage.glb", {"HouseCottage"}, {"HouseCottage"}, {5, 3.5f, 4}, {8, 6, 7}, true},
         {"props/house_large.glb", {"HouseLarge"}, {"HouseLarge"}, {8, 5, 6}, {11, 9, 9}, true},
         {"props/house_hut.glb", {"HouseHut"}, {"HouseHut"}, {3.5f, 2.5f, 3.5f}, {6, 4.5f, 6}, true},
