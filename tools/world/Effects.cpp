@@ -74,8 +74,11 @@ MeshBuilder Pistol(float& muzzle) {
     gun.Box(Mat4(1.0f), {0, 0.105f, 0.09f}, {0.05f, 0.02f, 0.3f}, kSteel);
     gun.CylinderZ(At({0, 0.06f, 0.27f}), 0.022f, 0.05f, 8, kSteel);
     gun.Box(At({0, 0, -0.03f}, {-15, 0, 0}), {0, -0.08f, 0}, {0.07f, 0.18f, 0.09f}, kGrip);
-    gun.Box(Mat4(1.0f), {0, -0.025f, 0.08f}, {0.025f, 0.015f, 0.1f}, kGunmetal);
-    gun.Box(Mat4(1.0f), {0, -0.06f, 0.125f}, {0.025f, 0.07f, 0.015f}, kGunmetal);
+    // The frame under the slide carries the trigger and its guard.
+    gun.Box(Mat4(1.0f), {0, -0.01f, 0.07f}, {0.07f, 0.04f, 0.3f}, kGunmetal);
+    gun.Box(Mat4(1.0f), {0, -0.075f, 0.08f}, {0.025f, 0.015f, 0.1f}, kGunmetal);
+    gun.Box(Mat4(1.0f), {0, -0.05f, 0.125f}, {0.025f, 0.05f, 0.015f}, kGunmetal);
+    gun.Box(Mat4(1.0f), {0, -0.045f, 0.07f}, {0.015f, 0.04f, 0.015f}, kSteel);
     gun.Box(Mat4(1.0f), {0, 0.12f, 0.25f}, {0.015f, 0.02f, 0.02f}, kAccent);
     muzzle = 0.32f;
     return gun;

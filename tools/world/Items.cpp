@@ -127,7 +127,6 @@ MeshBuilder HealthPack() {
     const Vec4 white = Srgb(248, 248, 248);
     const Vec4 red = Srgb(230, 36, 36);
     pack.Box(Mat4(1.0f), {0, 0.2f, 0}, {0.6f, 0.4f, 0.45f}, white);
-    pack.Box(Mat4(1.0f), {0, 0.42f, 0}, {0.2f, 0.1f, 0.08f}, Srgb(90, 90, 90));
     // The cross on the front, back and top.
     for (float z : {-1.0f, 1.0f}) {
         pack.Box(Mat4(1.0f), {0, 0.2f, z * 0.23f}, {0.3f, 0.09f, 0.02f}, red);
