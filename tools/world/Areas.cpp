@@ -322,9 +322,12 @@ Area Canyon() {
         // The gorge winds along Z; its walls close in at both ends.
         const float across = std::abs(x - 10.0f * std::sin(z / 28.0f) * Calm(x, z, 0.0f, 30.0f));
         float h = 0.9f * noise.Fractal(x / 25.0f, z / 25.0f, 3) * Calm(x, z);
+        // Reaching the top a little early leaves a flat table above the walls.
         const float wall =
-            34.0f * std::max(Smooth(40.0f, 58.0f, across + 6.0f * noise.Fractal(z / 14.0f, x / 14.0f, 2)),
-                             Smooth(56.0f, 72.0f, edge));
+            34.0f *
+            std::min(1.0f, 1.15f * std::max(Smooth(46.0f, 62.0f,
+                                                   across + 6.0f * noise.Fractal(z / 14.0f, x / 14.0f, 2)),
+                                            Smooth(56.0f, 72.0f, edge)));
         for (const Pillar& p : pillars) {
             const float d = std::hypot(x - p.x, z - p.z);
             h = std::max(h, p.height * (1.0f - Smooth(p.radius - 1.0f, p.radius + 1.5f, d)));
@@ -342,7 +345,7 @@ Area Canyon() {
         const Vec4 floor = Srgb(198, 138, 92);
         Vec4 c = Mix(floor, wall, std::max(Smooth(0.9f, 0.75f, n.y), Smooth(1.5f, 2.5f, h)));
         // The tops of the walls, flat and sun-bleached: one colour, not the strata cut across.
-        c = Mix(c, Srgb(206, 128, 82), Smooth(31.0f, 33.0f, h) * Smooth(0.9f, 0.97f, n.y));
+        c = Mix(c, Srgb(206, 128, 82), Smooth(29.0f, 31.0f, h) * Smooth(0.9f, 0.97f, n.y));
         return Mottle(c, noise, x, z, 0.07f);
     };
     static const MeshBuilder boulders[] = {Rock(0, Srgb(170, 86, 56)), Rock(1, Srgb(150, 76, 50))};

@@ -55,7 +55,7 @@ MeshBuilder ImpactPuff() {
                           {-0.04f, 0.1f, 0.11f}};
     const float radii[] = {0.16f, 0.11f, 0.12f, 0.09f, 0.1f};
     for (int i = 0; i < 5; ++i) {
-        puff.Ball(At(lumps[i]), radii[i], 0, 0.2f, 40u + static_cast<uint32_t>(i),
+        puff.Ball(At(lumps[i]), radii[i], 1, 0.08f, 40u + static_cast<uint32_t>(i),
                   dust * Vec4(1.0f - 0.06f * static_cast<float>(i), 1.0f - 0.06f * static_cast<float>(i),
                               1.0f - 0.06f * static_cast<float>(i), 1.0f));
     }
