@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/world/Noise.h"
+#include "tools/world/Textures.h"
 
 namespace world {
 
@@ -305,7 +306,8 @@ void AddDoor(Catalogue& catalogue) {
     }
     frame.Box(Mat4(1.0f), {0, kDoorHeight - f * 0.5f, 0}, {kDoorWidth - 2 * f, f, depth}, frameColor);
     const int door = model.Node("Door", -1);
-    model.Attach(door, frame.Build("Frame"), model.Material("Painted"));
+    const int planks = model.TexturedMaterial("Planks", Planks());
+    model.Attach(door, frame.Build("Frame", 0.6f), planks);
 
     MeshBuilder leaf;
     leaf.Box(Mat4(1.0f), {-leafWidth * 0.5f, leafHeight * 0.5f + 0.01f, 0}, {leafWidth, leafHeight, 0.05f},
@@ -320,7 +322,7 @@ void AddDoor(Catalogue& catalogue) {
         leaf.Ball(At({-leafWidth + 0.1f, 1.0f, z * 0.06f}), 0.04f, 0, 0.0f, 1, brass);
     }
     const int hinge = model.Node("Leaf", door, {kDoorWidth * 0.5f - f, 0, 0});
-    model.Attach(hinge, leaf.Build("Leaf"), model.Material("Painted"));
+    model.Attach(hinge, leaf.Build("Leaf", 0.6f), planks);
     catalogue.push_back(std::move(entry));
 }
 
@@ -332,7 +334,9 @@ void AddBuildings(Catalogue& catalogue) {
         entry.model.Single(root, mesh, "Painted");
         catalogue.push_back(std::move(entry));
     };
-    add("fence", "Fence", Fence());
+    CatalogueEntry fence{"props/fence.glb", {}};
+    fence.model.SingleTextured("Fence", Fence(), "Planks", Planks(), 0.6f);
+    catalogue.push_back(std::move(fence));
     add("wall_stone", "WallStone", StoneWall());
     add("wall_concrete", "WallConcrete", ConcreteWall());
     add("house_cottage", "HouseCottage",

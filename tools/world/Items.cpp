@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "tools/world/Textures.h"
+
 namespace world {
 
 namespace {
@@ -173,7 +175,9 @@ void AddItems(Catalogue& catalogue) {
         entry.model.Single(root, mesh, "Painted");
         catalogue.push_back(std::move(entry));
     };
-    add("crate_wood", "CrateWood", WoodenCrate());
+    CatalogueEntry crate{"props/crate_wood.glb", {}};
+    crate.model.SingleTextured("CrateWood", WoodenCrate(), "Planks", Planks(), 0.6f);
+    catalogue.push_back(std::move(crate));
     add("crate_metal", "CrateMetal", MetalCrate());
     add("barrel_red", "BarrelRed", Barrel(Srgb(200, 52, 40)));
     add("barrel_blue", "BarrelBlue", Barrel(Srgb(44, 96, 180)));

@@ -229,9 +229,24 @@ void MeshBuilder::Add(const Mat4& place, const MeshBuilder& other) {
     }
 }
 
-render::Mesh MeshBuilder::Build(const std::string& name) const {
+render::Mesh MeshBuilder::Build(const std::string& name, float tile) const {
     render::Mesh mesh = mesh_;
     mesh.name = name;
+    if (tile > 0.0f) {
+        mesh.uvs.reserve(mesh.positions.size());
+        for (size_t v = 0; v < mesh.positions.size(); ++v) {
+            const Vec3 p = mesh.positions[v] / tile;
+            const Vec3 n = glm::abs(mesh.normals[v]);
+            // Boards run along the face's horizontal, so v follows the height on the walls.
+            if (n.y >= n.x && n.y >= n.z) {
+                mesh.uvs.emplace_back(p.x, p.z);
+            } else if (n.x >= n.z) {
+                mesh.uvs.emplace_back(p.z, -p.y);
+            } else {
+                mesh.uvs.emplace_back(p.x, -p.y);
+            }
+        }
+    }
     mesh.RecalculateBounds();
     return mesh;
 }

@@ -61,7 +61,10 @@ class MeshBuilder {
     void Add(const Mat4& place, const MeshBuilder& other);
 
     size_t TriangleCount() const { return mesh_.indices.size() / 3; }
-    render::Mesh Build(const std::string& name) const;
+    // The mesh so far. With `tile` (metres) it also gets uvs projected onto each face from the
+    // axis it faces most, one texture repeat every `tile` metres, so a tiling texture lies on
+    // every face at the same scale without seams inside a face.
+    render::Mesh Build(const std::string& name, float tile = 0.0f) const;
 
   private:
     // A triangle given in the solid's own space: flipped when it faces toward `inside`.

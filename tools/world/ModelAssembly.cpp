@@ -10,6 +10,15 @@ int ModelAssembly::Material(const std::string& name) {
     return static_cast<int>(model_.materials.size()) - 1;
 }
 
+int ModelAssembly::TexturedMaterial(const std::string& name, const services::DecodedImage& texture) {
+    for (size_t i = 0; i < model_.materials.size(); ++i) {
+        if (model_.materials[i].name == name) return static_cast<int>(i);
+    }
+    model_.textures.push_back(texture);
+    model_.materials.push_back({name, Vec4(1.0f), static_cast<int>(model_.textures.size()) - 1, -1});
+    return static_cast<int>(model_.materials.size()) - 1;
+}
+
 int ModelAssembly::Node(const std::string& name, int parent, const Vec3& position, const Vec3& eulerDegrees) {
     assets::ModelNode node;
     node.name = name;
@@ -30,6 +39,12 @@ void ModelAssembly::Attach(int node, const render::Mesh& mesh, int material) {
 
 void ModelAssembly::Single(const std::string& name, const MeshBuilder& mesh, const std::string& material) {
     Attach(Node(name, -1), mesh.Build(name), Material(material));
+}
+
+void ModelAssembly::SingleTextured(const std::string& name, const MeshBuilder& mesh,
+                                   const std::string& material, const services::DecodedImage& texture,
+                                   float tile) {
+    Attach(Node(name, -1), mesh.Build(name, tile), TexturedMaterial(material, texture));
 }
 
 }  // namespace world

@@ -13,6 +13,8 @@ class ModelAssembly {
     // The material called `name` (made white and untextured on first use, so the vertex colours
     // show as they are).
     int Material(const std::string& name);
+    // A material that tiles `texture` (tinted by the vertex colours), made on first use.
+    int TexturedMaterial(const std::string& name, const services::DecodedImage& texture);
     // A node under `parent` (-1: a root of the scene), at rest at `position` turned by `eulerDegrees`.
     int Node(const std::string& name, int parent, const Vec3& position = Vec3(0.0f),
              const Vec3& eulerDegrees = Vec3(0.0f));
@@ -20,6 +22,9 @@ class ModelAssembly {
     void Attach(int node, const render::Mesh& mesh, int material);
     // A root node carrying its own mesh of the same name, the shape of most props.
     void Single(const std::string& name, const MeshBuilder& mesh, const std::string& material);
+    // The same drawn with a tiling texture, one repeat every `tile` metres.
+    void SingleTextured(const std::string& name, const MeshBuilder& mesh, const std::string& material,
+                        const services::DecodedImage& texture, float tile);
 
     const assets::Model& model() const { return model_; }
 

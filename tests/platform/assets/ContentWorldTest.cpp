@@ -198,6 +198,19 @@ TEST(ContentWorldTest, EveryModelHasItsNamesAndSize) {
             EXPECT_EQ(mesh->colors.size(), mesh->positions.size()) << name << " is not vertex coloured";
             EXPECT_EQ(mesh->normals.size(), mesh->positions.size()) << name;
         }
+        // A textured material needs uvs on every mesh drawn with it; the pictures stay small.
+        for (size_t m = 0; m < model.meshes.size(); ++m) {
+            for (int material : model.meshMaterials[m]) {
+                if (material < 0 || model.materials[static_cast<size_t>(material)].baseColorTexture < 0)
+                    continue;
+                EXPECT_EQ(model.meshes[m].uvs.size(), model.meshes[m].positions.size())
+                    << model.meshes[m].name << " is textured without uvs";
+            }
+        }
+        for (const auto& texture : model.textures) {
+            EXPECT_LE(texture.width, 512u);
+            EXPECT_LE(texture.height, 512u);
+        }
         // Paths reach nodes by name, so no two nodes of a model may share one.
         std::map<std::string, int> names;
         for (const auto& node : model.nodes)
