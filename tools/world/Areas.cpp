@@ -47,6 +47,21 @@ float DistanceToWave(float x, float z, float amplitude, float wavelength, float 
     return std::abs(z - amplitude * std::sin(x / wavelength) - offset) / std::sqrt(1.0f + slope * slope);
 }
 
+// A flat-topped hill with steep sides: mesas, rock pillars.
+struct Butte {
+    float x, z, radius, height;
+};
+
+// The highest of `buttes` over (x, z); `wobble` (metres) moves their edges in and out.
+float ButteHeight(const std::vector<Butte>& buttes, float x, float z, float wobble) {
+    float h = 0.0f;
+    for (const Butte& b : buttes) {
+        const float d = std::hypot(x - b.x, z - b.z) + wobble;
+        h = std::max(h, b.height * (1.0f - Smooth(b.radius - 1.5f, b.radius + 1.5f, d)));
+    }
+    return h;
+}
+
 struct Area {
     std::string file;
     std::function<float(float, float)> height;
@@ -172,17 +187,10 @@ Area Desert() {
     const Noise noise(300);
     Area area;
     area.file = "map/area2_desert.glb";
-    struct Mesa {
-        float x, z, radius, height;
-    };
-    static const Mesa mesas[] = {{-36, 28, 9, 9}, {38, -30, 11, 12}, {30, 38, 6, 7}, {-30, -40, 7, 8}};
+    static const std::vector<Butte> mesas = {
+        {-36, 28, 9, 9}, {38, -30, 11, 12}, {30, 38, 6, 7}, {-30, -40, 7, 8}};
     auto mesaHeight = [=](float x, float z) {
-        float h = 0.0f;
-        for (const Mesa& m : mesas) {
-            const float d = std::hypot(x - m.x, z - m.z) + 2.0f * noise.Fractal(x / 6.0f, z / 6.0f, 2);
-            h = std::max(h, m.height * (1.0f - Smooth(m.radius - 1.5f, m.radius + 1.5f, d)));
-        }
-        return h;
+        return ButteHeight(mesas, x, z, 2.0f * noise.Fractal(x / 6.0f, z / 6.0f, 2));
     };
     area.height = [=](float x, float z) {
         const float edge = Edge(noise, x, z);
@@ -313,10 +321,7 @@ Area Canyon() {
     const Noise noise(600);
     Area area;
     area.file = "map/area5_canyon.glb";
-    struct Pillar {
-        float x, z, radius, height;
-    };
-    static const Pillar pillars[] = {{22, -30, 3.5f, 11}, {-20, 34, 3, 9}, {-28, -18, 2.5f, 7}};
+    static const std::vector<Butte> pillars = {{22, -30, 3.5f, 11}, {-20, 34, 3, 9}, {-28, -18, 2.5f, 7}};
     area.height = [=](float x, float z) {
         const float edge = Edge(noise, x, z);
         // The gorge winds along Z; its walls close in at both ends.
@@ -328,10 +333,7 @@ Area Canyon() {
             std::min(1.0f, 1.15f * std::max(Smooth(46.0f, 62.0f,
                                                    across + 6.0f * noise.Fractal(z / 14.0f, x / 14.0f, 2)),
                                             Smooth(56.0f, 72.0f, edge)));
-        for (const Pillar& p : pillars) {
-            const float d = std::hypot(x - p.x, z - p.z);
-            h = std::max(h, p.height * (1.0f - Smooth(p.radius - 1.0f, p.radius + 1.5f, d)));
-        }
+        h = std::max(h, ButteHeight(pillars, x, z, 0.0f));
         // Strata: the walls climb in ledges.
         const float step = 4.0f;
         const float ledges =

@@ -329,35 +329,28 @@ void AddDoor(Catalogue& catalogue) {
 }  // namespace
 
 void AddBuildings(Catalogue& catalogue) {
-    auto add = [&](const std::string& file, const std::string& root, const MeshBuilder& mesh) {
-        CatalogueEntry entry{"props/" + file + ".glb", {}};
-        entry.model.Single(root, mesh, "Painted");
-        catalogue.push_back(std::move(entry));
-    };
-    CatalogueEntry fence{"props/fence.glb", {}};
-    fence.model.SingleTextured("Fence", Fence(), "Planks", Planks(), 0.6f);
-    catalogue.push_back(std::move(fence));
-    add("wall_stone", "WallStone", StoneWall());
-    add("wall_concrete", "WallConcrete", ConcreteWall());
-    add("house_cottage", "HouseCottage",
-        House({6.0f,
-               5.0f,
-               2.8f,
-               {Srgb(236, 222, 192), Srgb(246, 246, 240), Srgb(120, 164, 196)},
-               Srgb(170, 70, 48),
-               Srgb(120, 96, 70),
-               false}));
-    add("house_large", "HouseLarge",
-        House({9.0f,
-               7.0f,
-               3.4f,
-               {Srgb(150, 176, 196), Srgb(240, 240, 236), Srgb(110, 150, 186)},
-               Srgb(72, 78, 96),
-               Srgb(110, 92, 74),
-               true}));
-    add("house_hut", "HouseHut", Hut());
-    add("warehouse", "Warehouse", Warehouse());
-    add("watchtower", "Watchtower", Watchtower());
+    AddTextured(catalogue, "props/fence.glb", "Fence", Fence(), "Planks", Planks(), 0.6f);
+    AddSingle(catalogue, "props/wall_stone.glb", "WallStone", StoneWall());
+    AddSingle(catalogue, "props/wall_concrete.glb", "WallConcrete", ConcreteWall());
+    AddSingle(catalogue, "props/house_cottage.glb", "HouseCottage",
+              House({6.0f,
+                     5.0f,
+                     2.8f,
+                     {Srgb(236, 222, 192), Srgb(246, 246, 240), Srgb(120, 164, 196)},
+                     Srgb(170, 70, 48),
+                     Srgb(120, 96, 70),
+                     false}));
+    AddSingle(catalogue, "props/house_large.glb", "HouseLarge",
+              House({9.0f,
+                     7.0f,
+                     3.4f,
+                     {Srgb(150, 176, 196), Srgb(240, 240, 236), Srgb(110, 150, 186)},
+                     Srgb(72, 78, 96),
+                     Srgb(110, 92, 74),
+                     true}));
+    AddSingle(catalogue, "props/house_hut.glb", "HouseHut", Hut());
+    AddSingle(catalogue, "props/warehouse.glb", "Warehouse", Warehouse());
+    AddSingle(catalogue, "props/watchtower.glb", "Watchtower", Watchtower());
     AddDoor(catalogue);
 }
 

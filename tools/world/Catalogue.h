@@ -1,8 +1,9 @@
 #pragma once
-// One generated model and where it goes under content/models/.
+// The generated models and where each goes under content/models/.
 #include <string>
 #include <vector>
 
+#include "platform/services/ImageDecoder.h"
 #include "tools/world/ModelAssembly.h"
 
 namespace world {
@@ -13,5 +14,14 @@ struct CatalogueEntry {
 };
 
 using Catalogue = std::vector<CatalogueEntry>;
+
+// A model of one root node, `root`, carrying its mesh of the same name, drawn with `material`:
+// the shape of most props.
+void AddSingle(Catalogue& catalogue, const std::string& path, const std::string& root,
+               const MeshBuilder& mesh, const std::string& material = "Painted");
+// The same drawn with `material` tiling `texture`, one repeat every `tile` metres.
+void AddTextured(Catalogue& catalogue, const std::string& path, const std::string& root,
+                 const MeshBuilder& mesh, const std::string& material, const services::DecodedImage& texture,
+                 float tile);
 
 }  // namespace world

@@ -105,15 +105,9 @@ MeshBuilder Rifle(float& muzzle) {
 }  // namespace
 
 void AddEffects(Catalogue& catalogue) {
-    auto add = [&](const std::string& file, const std::string& root, const MeshBuilder& mesh,
-                   const std::string& material) {
-        CatalogueEntry entry{"fx/" + file + ".glb", {}};
-        entry.model.Single(root, mesh, material);
-        catalogue.push_back(std::move(entry));
-    };
-    add("bullet", "Bullet", Bullet(), "Glow");
-    add("muzzle_flash", "MuzzleFlash", MuzzleFlash(), "Glow");
-    add("impact_puff", "ImpactPuff", ImpactPuff(), "Dust");
+    AddSingle(catalogue, "fx/bullet.glb", "Bullet", Bullet(), "Glow");
+    AddSingle(catalogue, "fx/muzzle_flash.glb", "MuzzleFlash", MuzzleFlash(), "Glow");
+    AddSingle(catalogue, "fx/impact_puff.glb", "ImpactPuff", ImpactPuff(), "Dust");
     auto gun = [&](const std::string& file, const std::string& root, float muzzleHeight,
                    MeshBuilder (*make)(float&)) {
         float muzzle = 0.0f;

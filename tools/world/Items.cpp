@@ -170,23 +170,16 @@ MeshBuilder Coin() {
 }  // namespace
 
 void AddItems(Catalogue& catalogue) {
-    auto add = [&](const std::string& file, const std::string& root, const MeshBuilder& mesh) {
-        CatalogueEntry entry{"props/" + file + ".glb", {}};
-        entry.model.Single(root, mesh, "Painted");
-        catalogue.push_back(std::move(entry));
-    };
-    CatalogueEntry crate{"props/crate_wood.glb", {}};
-    crate.model.SingleTextured("CrateWood", WoodenCrate(), "Planks", Planks(), 0.6f);
-    catalogue.push_back(std::move(crate));
-    add("crate_metal", "CrateMetal", MetalCrate());
-    add("barrel_red", "BarrelRed", Barrel(Srgb(200, 52, 40)));
-    add("barrel_blue", "BarrelBlue", Barrel(Srgb(44, 96, 180)));
-    add("container_red", "ContainerRed", Container(Srgb(178, 56, 40)));
-    add("container_blue", "ContainerBlue", Container(Srgb(40, 92, 160)));
-    add("land_cube", "LandCube", LandingPad());
-    add("health_pack", "HealthPack", HealthPack());
-    add("ammo_box", "AmmoBox", AmmoBox());
-    add("coin", "Coin", Coin());
+    AddTextured(catalogue, "props/crate_wood.glb", "CrateWood", WoodenCrate(), "Planks", Planks(), 0.6f);
+    AddSingle(catalogue, "props/crate_metal.glb", "CrateMetal", MetalCrate());
+    AddSingle(catalogue, "props/barrel_red.glb", "BarrelRed", Barrel(Srgb(200, 52, 40)));
+    AddSingle(catalogue, "props/barrel_blue.glb", "BarrelBlue", Barrel(Srgb(44, 96, 180)));
+    AddSingle(catalogue, "props/container_red.glb", "ContainerRed", Container(Srgb(178, 56, 40)));
+    AddSingle(catalogue, "props/container_blue.glb", "ContainerBlue", Container(Srgb(40, 92, 160)));
+    AddSingle(catalogue, "props/land_cube.glb", "LandCube", LandingPad());
+    AddSingle(catalogue, "props/health_pack.glb", "HealthPack", HealthPack());
+    AddSingle(catalogue, "props/ammo_box.glb", "AmmoBox", AmmoBox());
+    AddSingle(catalogue, "props/coin.glb", "Coin", Coin());
 }
 
 }  // namespace world

@@ -41,10 +41,4 @@ void ModelAssembly::Single(const std::string& name, const MeshBuilder& mesh, con
     Attach(Node(name, -1), mesh.Build(name), Material(material));
 }
 
-void ModelAssembly::SingleTextured(const std::string& name, const MeshBuilder& mesh,
-                                   const std::string& material, const services::DecodedImage& texture,
-                                   float tile) {
-    Attach(Node(name, -1), mesh.Build(name, tile), TexturedMaterial(material, texture));
-}
-
 }  // namespace world

@@ -22,9 +22,6 @@ class ModelAssembly {
     void Attach(int node, const render::Mesh& mesh, int material);
     // A root node carrying its own mesh of the same name, the shape of most props.
     void Single(const std::string& name, const MeshBuilder& mesh, const std::string& material);
-    // The same drawn with a tiling texture, one repeat every `tile` metres.
-    void SingleTextured(const std::string& name, const MeshBuilder& mesh, const std::string& material,
-                        const services::DecodedImage& texture, float tile);
 
     const assets::Model& model() const { return model_; }
 

@@ -153,22 +153,17 @@ MeshBuilder GrassTuft(uint32_t seed) {
 }
 
 void AddNature(Catalogue& catalogue) {
-    auto add = [&](const std::string& file, const std::string& root, const MeshBuilder& mesh) {
-        CatalogueEntry entry{"props/" + file + ".glb", {}};
-        entry.model.Single(root, mesh, "Painted");
-        catalogue.push_back(std::move(entry));
-    };
-    add("tree_broadleaf", "TreeBroadleaf", BroadleafTree(11));
-    add("tree_pine", "TreePine", PineTree(12, false));
-    add("tree_pine_snow", "TreePineSnow", PineTree(12, true));
-    add("tree_palm", "TreePalm", PalmTree(13));
-    add("tree_dead", "TreeDead", DeadTree(14));
+    AddSingle(catalogue, "props/tree_broadleaf.glb", "TreeBroadleaf", BroadleafTree(11));
+    AddSingle(catalogue, "props/tree_pine.glb", "TreePine", PineTree(12, false));
+    AddSingle(catalogue, "props/tree_pine_snow.glb", "TreePineSnow", PineTree(12, true));
+    AddSingle(catalogue, "props/tree_palm.glb", "TreePalm", PalmTree(13));
+    AddSingle(catalogue, "props/tree_dead.glb", "TreeDead", DeadTree(14));
     const Vec4 stone = Srgb(132, 128, 120);
-    add("rock_boulder", "RockBoulder", Rock(0, stone));
-    add("rock_slab", "RockSlab", Rock(1, stone));
-    add("rock_spire", "RockSpire", Rock(2, stone));
-    add("bush", "Bush", Bush(15));
-    add("grass_tuft", "GrassTuft", GrassTuft(16));
+    AddSingle(catalogue, "props/rock_boulder.glb", "RockBoulder", Rock(0, stone));
+    AddSingle(catalogue, "props/rock_slab.glb", "RockSlab", Rock(1, stone));
+    AddSingle(catalogue, "props/rock_spire.glb", "RockSpire", Rock(2, stone));
+    AddSingle(catalogue, "props/bush.glb", "Bush", Bush(15));
+    AddSingle(catalogue, "props/grass_tuft.glb", "GrassTuft", GrassTuft(16));
 }
 
 }  // namespace world
