@@ -4,6 +4,8 @@
 // two triangles and the physics can treat it as a solid. The heights and colours come from the
 // area; the grid is the same for all of them.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 #include "tools/world/MeshBuilder.h"

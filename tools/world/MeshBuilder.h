@@ -3,6 +3,7 @@
 // vertex colour. Every triangle gets vertices of its own, so the shading is flat and each face
 // reads clearly on a small screen; its normal comes from the placed triangle, so it always agrees
 // with the winding. The solids are convex and wind counter-clockwise seen from outside.
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Math.h"
