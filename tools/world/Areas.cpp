@@ -134,7 +134,7 @@ Area Forest() {
     static const MeshBuilder pine = PineTree(3, false);
     static const MeshBuilder bush = Bush(4);
     area.scenery = [=](const Heightfield& field, MeshBuilder& out) {
-        Scatter(field, out, 101, 9.0f, [=](float x, float z, float, float pick) -> const MeshBuilder* {
+        Scatter(field, out, 101, 10.0f, [=](float x, float z, float, float pick) -> const MeshBuilder* {
             const float edge = Edge(noise, x, z);
             if (edge < 56.0f || edge > 78.0f || pick < 0.45f) return nullptr;
             return pick < 0.7f ? &broadleaf[pick < 0.58f ? 0 : 1] : pick < 0.9f ? &pine : &bush;
@@ -391,11 +391,11 @@ Area Swamp() {
     static const MeshBuilder dead = DeadTree(20);
     static const MeshBuilder bush = Bush(21);
     area.scenery = [=](const Heightfield& field, MeshBuilder& out) {
-        Scatter(field, out, 701, 10.0f, [=](float x, float z, float h, float pick) -> const MeshBuilder* {
+        Scatter(field, out, 701, 11.0f, [=](float x, float z, float h, float pick) -> const MeshBuilder* {
             const float edge = Edge(noise, x, z);
             if (std::hypot(x, z) < 16.0f || edge > 78.0f || h < kSwampWater + 0.1f) return nullptr;
             if (edge > 55.0f)
-                return pick < 0.4f ? nullptr : pick < 0.8f ? &trees[pick < 0.6f ? 0 : 1] : &bush;
+                return pick < 0.5f ? nullptr : pick < 0.8f ? &trees[pick < 0.6f ? 0 : 1] : &bush;
             return pick < 0.88f ? nullptr : pick < 0.94f ? &dead : &bush;
         });
     };
@@ -410,13 +410,12 @@ Area Yard() {
         float x, z, radius, height;
     };
     static const Heap heaps[] = {
-        {-30, 20, 7, 2.5f}, {28, 32, 5, 1.8f}, {34, -24, 8, 3.0f}, {-26, -34, 6, 2.0f}};
+        {-30, 20, 8, 3.5f}, {28, 32, 6, 2.5f}, {34, -24, 9, 4.0f}, {-26, -34, 7, 3.0f}};
     area.height = [=](float x, float z) {
         float h = 0.05f * noise.Value(x / 4.0f, z / 4.0f);
         for (const Heap& p : heaps) {
             const float d = std::hypot(x - p.x, z - p.z) / p.radius;
-            if (d < 1.0f)
-                h += p.height * (1.0f - d) * (1.0f - d) * (0.75f + 0.5f * noise.Value(x / 1.7f, z / 1.7f));
+            if (d < 1.0f) h += p.height * (1.0f - d * d) * (0.8f + 0.4f * noise.Value(x / 1.7f, z / 1.7f));
         }
         // Retaining walls in two tiers all round.
         const float d = std::max(std::abs(x), std::abs(z));
