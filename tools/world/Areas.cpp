@@ -281,6 +281,9 @@ Area Docks() {
         const Vec4 bed = Srgb(86, 96, 84);
         const Vec4 rock = Srgb(104, 100, 94);
         Vec4 c = z < kQuayEdge - 0.1f ? concrete : (h > kSeaLevel + 0.3f ? rock : bed);
+        // An asphalt road runs along the quay, between its edge and the container bays.
+        const bool quay = z < kQuayEdge - 0.1f && h < 1.0f;
+        if (quay) c = Mix(c, Srgb(92, 94, 98), 1.0f - Smooth(5.5f, 7.0f, std::abs(z + 10.0f)));
         if (h > 1.0f && z < kQuayEdge) c = Srgb(128, 128, 124);
         c = Mix(c, Srgb(96, 96, 92), Smooth(0.8f, 0.6f, n.y) * (z < kQuayEdge ? 1.0f : 0.0f));
         return Mottle(c, noise, x, z, 0.06f);
