@@ -334,6 +334,53 @@ TEST(ContentWorldTest, TheDoorsLeafTurnsAboutItsHingeInsideTheFrame) {
     }
 }
 
+// Whether the segment from `from` to `to` crosses the triangle (a, b, c).
+bool Crosses(const Vec3& from, const Vec3& to, const Vec3& a, const Vec3& b, const Vec3& c) {
+    const Vec3 direction = to - from;
+    const Vec3 ab = b - a, ac = c - a;
+    const Vec3 p = glm::cross(direction, ac);
+    const float det = glm::dot(ab, p);
+    if (std::abs(det) < 1e-12f) return false;
+    const Vec3 s = from - a;
+    const float u = glm::dot(s, p) / det;
+    const Vec3 q = glm::cross(s, ab);
+    const float v = glm::dot(direction, q) / det;
+    const float t = glm::dot(ac, q) / det;
+    return u >= 0.0f && v >= 0.0f && u + v <= 1.0f && t >= 0.0f && t <= 1.0f;
+}
+
+// The door model fits each building's doorway, and nothing of the building stands in it: walking
+// in through the front, at any height of the hero, meets no wall, board or frame.
+TEST(ContentWorldTest, EveryBuildingsDoorwayIsClear) {
+    const struct {
+        std::string path;
+        Vec3 door;  // the middle of the opening's sill
+    } buildings[] = {{"props/house_cottage.glb", {0, 0, 2.4f}},
+                     {"props/house_large.glb", {0, 0, 3.4f}},
+                     {"props/house_hut.glb", {-0.6f, 0, 1.725f}},
+                     {"props/warehouse.glb", {5, 0, 6.85f}}};
+    for (const auto& building : buildings) {
+        SCOPED_TRACE(building.path);
+        const assets::Model model = Load(building.path);
+        ASSERT_FALSE(model.meshes.empty());
+        const render::Mesh& mesh = model.meshes[0];
+        int blocked = 0;
+        for (float x = -0.45f; x <= 0.45f; x += 0.03f) {
+            for (float y = 0.3f; y <= 2.0f; y += 0.17f) {
+                const Vec3 from = building.door + Vec3(x, y, -0.5f), to = building.door + Vec3(x, y, 0.5f);
+                for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+                    blocked +=
+                        Crosses(from, to, mesh.positions[mesh.indices[i]],
+                                mesh.positions[mesh.indices[i + 1]], mesh.positions[mesh.indices[i + 2]])
+                            ? 1
+                            : 0;
+                }
+            }
+        }
+        EXPECT_EQ(blocked, 0) << "something stands in the doorway";
+    }
+}
+
 TEST(ContentWorldTest, EachGunsMuzzleIsAtTheTipOfItsBarrel) {
     for (const auto& [path, root] :
          {std::pair{"fx/pistol.glb", "Pistol"}, std::pair{"fx/rifle.glb", "Rifle"}}) {
