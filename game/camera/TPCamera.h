@@ -14,6 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/kits/character/CharacterCamera.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/render/Ray.h"
 
@@ -23,7 +24,8 @@ class Camera;
 
 namespace game {
 
-class TPCamera final : public engine::Component {
+// The character controller finds it on the main camera's object as its CharacterCamera.
+class TPCamera final : public engine::Component, public kits::character::CharacterCamera {
     POUNCE_COMPONENT(TPCamera)
 
   public:
@@ -75,13 +77,13 @@ class TPCamera final : public engine::Component {
     static TPCamera* instance();
 
     void Init();
-    void SetTarget(engine::Transform* newTarget);
-    void ChangeState(std::string_view stateName, bool hasSmooth);
-    void ChangeState(std::string_view stateName, std::string_view pointName, bool hasSmooth);
+    void SetTarget(engine::Transform* newTarget) override;
+    void ChangeState(std::string_view stateName, bool hasSmooth) override;
+    void ChangeState(std::string_view stateName, std::string_view pointName, bool hasSmooth) override;
     void ChangePoint(std::string_view pointName);
     render::Ray ScreenPointToRay(const engine::Vec2& point) const;
-    void RotateCamera(float x, float y);
-    void Zoom(float scroolValue);
+    void RotateCamera(float x, float y) override;
+    void Zoom(float scroolValue) override;
     bool isValidFixedPoint() const;
 
     static void CopyState(TPCameraState& to, const TPCameraState& from);
