@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/engine/SceneData.h"
 #include "platform/media/MediaComponents.h"
 #include "platform/services/Services.h"
+#include "platform/ui/PictureSet.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vendors/SimulatedVendors.h"
 #include "sdk/SdkComponents.h"
@@ -65,6 +67,9 @@ struct Game {
     services::ScopedServices scopedServices{serviceSet};
 
     vendors::SimulatedVendors vendors{settings, app};
+    ui::PictureCache pictureCache{std::filesystem::path(POUNCE_CONTENT_DIR) / "textures"};
+    ui::PictureSet pictures{&pictureCache};
+    ui::ScopedPictures scopedPictures{pictures};
 
     engine::ComponentRegistry registry;
     engine::Engine engine;

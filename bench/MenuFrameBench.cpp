@@ -19,6 +19,7 @@
 #include "platform/media/TrackingMixer.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/services/Services.h"
+#include "platform/ui/PictureSet.h"
 #include "platform/ui/UiComponents.h"
 #include "sdk/SdkComponents.h"
 
@@ -65,6 +66,9 @@ struct Menu {
     media::AnimatorControllerCache controllers{std::filesystem::path(POUNCE_CONTENT_DIR) / "animators"};
     media::AnimatorSet animators{&controllers};
     media::ScopedAnimators scopedAnimators{animators};
+    ui::PictureCache pictureCache{std::filesystem::path(POUNCE_CONTENT_DIR) / "textures"};
+    ui::PictureSet pictures{&pictureCache};
+    ui::ScopedPictures scopedPictures{pictures};
     engine::ComponentRegistry registry;
     engine::Engine engine;
 };

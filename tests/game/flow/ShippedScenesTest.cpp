@@ -2,7 +2,7 @@
 // only when the button is pressed, so a misspelt one would fail silently in play. Every call names
 // an object of its scene and an operation its component type has, with an argument exactly when
 // the operation takes one; the menu binds every operation its screens offer, the level buttons
-// and their locks in level order.
+// and their locks in level order; a pop-up that opens over another draws on a canvas above it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/flow/FlowComponents.h"
@@ -37,6 +38,7 @@ struct Scene {
     std::set<std::string> paths;
     std::vector<Call> calls;
     std::map<std::string, std::vector<std::string>> menuLists;  // MenuScript's lists of paths
+    std::map<std::string, int64_t> canvasOrders;                // by the path of a canvas's object
 };
 
 void Walk(const services::JsonValue& object, const std::string& parent, Scene& scene) {
@@ -46,6 +48,10 @@ void Walk(const services::JsonValue& object, const std::string& parent, Scene& s
         for (const auto& component : components->Items()) {
             const std::string type = *component.Find("type")->AsString();
             const auto fields = component.Find("fields");
+            if (type == "Canvas") {
+                const auto order = fields ? fields->Find("sortingOrder") : std::nullopt;
+                scene.canvasOrders[path] = order ? order->AsInteger().value_or(0) : 0;
+            }
             if (!fields) continue;
             if (type == "Button") {
                 for (const auto& call : fields->Find("onClick")->Items()) {
@@ -165,6 +171,32 @@ TEST_F(ShippedScenesTest, LevelButtonsAndTheirLocksAreInLevelOrder) {
         // The lock's own button calls nothing: it is there to take the press.
         for (const Call& call : menu.calls)
             EXPECT_NE(call.button, locks[level]);
+    }
+}
+
+// The canvas an object draws on: its own or its nearest ancestor's, as the renderer finds it.
+std::optional<std::pair<std::string, int64_t>> CanvasOf(const Scene& scene, std::string path) {
+    for (;;) {
+        if (const auto found = scene.canvasOrders.find(path); found != scene.canvasOrders.end())
+            return *found;
+        const auto slash = path.rfind('/');
+        if (slash == std::string::npos) return std::nullopt;
+        path.resize(slash);
+    }
+}
+
+TEST_F(ShippedScenesTest, APopUpThatOpensOverAnotherDrawsOnACanvasAboveIt) {
+    // Text draws over every image of its canvas: on a shared one, the words of the pop-up left
+    // open underneath would show through the panel of the one on top.
+    const Scene menu = Read("Menu");
+    for (const auto& [over, under] :
+         {std::pair{"PopUps/Sorry", "PopUps/AreYouSure"}, std::pair{"PopUps/Loading", "PopUps/Objective"}}) {
+        SCOPED_TRACE(std::string(over) + " over " + under);
+        const auto top = CanvasOf(menu, over);
+        const auto bottom = CanvasOf(menu, under);
+        ASSERT_TRUE(top.has_value() && bottom.has_value());
+        EXPECT_NE(top->first, bottom->first);
+        EXPECT_GT(top->second, bottom->second);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/SceneData.h"
 #include "platform/media/MediaComponents.h"
 #include "platform/services/Services.h"
+#include "platform/ui/PictureSet.h"
 #include "platform/ui/RectPlacement.h"
 #include "platform/ui/UiComponents.h"
 #include "sdk/SdkComponents.h"
@@ -42,6 +43,10 @@ class IconPanelLayoutTest : public testing::Test {
     services::CaptureLogSink log;
     services::ServiceSet serviceSet;
     services::ScopedServices scope;
+    // The splash names its pictures, which load as the scene's fields are read.
+    ui::PictureCache pictureCache{std::filesystem::path(POUNCE_CONTENT_DIR) / "textures"};
+    ui::PictureSet pictures{&pictureCache};
+    ui::ScopedPictures scopedPictures{pictures};
     engine::ComponentRegistry registry;
     engine::Engine engine;
     std::vector<std::string> problems;
