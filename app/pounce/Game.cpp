@@ -24,8 +24,8 @@
 #include "platform/engine/SceneData.h"
 #include "platform/input/InputComponents.h"
 #include "platform/kits/ai/AiComponents.h"
-#include "platform/kits/minimap/MinimapComponents.h"
 #include "platform/kits/character/CharacterComponents.h"
+#include "platform/kits/minimap/MinimapComponents.h"
 #include "platform/kits/weapons/WeaponsComponents.h"
 #include "platform/media/AnimatorSet.h"
 #include "platform/media/AudioSet.h"
@@ -167,6 +167,7 @@ desktop::WindowConfig ReadWindowConfig(const services::Settings& settings) {
     config.maxFrameStep = settings.GetDouble("window.max_frame_step", config.maxFrameStep);
     config.screenshotPath = settings.GetString("window.screenshot");
     config.screenshotFrame = settings.GetInt("window.screenshot_frame", config.screenshotFrame);
+    config.screenshotSeconds = settings.GetDouble("window.screenshot_seconds", config.screenshotSeconds);
     config.debugLines = settings.GetBool("render.debug_lines", config.debugLines);
     config.renderStats = settings.GetBool("render.stats", config.renderStats);
     return config;

@@ -39,6 +39,8 @@ std::vector<SettingRule> Rules() {
         SettingRule::Text("window.screenshot"),
         // Frames count from 1.
         SettingRule::Integer("window.screenshot_frame", 1, INT_MAX),
+        // Seconds of the run's frame clock; 0 leaves the frame setting in charge.
+        SettingRule::Number("window.screenshot_seconds", 0.0, kMaxDelaySeconds),
         // The length of one physics step; the same bounds as a frame's.
         SettingRule::Number("physics.fixed_step", kMinFrameStep, kMaxFrameStep),
         // The renderer's quality level (render::QualitySettings): 2 or 3.

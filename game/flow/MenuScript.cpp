@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/media/AudioListener.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Canvas.h"
@@ -83,6 +84,7 @@ const engine::ComponentType& MenuScript::StaticType() {
                                  .Field("CanvasOfPanel", &M::CanvasOfPanel)
                                  .Field("GorillaObject", &M::GorillaObject)
                                  .Field("GorillaMat", &M::GorillaMat)
+                                 .Field("Mats", &M::Mats)
                                  .Field("GorillaNum", &M::GorillaNum)
                                  .Field("PowerValues", &M::PowerValues)
                                  .Field("StaminaValues", &M::StaminaValues)

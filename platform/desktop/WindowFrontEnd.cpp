@@ -106,8 +106,12 @@ void WindowFrontEnd::PresentFrame() {
     if (!frameBegun_) return;
     frameBegun_ = false;
     window_->RenderFrame();
-    if (!config_.screenshotPath.empty() && framesDrawn_ == config_.screenshotFrame)
+    const bool due = config_.screenshotSeconds > 0.0 ? frameTime_ >= config_.screenshotSeconds
+                                                     : framesDrawn_ == config_.screenshotFrame;
+    if (!config_.screenshotPath.empty() && !screenshotTaken_ && due) {
         WritePng(config_.screenshotPath, window_->ReadPixels(), frameTime_);
+        screenshotTaken_ = true;
+    }
     window_->Present();
 }
 

@@ -21,8 +21,11 @@ struct WindowConfig {
     double maxFrameStep = 0.1;
     std::string screenshotPath;  // a PNG of one frame, none when empty
     int screenshotFrame = 120;   // the frame it is taken after
-    bool debugLines = false;     // render::DebugLines drawn over the scene
-    bool renderStats = false;    // the renderer's draw calls and frame time logged once a second
+    // When above 0, the first frame drawn at or after this much of the run's frame clock instead:
+    // a moment of a script, however fast the window draws.
+    double screenshotSeconds = 0.0;
+    bool debugLines = false;   // render::DebugLines drawn over the scene
+    bool renderStats = false;  // the renderer's draw calls and frame time logged once a second
 };
 
 class WindowFrontEnd final : public FrontEnd {
@@ -63,6 +66,7 @@ class WindowFrontEnd final : public FrontEnd {
     bool frameBegun_ = false;
     int framesDrawn_ = 0;
     double frameTime_ = 0.0;  // the frame clock of the frame being drawn
+    bool screenshotTaken_ = false;
     // What render.stats logs: frames and their wall time since the last line.
     std::chrono::steady_clock::time_point statsSince_;
     int statsFrames_ = 0;
