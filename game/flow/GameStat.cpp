@@ -139,11 +139,7 @@ void GameStat::CompleteFun1() {
     const auto coins =
         static_cast<int32_t>(std::clamp<int64_t>(reward, 0, std::numeric_limits<int32_t>::max()));
     if (Score) Score->text = std::to_string(coins);
-    crosshair = 1;
-    RequestInterstitial(PlaceholderName::GamePlayComplete);
-    ReportLevel(MarloAnalyticsEvent::LevelComplete);
-    HideIcons();
-    gameObject().engine().clock().timeScale = 0.0;
+    ShowResult(PlaceholderName::GamePlayComplete, MarloAnalyticsEvent::LevelComplete);
     SavedProgress::Add(SavedProgress::kScore, coins);
 }
 
@@ -156,9 +152,13 @@ void GameStat::FailFun1() {
     if (decided_) return;
     decided_ = true;
     SetShown(FailPanel, true);
+    ShowResult(PlaceholderName::GamePlayFail, MarloAnalyticsEvent::LevelFailed);
+}
+
+void GameStat::ShowResult(PlaceholderName placement, MarloAnalyticsEvent event) {
     crosshair = 1;
-    RequestInterstitial(PlaceholderName::GamePlayFail);
-    ReportLevel(MarloAnalyticsEvent::LevelFailed);
+    RequestInterstitial(placement);
+    ReportLevel(event);
     HideIcons();
     gameObject().engine().clock().timeScale = 0.0;
 }

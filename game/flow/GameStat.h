@@ -20,6 +20,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "sdk/ads/AdsModel.h"
+#include "sdk/analytics/MarloAnalyticsEvent.h"
 
 class GameStat : public engine::Component {
     POUNCE_COMPONENT(GameStat)
@@ -82,6 +84,9 @@ class GameStat : public engine::Component {
 
   private:
     void HideControls();
+    // What both result panels do as they open: the crosshair goes, the ad, the event, the
+    // promotion icon goes, and the clock stops.
+    void ShowResult(PlaceholderName placement, MarloAnalyticsEvent event);
     void SetIconShown(bool shown);
 
     int32_t iconNum_ = 0;   // the icon on show, 0 to 2
