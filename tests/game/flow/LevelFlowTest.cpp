@@ -111,6 +111,16 @@ TEST_F(LevelFlowTest, TheLevelStartsDressedCountedAndRunning) {
         EXPECT_EQ(Object(part).GetComponent<render::SkinnedMeshRenderer>()->material(), skins[2]) << part;
 }
 
+// A store edited by hand can hold a skin there is no material for: the model stays as authored.
+TEST_F(LevelFlowTest, ASkinWithoutAMaterialLeavesTheModelAsAuthored) {
+    for (int skin : {-1, 4}) {
+        SCOPED_TRACE(skin);
+        LoadLevel(0, 0, skin);
+        EXPECT_EQ(Object("Hero/Body").GetComponent<render::SkinnedMeshRenderer>()->material(), nullptr);
+        EXPECT_EQ(Text("Canvas/Killed"), "12");
+    }
+}
+
 // The reward is the level's enemy count times 250; the next level opens only from the highest
 // open one; the event counts levels from 1.
 TEST_F(LevelFlowTest, AWinPaysUnlocksAndReports) {
@@ -318,6 +328,16 @@ TEST_F(LevelFlowTest, ThePromotionalIconRotatesItsLinks) {
     Run(0.5);
     CallLevel("OpenURLOfIcon");
     EXPECT_THAT(urlOpener.Opened(), ElementsAre("https://apps.test/two"));
+}
+
+// Fewer links than icons: the icon without one opens nothing rather than reading past the list.
+TEST_F(LevelFlowTest, AnIconWithoutALinkOpensNothing) {
+    LoadLevel(0);
+    level_->URLs = {"https://apps.test/zero"};
+    CallLevel("ChangeIcon");
+    EXPECT_EQ(level_->URLToOpen, "");
+    CallLevel("OpenURLOfIcon");
+    EXPECT_THAT(urlOpener.Opened(), IsEmpty());
 }
 
 TEST_F(LevelFlowTest, AClosedIconStaysAwayTenSecondsOfGameTime) {
