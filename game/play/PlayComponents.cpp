@@ -6,6 +6,8 @@
 #include "game/play/DestroyFadeImage.h"
 #include "game/play/DestroyFadeImage1.h"
 #include "game/play/DestroyGameobject.h"
+#include "game/play/GameManager.h"
+#include "game/play/GameUI.h"
 #include "game/play/GorillaLand.h"
 #include "game/play/HideMouse.h"
 #include "game/play/ObjectDamage.h"
@@ -23,14 +25,27 @@
 namespace game {
 
 void RegisterPlayComponents(engine::ComponentRegistry& registry) {
-    for (const engine::ComponentType* type :
-         {&AnimGif::StaticType(), &BattleCenter::StaticType(), &CalculateDistance::StaticType(),
-          &DestroyFadeImage::StaticType(), &DestroyFadeImage1::StaticType(), &DestroyGameobject::StaticType(),
-          &GorillaLand::StaticType(), &HideMouse::StaticType(), &ObjectDamage::StaticType(),
-          &OnAnimationOnStart::StaticType(), &Plane_AI::StaticType(), &Plane_Player::StaticType(),
-          &Raycast::StaticType(), &RotateObject::StaticType(), &SetPositionOfPlayer::StaticType(),
-          &SimpleDoor::StaticType(), &Spawner::StaticType(), &TriggerAction::StaticType(),
-          &fps3::StaticType()})
+    for (const engine::ComponentType* type : {&AnimGif::StaticType(),
+                                              &BattleCenter::StaticType(),
+                                              &CalculateDistance::StaticType(),
+                                              &DestroyFadeImage::StaticType(),
+                                              &DestroyFadeImage1::StaticType(),
+                                              &DestroyGameobject::StaticType(),
+                                              &GameManager::StaticType(),
+                                              &GameUI::StaticType(),
+                                              &GorillaLand::StaticType(),
+                                              &HideMouse::StaticType(),
+                                              &ObjectDamage::StaticType(),
+                                              &OnAnimationOnStart::StaticType(),
+                                              &Plane_AI::StaticType(),
+                                              &Plane_Player::StaticType(),
+                                              &Raycast::StaticType(),
+                                              &RotateObject::StaticType(),
+                                              &SetPositionOfPlayer::StaticType(),
+                                              &SimpleDoor::StaticType(),
+                                              &Spawner::StaticType(),
+                                              &TriggerAction::StaticType(),
+                                              &fps3::StaticType()})
         registry.Add(*type);
 }
 
