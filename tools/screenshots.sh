@@ -11,9 +11,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Seconds of frame clock a run lasts and the frame it is photographed after. A window steps at
-# most 0.1 s of clock a frame, so a run of N seconds draws at least 10 N frames.
-seconds=6
-frame=40
+# most 0.1 s of clock a frame, so a run of N seconds draws at least 10 N frames. The scenes hold
+# their looping clips still and play the others once (the longest, the parachute's, for 2 s), so
+# a picture comes out the same every time as long as frame 200 comes after those 2 s: true of
+# any machine drawing these scenes at fewer than 100 frames a second.
+seconds=25
+frame=200
 
 ./tools/bootstrap.sh
 cmake --preset default >/dev/null
