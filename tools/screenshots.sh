@@ -26,7 +26,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 if [ $# -eq 0 ]; then
-  set -- $(for scene in tools/showcase/*.json; do basename "$scene" .json; done)
+  for scene in tools/showcase/*.json; do
+    set -- "$@" "$(basename "$scene" .json)"
+  done
 fi
 
 mkdir -p docs/images
