@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayScene.h"
 #include "game/play/CollisionMessage.h"
 #include "game/play/DecreasePlayerHealth.h"
 #include "game/play/EnemyDead.h"
@@ -129,15 +130,8 @@ constexpr const char* kFlagsController = R"({
   "transitions": []
 })";
 
-class FightTest : public testing::Test {
+class FightTest : public playtest::PlayScene {
   protected:
-    FightTest() : scopedServices(serviceSet) {}
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            engine.Step(0.02);
-    }
-
     media::Animator& AnimatorOn(engine::GameObject& object) {
         auto& animator = object.AddComponent<media::Animator>();
         animator.controller = media::AnimatorController::Parse("flags", kFlagsController, "flags.json");
@@ -198,13 +192,6 @@ class FightTest : public testing::Test {
     }
 
     GameStat* stat = nullptr;
-
-    services::CaptureLogSink logSink;
-    services::MemoryKeyValueStore store;
-    services::ServiceSet serviceSet{.log = &logSink, .store = &store};
-    services::ScopedServices scopedServices;
-    engine::Engine engine;
-    physics::PhysicsWorld world{engine};
 };
 
 }  // namespace
@@ -301,6 +288,37 @@ TEST_F(FightTest, MeleeHurtsOnlyWhileARealEnemyBitesAtNormalSpeed) {
         engine.Destroy(stat->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(FightTest, TheBloodOverlayHidesASecondAfterTheLastBite) {
+    game::MyPlayerHealth& health = Hero(50.0f);
+    engine::GameObject& splash = engine.CreateGameObject("Blood");
+    splash.SetActive(false);
+    health.BloodSplash = &splash;
+    engine::GameObject& enemy = Standing("Wolf", "Enemy");
+    media::Animation& bite = ClipsOn(enemy, {"Attack"});
+    bite.Play("Attack");
+    Frames(5);
+    ASSERT_TRUE(splash.activeSelf());
+    bite.Stop();
+    engine.RunFor(0.9, 0.02);
+    EXPECT_TRUE(splash.activeSelf());
+    engine.RunFor(0.2, 0.02);
+    EXPECT_FALSE(splash.activeSelf());
+}
+
+TEST_F(FightTest, APickupShowsItsFeedbackAndGoesWithoutHealing) {
+    game::MyPlayerHealth& health = Hero(50.0f);
+    engine::GameObject& feedback = engine.CreateGameObject("Plus");
+    feedback.SetActive(false);
+    health.PickupAnimatedScore = &feedback;
+    engine::GameObject& pickup = Standing("Banana", "Pickup");
+    Frames(2);
+    EXPECT_FALSE(pickup.activeSelf());
+    EXPECT_TRUE(feedback.activeSelf());
+    EXPECT_EQ(health.Health, 50.0f);
+    engine.RunFor(0.8, 0.02);
+    EXPECT_FALSE(feedback.activeSelf());
 }
 
 TEST_F(FightTest, TheDeathIsReportedOnceAndStaysReportedAfterARefill) {
@@ -438,10 +456,11 @@ TEST_F(FightTest, AnEnemysDeathIsHandledOnceAndCountedOffOnce) {
     EXPECT_FALSE(gunBox.enabled());
 
     damage.Health = -500.0f;
+    engine::Ref<engine::GameObject> body = &enemy;
     engine.RunFor(1.1, 0.02);
     EXPECT_EQ(counter.TotalEnemies, 2) << "counted off once";
     EXPECT_FALSE(score.activeSelf());
-    engine::Ref<engine::GameObject> body = &enemy;
+    EXPECT_NE(body.Get(), nullptr) << "the body lies a while";
     engine.RunFor(4.0, 0.02);
     EXPECT_EQ(body.Get(), nullptr) << "the body goes 5 s after the death";
     EXPECT_EQ(counter.TotalEnemies, 2);
