@@ -612,9 +612,14 @@ TEST_F(FightTest, ALimbsContactGoesWholeToTheRagdollsRoot) {
     message.OnCollisionEnter(contact);
     EXPECT_EQ(probe.senders, std::vector<engine::GameObject*>{&limb});
     EXPECT_EQ(probe.impacts, std::vector<float>{5.0f});
+    // The limb torn off and its ragdoll gone: the root it took on its first frame is no more, and
+    // nothing is sent, not even to where it now hangs.
+    limb.transform().SetParent(nullptr, true);
+    auto& torn = limb.AddComponent<StepProbe>();
     engine.Destroy(root);
     Frames(1);
-    message.OnCollisionEnter(contact);  // the root is gone: nothing to send to, nothing breaks
+    message.OnCollisionEnter(contact);
+    EXPECT_TRUE(torn.senders.empty());
 }
 
 TEST_F(FightTest, TheZoomButtonsToggleTheMapAndSwapEachOther) {
