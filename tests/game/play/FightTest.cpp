@@ -421,6 +421,34 @@ TEST_F(FightTest, TheHealOfferComesAtTenAndOnlyAWatchedVideoArmsItAgain) {
     EXPECT_FALSE(offer.offerArmed());
 }
 
+// One heavy bullet from full-ish health to below zero: the death and the offer come in the same
+// frame, and a watched video refills health without taking the death back.
+TEST_F(FightTest, AHitFromAboveTenToDeadReportsTheDeathAndOpensTheOffer) {
+    game::MyPlayerHealth& health = Hero(30.0f);
+    engine::GameObject& panel = engine.CreateGameObject("Rewarded");
+    panel.SetActive(false);
+    auto& offer = engine.CreateGameObject("Level").AddComponent<game::HealthIncreament>();
+    offer.GorillaPlayer = &health.gameObject();
+    offer.RewardedPanel = &panel;
+    engine::GameObject& shot = engine.CreateGameObject("bullet");
+    shot.AddComponent<physics::SphereCollider>().isTrigger = true;
+    auto& bullet = shot.AddComponent<game::MyBulletDamage>();
+    bullet.Damage = 80.0f;
+    Frames(1);
+
+    engine.clock().timeScale = 0.0;  // bullets hurt while paused as well
+    bullet.OnTriggerEnter(*health.gameObject().GetComponent<physics::BoxCollider>());
+    EXPECT_EQ(health.Health, -10.0f);
+    Frames(1);
+    EXPECT_EQ(stat->failures, 1);
+    EXPECT_TRUE(panel.activeSelf());
+    offer.OnRewardedVideoComplete("incentivized_result_complete", "");
+    Frames(2);
+    EXPECT_EQ(health.Health, 100.0f);
+    EXPECT_TRUE(health.dieReported());
+    EXPECT_EQ(stat->failures, 1);
+}
+
 TEST_F(FightTest, AnEnemysDeathIsHandledOnceAndCountedOffOnce) {
     auto& counter = engine.CreateGameObject("Scripts").AddComponent<EnemyCounter>();
     counter.TotalEnemies = 3;
