@@ -3,11 +3,13 @@
 // and a new pass does not start with the value that ended the last one (ten tries at most).
 #include <vector>
 
+#include "platform/kits/character/ClipOrder.h"
+
 namespace game {
 
-class FisherYatesRandom {
+class FisherYatesRandom final : public kits::character::ClipOrder {
   public:
-    int Next(int len);
+    int Next(int len) override;
 
     std::vector<int> randomIndices;
     int randomIndex = 0;  // the next position in randomIndices

@@ -14,6 +14,9 @@ class Texture2D {
     Texture2D(uint32_t width, uint32_t height);  // opaque white
     // Takes `rgba` as it is; it holds width * height pixels.
     Texture2D(uint32_t width, uint32_t height, std::vector<uint8_t> rgba);
+    // What content calls the picture (a footstep names the ground by it); empty unless given.
+    std::string name;
+
     uint32_t width() const { return width_; }
     uint32_t height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }

@@ -14,6 +14,7 @@ bool FootstepSurface::Contains(const std::string& textureOrMaterialName) const {
 
 int FootstepSurface::NextIndex() {
     const int count = static_cast<int>(audioClips.size());
+    if (order) return order->Next(count);
     if (count < 2) return 0;
     random_ ^= random_ << 13;
     random_ ^= random_ >> 17;

@@ -8,6 +8,7 @@
 
 #include "platform/engine/FieldValue.h"
 #include "platform/engine/Object.h"
+#include "platform/kits/character/ClipOrder.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
 
@@ -19,6 +20,8 @@ class FootstepSurface {
     engine::Ref<media::AudioSource> source;
     std::vector<std::string> textureOrMaterialNames;
     std::vector<std::shared_ptr<const media::AudioClip>> audioClips;
+    // Draws the clips in its own order instead; copies of the surface share it.
+    std::shared_ptr<ClipOrder> order;
 
     bool Contains(const std::string& textureOrMaterialName) const;
     // Plays the next clip once, unless the source is still playing the last step; the index is

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayScene.h"
 #include "game/play/GorillaLand.h"
 #include "game/play/ObjectDamage.h"
 #include "game/play/SetPositionOfPlayer.h"
@@ -39,22 +40,7 @@ const engine::ComponentType& DamageProbe::StaticType() {
     return type;
 }
 
-class LevelSetupTest : public testing::Test {
-  protected:
-    LevelSetupTest() : scopedServices(serviceSet) {}
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            engine.Step(0.02);
-    }
-
-    services::CaptureLogSink logSink;
-    services::MemoryKeyValueStore store;
-    services::ServiceSet serviceSet{.log = &logSink, .store = &store};
-    services::ScopedServices scopedServices;
-    engine::Engine engine;
-    physics::PhysicsWorld world{engine};
-};
+using LevelSetupTest = playtest::PlayScene;
 
 TEST_F(LevelSetupTest, TheChosenLevelsMapIsSwitchedOnAndThePlayerStandsOnItsStart) {
     store.SetInt("LevelNum", 1);
