@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/PictureSet.h"
 
 namespace minimap {
 namespace {
@@ -19,6 +20,7 @@ const engine::ComponentType& MapMarker::StaticType() {
                                  .Field("size", &MapMarker::size)
                                  .Field("color", &MapMarker::color)
                                  .Field("clampToBorder", &MapMarker::clampToBorder)
+                                 .Field("icon", &MapMarker::icon)
                                  .Build();
     return type;
 }

@@ -22,8 +22,7 @@ class MapMarker final : public engine::Component {
     float size = 14.0f;
     engine::Vec4 color{1.0f};
     bool clampToBorder = false;
-    // Set by code: pictures come from the game's art, not from scenes.
-    std::shared_ptr<const ui::Sprite> icon;
+    std::shared_ptr<const ui::Sprite> icon;  // a UI picture by name ("ui/joystick_knob")
 
     void SetSize(float newSize) { size = newSize; }
 
