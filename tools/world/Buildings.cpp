@@ -81,7 +81,10 @@ MeshBuilder House(const HouseStyle& s) {
     MeshBuilder house;
     const float t = 0.2f;
     const float sill = 0.9f, windowHeight = 1.0f, windowWidth = 1.0f;
-    house.Box(Mat4(1.0f), {0, 0.075f, 0}, {s.length, 0.15f, s.width}, s.floor);
+    // The floor stops a little inside the walls: sharing their outer faces, it would flicker
+    // through them at their foot.
+    const float inset = 0.04f;
+    house.Box(Mat4(1.0f), {0, 0.075f, 0}, {s.length - inset, 0.15f, s.width - inset}, s.floor);
     const float sideWindow = s.length * 0.3f;
     // The door is cut from y = 0 so the player walks in over the floor's edge.
     WallWithOpenings(house, At({0, 0, s.width * 0.5f - t * 0.5f}), s.length, s.height, t,
