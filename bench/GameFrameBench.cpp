@@ -4,16 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "app/pounce/ContentCaches.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
 #include "platform/media/MediaComponents.h"
 #include "platform/services/Services.h"
-#include "platform/ui/PictureSet.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vendors/SimulatedVendors.h"
 #include "sdk/SdkComponents.h"
@@ -67,9 +66,7 @@ struct Game {
     services::ScopedServices scopedServices{serviceSet};
 
     vendors::SimulatedVendors vendors{settings, app};
-    ui::PictureCache pictureCache{std::filesystem::path(POUNCE_CONTENT_DIR) / "textures"};
-    ui::PictureSet pictures{&pictureCache};
-    ui::ScopedPictures scopedPictures{pictures};
+    pounce::ContentCaches caches{POUNCE_CONTENT_DIR, nullptr};
 
     engine::ComponentRegistry registry;
     engine::Engine engine;

@@ -3,23 +3,20 @@
 // store each time.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "app/pounce/ContentCaches.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/MenuScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneData.h"
-#include "platform/media/AnimatorSet.h"
-#include "platform/media/AudioSet.h"
 #include "platform/media/MediaComponents.h"
 #include "platform/media/TrackingMixer.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/services/Services.h"
-#include "platform/ui/PictureSet.h"
 #include "platform/ui/UiComponents.h"
 #include "sdk/SdkComponents.h"
 
@@ -60,15 +57,7 @@ struct Menu {
         .log = &log, .settings = &settings, .app = &app, .store = &store, .urlOpener = &urls};
     services::ScopedServices scopedServices{serviceSet};
     media::TrackingMixer mixer;
-    media::AudioClipCache clips{std::filesystem::path(POUNCE_CONTENT_DIR) / "sounds"};
-    media::AudioSet audio{&mixer, &clips};
-    media::ScopedAudio scopedAudio{audio};
-    media::AnimatorControllerCache controllers{std::filesystem::path(POUNCE_CONTENT_DIR) / "animators"};
-    media::AnimatorSet animators{&controllers};
-    media::ScopedAnimators scopedAnimators{animators};
-    ui::PictureCache pictureCache{std::filesystem::path(POUNCE_CONTENT_DIR) / "textures"};
-    ui::PictureSet pictures{&pictureCache};
-    ui::ScopedPictures scopedPictures{pictures};
+    pounce::ContentCaches caches{POUNCE_CONTENT_DIR, &mixer};
     engine::ComponentRegistry registry;
     engine::Engine engine;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/pounce/ContentCaches.h"
 #include "app/pounce/FrameDriver.h"
 #include "app/pounce/GameServices.h"
 #include "app/pounce/KnownSettings.h"
@@ -13,13 +14,9 @@
 #include "game/camera/CameraComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/play/PlayComponents.h"
-#include "platform/assets/AssetSet.h"
-#include "platform/assets/ModelCache.h"
-#include "platform/assets/SceneModels.h"
 #include "platform/desktop/HeadlessFrontEnd.h"
 #include "platform/desktop/WindowFrontEnd.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/ModelPlacer.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneData.h"
 #include "platform/input/InputComponents.h"
@@ -35,13 +32,11 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/render/RenderAssets.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/services/HttpLimits.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GuiPass.h"
-#include "platform/ui/PictureSet.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/vendors/SimulatedVendors.h"
 #include "sdk/SdkComponents.h"
@@ -92,44 +87,6 @@ bool LoadSettings(const Options& options, const fs::path& content, services::Set
     }
     return ValidateSettings(settings, log);
 }
-
-// What authored fields load by name from the content folder (sounds, animator controllers, the UI's
-// pictures, models), through caches installed for this object's lifetime; `mixer` is where sounds
-// play, none when checking.
-class ContentCaches {
-  public:
-    ContentCaches(const fs::path& content, media::AudioMixer* mixer)
-        : clips_(content / "sounds"),
-          audio_{mixer, &clips_},
-          controllers_(content / "animators"),
-          animators_{&controllers_},
-          pictureCache_(content / "textures"),
-          pictures_{&pictureCache_},
-          modelCache_(content / "models"),
-          assetSet_{&modelCache_},
-          models_(modelCache_),
-          placer_{&models_},
-          renderAssets_{&models_} {}
-
-  private:
-    media::AudioClipCache clips_;
-    media::AudioSet audio_;
-    const media::ScopedAudio scopedAudio_{audio_};
-    media::AnimatorControllerCache controllers_;
-    media::AnimatorSet animators_;
-    const media::ScopedAnimators scopedAnimators_{animators_};
-    ui::PictureCache pictureCache_;
-    ui::PictureSet pictures_;
-    const ui::ScopedPictures scopedPictures_{pictures_};
-    assets::ModelCache modelCache_;
-    assets::AssetSet assetSet_;
-    const assets::ScopedAssets scopedAssets_{assetSet_};
-    assets::SceneModels models_;
-    engine::ModelPlacerSet placer_;
-    const engine::ScopedModelPlacer scopedPlacer_{placer_};
-    render::RenderAssets renderAssets_;
-    const render::ScopedRenderAssets scopedRenderAssets_{renderAssets_};
-};
 
 int CheckContent(const fs::path& content, const services::Settings& settings, services::LogSink& log) {
     // Authored sounds are loaded as their fields are read, so a sound that does not load counts as

@@ -1,0 +1,54 @@
+#pragma once
+// What authored fields load by name from the content folder (sounds, animator controllers, the UI's
+// pictures, models), through caches installed for this object's lifetime; `mixer` is where sounds
+// play, none when checking. A run, the content check and the benchmarks that load shipped scenes
+// all install the same set.
+#include <filesystem>
+
+#include "platform/assets/AssetSet.h"
+#include "platform/assets/ModelCache.h"
+#include "platform/assets/SceneModels.h"
+#include "platform/engine/ModelPlacer.h"
+#include "platform/media/AnimatorSet.h"
+#include "platform/media/AudioSet.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/ui/PictureSet.h"
+
+namespace pounce {
+
+class ContentCaches {
+  public:
+    ContentCaches(const std::filesystem::path& content, media::AudioMixer* mixer)
+        : clips_(content / "sounds"),
+          audio_{mixer, &clips_},
+          controllers_(content / "animators"),
+          animators_{&controllers_},
+          pictureCache_(content / "textures"),
+          pictures_{&pictureCache_},
+          modelCache_(content / "models"),
+          assetSet_{&modelCache_},
+          models_(modelCache_),
+          placer_{&models_},
+          renderAssets_{&models_} {}
+
+  private:
+    media::AudioClipCache clips_;
+    media::AudioSet audio_;
+    const media::ScopedAudio scopedAudio_{audio_};
+    media::AnimatorControllerCache controllers_;
+    media::AnimatorSet animators_;
+    const media::ScopedAnimators scopedAnimators_{animators_};
+    ui::PictureCache pictureCache_;
+    ui::PictureSet pictures_;
+    const ui::ScopedPictures scopedPictures_{pictures_};
+    assets::ModelCache modelCache_;
+    assets::AssetSet assetSet_;
+    const assets::ScopedAssets scopedAssets_{assetSet_};
+    assets::SceneModels models_;
+    engine::ModelPlacerSet placer_;
+    const engine::ScopedModelPlacer scopedPlacer_{placer_};
+    render::RenderAssets renderAssets_;
+    const render::ScopedRenderAssets scopedRenderAssets_{renderAssets_};
+};
+
+}  // namespace pounce
