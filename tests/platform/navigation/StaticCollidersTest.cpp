@@ -2,6 +2,8 @@
 // left out.
 #include "platform/navigation/StaticColliders.h"
 
+#include "platform/navigation/NavMeshSurface.h"
+
 #include "NavigationTestSupport.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -53,6 +55,34 @@ TEST_F(StaticCollidersTest, StaticSolidBoxesAndMeshesWalkAndNothingElse) {
     EXPECT_FALSE(Walkable({-6.0f, 3.0f, 6.0f}));   // a trigger is no ground
     EXPECT_FALSE(Walkable({-6.0f, 3.0f, -6.0f}));  // nor a box on a body
     EXPECT_FALSE(Walkable({6.0f, 3.0f, -6.0f}));   // nor one switched off
+    EXPECT_TRUE(Errors().empty());
+}
+
+// A level's map part switched on builds the mesh of what is then active, once, in its first
+// physics step: the parts left off and what rides a body stay out.
+TEST_F(StaticCollidersTest, ASurfaceBuildsTheMeshOfTheMapPartSwitchedOn) {
+    engine::GameObject& part = engine.CreateGameObject("Level0");
+    part.SetActive(false);
+    Box("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}).transform().SetParent(&part.transform());
+    Box("Crate", {4.0f, 0.5f, 4.0f}, {2.0f, 1.0f, 2.0f})
+        .gameObject()
+        .AddComponent<physics::Rigidbody>()
+        .isKinematic = true;
+    engine::GameObject& other = engine.CreateGameObject("Level1");
+    other.SetActive(false);
+    Box("Far ground", {100.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}).transform().SetParent(&other.transform());
+    auto& surface = part.AddComponent<navigation::NavMeshSurface>();
+    engine.Step(kFrame * 2);
+    EXPECT_FALSE(surface.built());  // an inactive part builds nothing
+    EXPECT_EQ(world->mesh(), nullptr);
+
+    part.SetActive(true);
+    engine.Step(kFrame * 2);
+    ASSERT_TRUE(surface.built());
+    ASSERT_NE(world->mesh(), nullptr);
+    EXPECT_TRUE(Walkable({0.0f, 0.0f, -8.0f}));
+    EXPECT_TRUE(Walkable({4.0f, 0.0f, 4.0f}));     // the crate on a body is no obstacle
+    EXPECT_FALSE(Walkable({100.0f, 0.0f, 0.0f}));  // the part left off
     EXPECT_TRUE(Errors().empty());
 }
 
