@@ -73,8 +73,8 @@ TEST_F(MenuRunTest, ASessionFromTheSplashToALevelAndBackThenQuit) {
 9.1   print PopUps/Objective
 9.5   press PopUps/Objective/Panel/Start
 9.6   print PopUps/Loading
-10.7  print Canvas/Text
-11    press Canvas/Back
+10.7  print CutSceneObjects
+11    call GamePlayObjects/Scripts GameStat Home
 11.2  print Canvas/MainMenu
 12    press Canvas/MainMenu/QuitButton
 12.2  print PopUps/QuitDialog
@@ -103,7 +103,7 @@ TEST_F(MenuRunTest, ASessionFromTheSplashToALevelAndBackThenQuit) {
                                   "print PopUps/Objective: active true",
                                   "ShowInterstitial(): PlaceholderName LvlSelectNext Found",
                                   "print PopUps/Loading: active true",
-                                  "print Canvas/Text: active true",
+                                  "print CutSceneObjects: active true",
                                   "print Canvas/MainMenu: active true",
                                   "print PopUps/QuitDialog: active true",
                               });
