@@ -1,6 +1,6 @@
 #include "game/play/EnemyDead.h"
 
-#include "game/play/ByTypeName.h"
+#include "game/play/GameManager.h"
 #include "game/play/PlayerManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -19,10 +19,9 @@ const engine::ComponentType& EnemyDead::StaticType() {
 void EnemyDead::OnDead(engine::Ref<engine::GameObject> killer) {
     const engine::GameObject* by = killer.Get();
     if (by == nullptr || by->GetComponent<PlayerManager>() == nullptr) return;
-    engine::Component* score = ByTypeName::InScene(gameObject().engine(), "GameManager");
-    if (score == nullptr || !ByTypeName::Call(*score, "AddScore", ScoreAdd))
-        services::LogError("EnemyDead on '" + gameObject().Path() +
-                           "': no GameManager.AddScore(int) to credit the kill to");
+    if (GameManager* score = gameObject().engine().FindObjectOfType<GameManager>())
+        return score->AddScore(ScoreAdd);
+    services::LogError("EnemyDead on '" + gameObject().Path() + "': no GameManager to credit the kill to");
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/play/MyEnemyDamage.h"
 
-#include "game/play/ByTypeName.h"
+#include "game/flow/EnemyCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/kits/ai/AnimalAI.h"
@@ -59,10 +59,12 @@ void MyEnemyDamage::HandleDeath() {
     SetEnabledOn<navigation::NavMeshAgent>(&enemy, false);
     if (auto* animation = enemy.GetComponent<media::Animation>()) animation->Play("death");
     engine::GameObject* scripts = enemy.engine().Find("Scripts");
-    engine::Component* counter = scripts != nullptr ? ByTypeName::On(*scripts, "EnemyCounter") : nullptr;
-    if (counter == nullptr || !ByTypeName::AddToField(*counter, "TotalEnemies", -1))
+    EnemyCounter* counter = scripts != nullptr ? scripts->GetComponent<EnemyCounter>() : nullptr;
+    if (counter != nullptr)
+        --counter->TotalEnemies;
+    else
         services::LogError("MyEnemyDamage on '" + enemy.Path() +
-                           "': no EnemyCounter.TotalEnemies on \"Scripts\" to count the death off");
+                           "': no EnemyCounter on \"Scripts\" to count the death off");
     if (engine::GameObject* score = AnimatedScore.Get()) score->SetActive(true);
     SetEnabledOn<media::AudioSource>(gun, true);
     SetEnabledOn<physics::BoxCollider>(&enemy, false);

@@ -1,6 +1,5 @@
 #include "game/play/MyPlayerHealth.h"
 
-#include "game/play/ByTypeName.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/media/Animation.h"
@@ -36,14 +35,9 @@ void MyPlayerHealth::Update() {
     DieFlag_ = true;
 }
 
-// The level controller is reached through its type's name, so the hero's health does not depend on
-// the flow's classes.
 void MyPlayerHealth::ReportFailure() {
-    engine::GameObject* stat = StatScr.Get();
-    engine::Component* controller = stat != nullptr ? ByTypeName::On(*stat, "GameStat") : nullptr;
-    if (controller == nullptr || !ByTypeName::Call(*controller, "FailFun"))
-        services::LogError("MyPlayerHealth on '" + gameObject().Path() +
-                           "': no GameStat.FailFun() to report the death to");
+    if (GameStat* stat = StatScr.Get()) return stat->FailFun();
+    services::LogError("MyPlayerHealth on '" + gameObject().Path() + "': no GameStat to report the death to");
 }
 
 void MyPlayerHealth::OnTriggerStay(physics::Collider& other) {

@@ -2,6 +2,7 @@
 // The hero's health: shown as the bar's fill, worn down by biting enemies that stand in the hero's
 // trigger, and at zero or below the death animation and the level's failure, reported once. A
 // pickup walked into shows its feedback and sound and is taken away.
+#include "game/flow/GameStat.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Image.h"
@@ -20,8 +21,7 @@ class MyPlayerHealth final : public engine::Component {
     float Health = kFullHealth;
     engine::Ref<ui::Image> HealthBar;
     engine::Ref<engine::GameObject> AnimatedPlayer;
-    // The object carrying the level's GameStat, which takes the failure.
-    engine::Ref<engine::GameObject> StatScr;
+    engine::Ref<GameStat> StatScr;  // the level's controller, which takes the failure
     engine::Ref<engine::GameObject> BloodSplash;
     engine::Ref<engine::GameObject> PickupSound;  // an inactive template, copied per pickup
     engine::Ref<engine::GameObject> PickupAnimatedScore;

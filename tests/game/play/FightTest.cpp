@@ -1,7 +1,6 @@
 // The level's fighting in headless scenes: the hero's flags and sounds, the hero's and enemies'
 // health, the heal offer, bullets, kill credit, the breeding tap, the footstep messages and the
-// minimap's zoom buttons. The flow's components are stood in for by small probes of the same type
-// names, as the play components reach them by name.
+// minimap's zoom buttons.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,11 +8,14 @@
 #include <vector>
 
 #include "PlayScene.h"
+#include "game/flow/EnemyCounter.h"
+#include "game/flow/GameStat.h"
 #include "game/play/CollisionMessage.h"
 #include "game/play/DecreasePlayerHealth.h"
 #include "game/play/EnemyDead.h"
 #include "game/play/FootStepHandler.h"
 #include "game/play/FootStepTrigger.h"
+#include "game/play/GameManager.h"
 #include "game/play/GoriilaScript.h"
 #include "game/play/HealthIncreament.h"
 #include "game/play/MapInOut.h"
@@ -48,50 +50,6 @@
 namespace {
 
 using engine::Vec3;
-
-// The level controller, the enemy counter and the score manager as the play components see them.
-class GameStat final : public engine::Component {
-    POUNCE_COMPONENT(GameStat)
-  public:
-    void FailFun() { ++failures; }
-    int failures = 0;
-};
-
-const engine::ComponentType& GameStat::StaticType() {
-    static const auto type =
-        engine::TypeBuilder<GameStat>("GameStat").Operation("FailFun", &GameStat::FailFun).Build();
-    return type;
-}
-
-class EnemyCounter final : public engine::Component {
-    POUNCE_COMPONENT(EnemyCounter)
-  public:
-    int TotalEnemies = 0;
-};
-
-const engine::ComponentType& EnemyCounter::StaticType() {
-    static const auto type = engine::TypeBuilder<EnemyCounter>("EnemyCounter")
-                                 .Field("TotalEnemies", &EnemyCounter::TotalEnemies)
-                                 .Build();
-    return type;
-}
-
-class GameManager final : public engine::Component {
-    POUNCE_COMPONENT(GameManager)
-  public:
-    void AddScore(int amount) {
-        score += amount;
-        ++kills;
-    }
-    int score = 0;
-    int kills = 0;
-};
-
-const engine::ComponentType& GameManager::StaticType() {
-    static const auto type =
-        engine::TypeBuilder<GameManager>("GameManager").Operation("AddScore", &GameManager::AddScore).Build();
-    return type;
-}
 
 // What the character package's footstep player and ragdoll receive.
 class StepProbe final : public engine::Component {
@@ -174,9 +132,11 @@ class FightTest : public playtest::PlayScene {
         body.isKinematic = true;
         body.useGravity = false;
         stat = &engine.CreateGameObject("Stat").AddComponent<GameStat>();
+        stick = &engine.CreateGameObject("Stick");
+        stat->MoveJoyStick = stick;
         auto& playerHealth = hero.AddComponent<game::MyPlayerHealth>();
         playerHealth.Health = health;
-        playerHealth.StatScr = &stat->gameObject();
+        playerHealth.StatScr = stat;
         hero.SetActive(true);
         return playerHealth;
     }
@@ -191,7 +151,12 @@ class FightTest : public playtest::PlayScene {
         return object;
     }
 
+    // The level controller hides the touch controls when it hears of a death.
+    bool FailureReported() const { return !stick->activeSelf(); }
+    void ForgetFailure() { stick->SetActive(true); }
+
     GameStat* stat = nullptr;
+    engine::GameObject* stick = nullptr;
 };
 
 }  // namespace
@@ -270,6 +235,7 @@ TEST_F(FightTest, MeleeHurtsOnlyWhileARealEnemyBitesAtNormalSpeed) {
         engine::GameObject& splash = engine.CreateGameObject("Blood");
         splash.SetActive(false);
         health.BloodSplash = &splash;
+        Frames(1);  // the level controller starts, setting the clock to normal speed
         engine::GameObject& enemy = Standing(c.name, c.tag);
         ClipsOn(enemy, {"Attack", "Walk"}).Play(c.clip);
         engine.clock().timeScale = c.timeScale;
@@ -332,13 +298,14 @@ TEST_F(FightTest, TheDeathIsReportedOnceAndStaysReportedAfterARefill) {
     EXPECT_FLOAT_EQ(bar.fillAmount, 0.3f);
     health.Health = -5.0f;
     Frames(3);
-    EXPECT_EQ(stat->failures, 1);
+    EXPECT_TRUE(FailureReported());
     EXPECT_TRUE(animator.GetBool("Die"));
+    ForgetFailure();
     health.Health = 100.0f;
     Frames(1);
     health.Health = 0.0f;
     Frames(1);
-    EXPECT_EQ(stat->failures, 1);
+    EXPECT_FALSE(FailureReported()) << "reported once";
     EXPECT_TRUE(health.dieReported());
 }
 
@@ -440,18 +407,19 @@ TEST_F(FightTest, AHitFromAboveTenToDeadReportsTheDeathAndOpensTheOffer) {
     bullet.OnTriggerEnter(*health.gameObject().GetComponent<physics::BoxCollider>());
     EXPECT_EQ(health.Health, -10.0f);
     Frames(1);
-    EXPECT_EQ(stat->failures, 1);
+    EXPECT_TRUE(FailureReported());
     EXPECT_TRUE(panel.activeSelf());
+    ForgetFailure();
     offer.OnRewardedVideoComplete("incentivized_result_complete", "");
     Frames(2);
     EXPECT_EQ(health.Health, 100.0f);
     EXPECT_TRUE(health.dieReported());
-    EXPECT_EQ(stat->failures, 1);
+    EXPECT_FALSE(FailureReported()) << "reported once";
 }
 
 TEST_F(FightTest, AnEnemysDeathIsHandledOnceAndCountedOffOnce) {
     auto& counter = engine.CreateGameObject("Scripts").AddComponent<EnemyCounter>();
-    counter.TotalEnemies = 3;
+    counter.NumberOfEnemies = {3};  // the stored level is 0
     engine::GameObject& enemy = engine.CreateGameObject("Wolf");
     enemy.SetActive(false);
     enemy.SetTag("Enemy");
@@ -559,7 +527,7 @@ TEST_F(FightTest, BulletsFollowTheirFourRules) {
 }
 
 TEST_F(FightTest, KillsCountOnlyForThePlayersWeaponHolder) {
-    auto& manager = engine.CreateGameObject("Manager").AddComponent<GameManager>();
+    auto& manager = engine.CreateGameObject("Manager").AddComponent<game::GameManager>();
     engine::GameObject& holder = engine.CreateGameObject("Holder");
     holder.AddComponent<game::PlayerManager>();
     engine::GameObject& otherEnemy = engine.CreateGameObject("Other");
@@ -573,10 +541,10 @@ TEST_F(FightTest, KillsCountOnlyForThePlayersWeaponHolder) {
 
     victim.SendMessage("OnDead", engine::Ref<engine::GameObject>(&otherEnemy));
     victim.SendMessage("OnDead", goneRef);
-    EXPECT_EQ(manager.kills, 0);
+    EXPECT_EQ(manager.Killed, 0);
     victim.SendMessage("OnDead", engine::Ref<engine::GameObject>(&holder));
-    EXPECT_EQ(manager.score, 250);
-    EXPECT_EQ(manager.kills, 1);
+    EXPECT_EQ(manager.Score, 250);
+    EXPECT_EQ(manager.Killed, 1);
 }
 
 TEST_F(FightTest, AFootNamesTheMaterialOrTextureItStepsOn) {
