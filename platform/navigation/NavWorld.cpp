@@ -113,6 +113,46 @@ std::optional<engine::Vec3> NavWorld::NearestPoint(const engine::Vec3& point,
     return ToVec3(nearest);
 }
 
+std::vector<engine::Vec3> NavWorld::FindPath(const engine::Vec3& from, const engine::Vec3& to,
+                                             const engine::Vec3& halfExtents) const {
+    if (!mesh_) return {};
+    dtNavMeshQuery& query = mesh_->query();
+    const dtQueryFilter filter;
+    const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+    const float start[3] = {from.x, from.y, from.z};
+    const float goal[3] = {to.x, to.y, to.z};
+    dtPolyRef startRef = 0;
+    dtPolyRef goalRef = 0;
+    float startPoint[3];
+    float goalPoint[3];
+    if (dtStatusFailed(query.findNearestPoly(start, extents, &filter, &startRef, startPoint)) ||
+        startRef == 0 || dtStatusFailed(query.findNearestPoly(goal, extents, &filter, &goalRef, goalPoint)) ||
+        goalRef == 0)
+        return {};
+    constexpr int kMaxPolygons = 512;
+    std::vector<dtPolyRef> corridor(kMaxPolygons);
+    int corridorLength = 0;
+    if (dtStatusFailed(query.findPath(startRef, goalRef, startPoint, goalPoint, &filter, corridor.data(),
+                                      &corridorLength, kMaxPolygons)) ||
+        corridorLength == 0)
+        return {};
+    // A partial corridor ends in the polygon nearest the goal: the path ends at its nearest point.
+    float end[3] = {goalPoint[0], goalPoint[1], goalPoint[2]};
+    if (corridor[corridorLength - 1] != goalRef)
+        query.closestPointOnPoly(corridor[corridorLength - 1], goalPoint, end, nullptr);
+    constexpr int kMaxCorners = 256;
+    std::vector<float> corners(kMaxCorners * 3);
+    int cornerCount = 0;
+    if (dtStatusFailed(query.findStraightPath(startPoint, end, corridor.data(), corridorLength,
+                                              corners.data(), nullptr, nullptr, &cornerCount, kMaxCorners)))
+        return {};
+    std::vector<engine::Vec3> path;
+    path.reserve(static_cast<std::size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i)
+        path.push_back(ToVec3(&corners[static_cast<std::size_t>(i) * 3]));
+    return path;
+}
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Agents joining and leaving
 

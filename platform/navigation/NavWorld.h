@@ -44,6 +44,13 @@ class NavWorld {
     std::optional<engine::Vec3> NearestPoint(const engine::Vec3& point,
                                              const engine::Vec3& halfExtents) const;
 
+    // The straight path over the mesh from the point nearest `from` to the point nearest `to`
+    // (each looked for within `halfExtents`): its corners, the start first and the end last. When
+    // `to` cannot be reached the path ends where the mesh comes nearest it. Empty when either end
+    // is off the mesh. For planning outside the crowd (a player program); agents plan their own.
+    std::vector<engine::Vec3> FindPath(const engine::Vec3& from, const engine::Vec3& to,
+                                       const engine::Vec3& halfExtents) const;
+
     // Moves every agent by `deltaTime` seconds and writes their transforms.
     void Step(float deltaTime);
 

@@ -125,6 +125,24 @@ TEST_F(NavWorldTest, SettingsOutOfRangeAreAnErrorLineAndTheDefault) {
     EXPECT_TRUE(Errors().empty());
 }
 
+// A path planned outside the crowd goes round the wall by its end, and toward a point off the mesh
+// it ends as near it as the mesh comes.
+TEST_F(NavWorldTest, APathGoesRoundTheWallAndEndsNearestAnUnreachablePoint) {
+    BuildLevel(true);
+    const engine::Vec3 extents(2.0f, 4.0f, 2.0f);
+    const auto path = world->FindPath({-5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}, extents);
+    ASSERT_GE(path.size(), 3u) << "a straight line would cross the wall";
+    EXPECT_NEAR(path.front().x, -5.0f, 0.3f);
+    EXPECT_NEAR(path.back().x, 5.0f, 0.3f);
+    for (std::size_t i = 1; i + 1 < path.size(); ++i)
+        EXPECT_GT(std::abs(path[i].z), 4.0f) << "a corner at the wall's end";
+
+    EXPECT_TRUE(world->FindPath({-5.0f, 0.0f, 0.0f}, {5.0f, 30.0f, 0.0f}, extents).empty()) << "off the mesh";
+    const auto toWall = world->FindPath({-5.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, extents);
+    ASSERT_FALSE(toWall.empty());
+    EXPECT_LT(glm::distance(toWall.back(), engine::Vec3(0.0f, 0.0f, 0.0f)), 1.5f) << "beside the wall";
+}
+
 TEST_F(NavWorldTest, RebuildingKeepsTheAgentsWhereTheyStand) {
     navigation::NavMeshAgent& agent = WalkingAgent(1.0);
     const engine::Vec3 before = agent.transform().position();
