@@ -1,6 +1,6 @@
 #pragma once
 // pounce [--headless] [--seconds N] [--script FILE] [--settings FILE] [--set key=value]...
-//        [--content DIR] [--check-content] [--help]
+//        [--content DIR] [--check-content] [--autoplay [--level N] [--lose]] [--help]
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +17,9 @@ struct Options {
     std::optional<std::string> settingsPath;  // default: <content>/settings.cfg
     std::optional<std::string> contentDir;
     std::vector<std::string> overrides;  // "key=value", applied over the settings file
+    bool autoplay = false;
+    std::optional<int> autoplayLevel;  // from 0; nothing: every level
+    bool autoplayLose = false;
 };
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error);

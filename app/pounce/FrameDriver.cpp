@@ -10,7 +10,8 @@ FrameDriver::FrameDriver(engine::Engine& engine, desktop::FrontEnd& frontEnd, co
                          vendors::android::AlertBoxes& alerts, const std::atomic<bool>* quitSignal)
     : engine_(engine), frontEnd_(frontEnd), ads_(ads), alerts_(alerts), quitSignal_(quitSignal) {}
 
-FrameDriver::Outcome FrameDriver::Run(std::optional<double> seconds, const Script* script) {
+FrameDriver::Outcome FrameDriver::Run(std::optional<double> seconds, const Script* script,
+                                      Autoplay* autoplay) {
     input::InputState& input = frontEnd_.input();
     ScriptPlayer player(engine_, input, script);
     // Game code reads the front end's input for the run, and an idle state after it.
@@ -41,6 +42,7 @@ FrameDriver::Outcome FrameDriver::Run(std::optional<double> seconds, const Scrip
         frontEnd_.PresentFrame();
         ApplyInput();
         player.PlayDue();
+        if (autoplay != nullptr) autoplay->Act();
     }
     engine_.SetRenderPass(nullptr);
     engine_.Quit();

@@ -5,10 +5,11 @@
 //   transfers), the input state turned into the frame's and the on-screen controls and the
 //   sliders' drags worked out from it, Engine::Step with the front end
 //   drawing in its render pass, the frame presented, then between frames, as input arrives on a
-//   device, the player's clicks and the script's actions that are due.
+//   device, the player's clicks, the script's actions that are due and the autoplay player's.
 #include <atomic>
 #include <optional>
 
+#include "app/pounce/Autoplay.h"
 #include "app/pounce/Script.h"
 #include "app/pounce/SliderDrags.h"
 #include "platform/desktop/FrontEnd.h"
@@ -30,7 +31,8 @@ class FrameDriver {
     // stop the run), until the app quits, the window is closed, a quit signal comes or the front
     // end cannot go on. A script action runs after the first frame that reaches its time. The app
     // is told that it quits at the end either way.
-    Outcome Run(std::optional<double> seconds, const Script* script);
+    // An autoplay player, when given, acts between frames after the script.
+    Outcome Run(std::optional<double> seconds, const Script* script, Autoplay* autoplay = nullptr);
 
   private:
     bool Stopping() const;

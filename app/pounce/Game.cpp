@@ -49,6 +49,7 @@ namespace fs = std::filesystem;
 constexpr int kContentProblems = 1;
 constexpr int kBadInput = 2;
 constexpr int kTransferTimedOut = 3;
+constexpr int kAutoplayFailed = 4;
 
 fs::path ContentDir(const Options& options) {
     return options.contentDir ? fs::path(*options.contentDir) : fs::path(POUNCE_CONTENT_DIR);
@@ -149,14 +150,17 @@ FrontEndChoice BuildFrontEnd(const Options& options, const services::Settings& s
             return {std::move(window), options.secondsGiven ? std::optional(options.seconds) : std::nullopt};
         log.Write(services::LogLevel::Info, "pounce: no window (" + error + "); running headless");
     }
-    return {std::make_unique<desktop::HeadlessFrontEnd>(http, ReadHeadlessConfig(settings)), options.seconds};
+    // An autoplay run goes on until its last level ends.
+    const bool bounded = options.secondsGiven || !options.autoplay;
+    return {std::make_unique<desktop::HeadlessFrontEnd>(http, ReadHeadlessConfig(settings)),
+            bounded ? std::optional(options.seconds) : std::nullopt};
 }
 
 // The build list, the pumps that hand background work over at the end of each frame, and the
 // first scene on its way. False when there is no scene to run.
 bool BuildEngine(engine::Engine& engine, const engine::ComponentRegistry& registry, const fs::path& content,
                  const services::Settings& settings, services::HttpClient& http, vendors::AdScheduler& ads,
-                 media::AudioMixer& audio, services::LogSink& log) {
+                 media::AudioMixer& audio, services::LogSink& log, bool autoplay) {
     std::vector<std::string> problems;
     engine.SetBuildList(engine::ContentFolder(content, registry, &settings).BuildList(problems));
     engine.SetSceneContext(engine::ContentFolder(content, registry, &settings).Context());
@@ -167,10 +171,12 @@ bool BuildEngine(engine::Engine& engine, const engine::ComponentRegistry& regist
     engine.clock().fixedDeltaTime = settings.GetDouble("physics.fixed_step", engine.clock().fixedDeltaTime);
     render::QualitySettings::SetQualityLevel(
         settings.GetInt("render.quality", render::QualitySettings::GetQualityLevel()));
+    // An autoplay run is a replay: without a seed of its own it takes 1, not the clock.
     const int seed = settings.GetInt("game.seed", 0);
     engine::Random::InitState(
-        seed != 0 ? static_cast<uint64_t>(seed)
-                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        seed != 0  ? static_cast<uint64_t>(seed)
+        : autoplay ? 1u
+                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     engine.AddCompletionPump([&http] { http.DeliverCompleted(); });
     engine.AddCompletionPump([&ads, &engine] { ads.Pump(engine.clock().unscaledTime); });
     // Sounds play on the unscaled clock: a paused game (time scale 0) still plays its music.
@@ -180,12 +186,18 @@ bool BuildEngine(engine::Engine& engine, const engine::ComponentRegistry& regist
 }
 
 int Run(engine::Engine& engine, const FrontEndChoice& front, vendors::SimulatedVendors& vendors,
-        const std::optional<Script>& script) {
+        const std::optional<Script>& script, const Options& options) {
     const QuitSignals quitSignals;
     FrameDriver driver(engine, *front.frontEnd, vendors.adDisplay(), vendors.alertBoxes(),
                        &quitSignals.received());
-    const auto outcome = driver.Run(front.seconds, script ? &*script : nullptr);
-    return outcome == FrameDriver::Outcome::TransferTimedOut ? kTransferTimedOut : 0;
+    std::optional<Autoplay> autoplay;
+    if (options.autoplay)
+        autoplay.emplace(engine, front.frontEnd->input(),
+                         AutoplayOptions{.level = options.autoplayLevel, .lose = options.autoplayLose});
+    const auto outcome =
+        driver.Run(front.seconds, script ? &*script : nullptr, autoplay ? &*autoplay : nullptr);
+    if (outcome == FrameDriver::Outcome::TransferTimedOut) return kTransferTimedOut;
+    return autoplay && !autoplay->succeeded() ? kAutoplayFailed : 0;
 }
 
 }  // namespace
@@ -216,9 +228,9 @@ int RunGame(const Options& options, services::LogSink& log) {
     const physics::PhysicsWorld physics(engine);
     gui::GuiPass::Attach(engine);
     if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(),
-                     front.frontEnd->audio(), log))
+                     front.frontEnd->audio(), log, options.autoplay))
         return kContentProblems;
-    return Run(engine, front, vendors, script);
+    return Run(engine, front, vendors, script, options);
 }
 
 }  // namespace pounce

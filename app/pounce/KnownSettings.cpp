@@ -45,7 +45,8 @@ std::vector<SettingRule> Rules() {
         SettingRule::Number("physics.fixed_step", kMinFrameStep, kMaxFrameStep),
         // The renderer's quality level (render::QualitySettings): 2 or 3.
         SettingRule::Integer("render.quality", 2, 3),
-        // The seed of the game's random numbers (engine::Random); 0 takes one from the clock.
+        // The seed of the game's random numbers (engine::Random); 0 takes one from the clock (1 in
+        // an autoplay run, which must replay).
         SettingRule::Integer("game.seed", 0, INT_MAX),
         // The window draws render::DebugLines over the scene.
         SettingRule::Bool("render.debug_lines"),

@@ -2,6 +2,7 @@
 // the infinities and what overflows the type among them) is refused with the option's name.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,39 @@ TEST(CommandLineTest, SecondsAreANumberFromZeroToTheRunLimit) {
             EXPECT_EQ(error, "--seconds needs a number of seconds from 0 to 1000000000, got '" +
                                  std::string(c.text) + "'");
         }
+    }
+}
+
+// The autoplay player's level counts from 1 as the menu shows it, and is kept from 0.
+TEST(CommandLineTest, AutoplayTakesALevelFromOneToEightAndItsOptionsOnlyWithIt) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool accepted;
+        std::optional<int> level;
+        bool lose;
+    } cases[] = {
+        {{"--autoplay"}, true, std::nullopt, false},
+        {{"--autoplay", "--level", "1"}, true, 0, false},
+        {{"--lose", "--autoplay", "--level", "8"}, true, 7, true},
+        {{"--autoplay", "--level", "0"}, false, std::nullopt, false},
+        {{"--autoplay", "--level", "9"}, false, std::nullopt, false},
+        {{"--autoplay", "--level", "2x"}, false, std::nullopt, false},
+        {{"--autoplay", "--level"}, false, std::nullopt, false},
+        {{"--level", "2"}, false, std::nullopt, false},
+        {{"--lose"}, false, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        std::string error;
+        const auto options = pounce::ParseCommandLine(c.arguments, error);
+        ASSERT_EQ(options.has_value(), c.accepted) << error;
+        if (!options) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_TRUE(options->autoplay);
+        EXPECT_EQ(options->autoplayLevel, c.level);
+        EXPECT_EQ(options->autoplayLose, c.lose);
     }
 }
 

@@ -1,0 +1,227 @@
+#include "app/pounce/AutoplayPilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/camera/TPCamera.h"
+#include "game/play/MyEnemyDamage.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/kits/character/ThirdPersonController.h"
+#include "platform/kits/weapons/Gun.h"
+#include "platform/kits/weapons/WeaponController.h"
+#include "platform/navigation/NavWorld.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace pounce {
+namespace {
+
+using engine::Vec3;
+
+constexpr float kEngageRange = 24.0f;    // a clear shot nearer than this: stop and shoot
+constexpr float kChestHeight = 0.9f;     // where on an enemy to aim, above its feet
+constexpr float kAimTolerance = 2.5f;    // degrees off the aim that still fire
+constexpr float kWalkTolerance = 40.0f;  // degrees off the way that still walk on
+constexpr float kLookGain = 0.5f;        // of the angle left, turned per frame
+constexpr double kReplanSeconds = 0.5;
+constexpr double kStuckSeconds = 1.5;
+constexpr float kStuckDistance = 0.4f;
+constexpr float kCornerReached = 1.0f;
+const Vec3 kPathExtents(3.0f, 6.0f, 3.0f);
+
+float Degrees(float radians) {
+    return radians * 180.0f / 3.14159265f;
+}
+
+// The shortest turn from `from` to `to`, in degrees, in (-180, 180].
+float Turn(float from, float to) {
+    float turn = std::fmod(to - from, 360.0f);
+    if (turn > 180.0f) turn -= 360.0f;
+    if (turn <= -180.0f) turn += 360.0f;
+    return turn;
+}
+
+float YawOf(const Vec3& direction) {
+    return Degrees(std::atan2(direction.x, direction.z));
+}
+
+// The camera's pitch that looks along `direction`: positive looks down.
+float PitchOf(const Vec3& direction) {
+    return -Degrees(std::atan2(direction.y, std::hypot(direction.x, direction.z)));
+}
+
+bool IsUnder(const engine::GameObject& object, const engine::GameObject& root) {
+    for (const engine::Transform* at = &object.transform(); at != nullptr; at = at->parent()) {
+        if (&at->gameObject() == &root) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void AutoplayPilot::Fly(bool fight) {
+    for (input::Key key : tapped_)
+        input_.SetKey(key, false);
+    tapped_.clear();
+    input_.SetMouseButton(input::kRightButton, false);
+    View view;
+    if (!fight || !Look(view)) return LetGo();
+    const Vec3 hero = view.hero->transform().position();
+    game::MyEnemyDamage* enemy = NearestEnemy(hero);
+    if (enemy == nullptr) return LetGo();
+    const Vec3 from = view.muzzle != nullptr ? view.muzzle->transform().position() : hero + Vec3(0, 1.4f, 0);
+    const Vec3 target = enemy->transform().position();
+    const float distance = glm::length(Vec3(target.x - hero.x, 0.0f, target.z - hero.z));
+    const bool inSight = distance < kEngageRange && ClearShot(from, *enemy);
+    TendTheGun(view, inSight);
+    if (inSight) {
+        for (input::Key key : {input::Key::W, input::Key::LeftShift, input::Key::D})
+            Hold(key, false);
+        return Shoot(view, *enemy);
+    }
+    if (firing_) input_.SetMouseButton(input::kLeftButton, firing_ = false);
+    Walk(view, target, distance > 2.0f * kEngageRange);
+}
+
+void AutoplayPilot::LetGo() {
+    for (input::Key key : held_)
+        input_.SetKey(key, false);
+    held_.clear();
+    if (firing_) input_.SetMouseButton(input::kLeftButton, firing_ = false);
+}
+
+bool AutoplayPilot::Look(View& view) {
+    auto* controller = kits::character::ThirdPersonController::Instance();
+    view.camera = game::TPCamera::instance();
+    if (controller == nullptr || view.camera == nullptr || !controller->isActiveAndEnabled()) return false;
+    view.hero = &controller->gameObject();
+    if (auto* weapons = engine_.FindObjectOfType<kits::weapons::WeaponController>()) {
+        view.gun = weapons->current();
+        if (view.gun != nullptr)
+            view.muzzle =
+                view.gun->muzzle.Get() != nullptr ? view.gun->muzzle.Get() : &view.gun->gameObject();
+    }
+    return true;
+}
+
+game::MyEnemyDamage* AutoplayPilot::NearestEnemy(const Vec3& from) const {
+    game::MyEnemyDamage* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (game::MyEnemyDamage* enemy : engine_.FindObjectsOfType<game::MyEnemyDamage>()) {
+        if (enemy->Health <= 0.0f || !enemy->isActiveAndEnabled()) continue;
+        const float distance = glm::distance(enemy->transform().position(), from);
+        if (distance < best) {
+            best = distance;
+            nearest = enemy;
+        }
+    }
+    return nearest;
+}
+
+bool AutoplayPilot::ClearShot(const Vec3& from, const game::MyEnemyDamage& enemy) const {
+    const physics::PhysicsWorld* world = physics::PhysicsWorld::Of(engine_);
+    if (world == nullptr) return false;
+    const Vec3 aim = enemy.transform().position() + Vec3(0.0f, kChestHeight, 0.0f);
+    const Vec3 way = aim - from;
+    const float length = glm::length(way);
+    if (length < 1e-3f) return true;
+    const auto hit = world->Raycast(from, way / length, length + 1.0f);
+    return hit && hit->collider != nullptr && IsUnder(hit->collider->gameObject(), enemy.gameObject());
+}
+
+void AutoplayPilot::Walk(const View& view, const Vec3& goal, bool hurry) {
+    const double now = engine_.clock().time;
+    const Vec3 hero = view.hero->transform().position();
+    if (now - pathTime_ >= kReplanSeconds || path_.empty()) {
+        const navigation::NavWorld* navigation = navigation::NavWorld::Of(engine_);
+        path_ = navigation != nullptr ? navigation->FindPath(hero, goal, kPathExtents) : std::vector<Vec3>{};
+        pathTime_ = now;
+    }
+    // The first corner not yet reached, or straight at the goal without a mesh.
+    Vec3 next = goal;
+    for (const Vec3& corner : path_) {
+        if (glm::length(Vec3(corner.x - hero.x, 0.0f, corner.z - hero.z)) > kCornerReached) {
+            next = corner;
+            break;
+        }
+    }
+    const Vec3 way = next - hero;
+    LookToward(view, YawOf(way), 5.0f);
+    const bool facing = std::abs(Turn(view.camera->mouseX, YawOf(way))) < kWalkTolerance;
+    Hold(input::Key::W, facing);
+    Hold(input::Key::LeftShift, facing && hurry);
+
+    // Pressing on without getting anywhere: a hop and a side step.
+    if (glm::distance(hero, lastPlace_) > kStuckDistance || !facing) {
+        lastPlace_ = hero;
+        lastPlaceTime_ = now;
+    } else if (now - lastPlaceTime_ > kStuckSeconds) {
+        Tap(input::Key::Space);
+        unstickUntil_ = now + 0.6;
+        lastPlaceTime_ = now;
+        path_.clear();
+    }
+    Hold(input::Key::D, now < unstickUntil_);
+}
+
+void AutoplayPilot::Shoot(const View& view, const game::MyEnemyDamage& enemy) {
+    const Vec3 from = view.muzzle != nullptr ? view.muzzle->transform().position()
+                                             : view.hero->transform().position() + Vec3(0, 1.4f, 0);
+    const Vec3 way = enemy.transform().position() + Vec3(0.0f, kChestHeight, 0.0f) - from;
+    const float yaw = YawOf(way);
+    const float pitch = PitchOf(way);
+    LookToward(view, yaw, pitch);
+    const bool aimed = std::abs(Turn(view.camera->mouseX, yaw)) < kAimTolerance &&
+                       std::abs(view.camera->mouseY - pitch) < kAimTolerance;
+    const bool ready = view.gun != nullptr && view.gun->reloadProgress <= 0.0f;
+    // A press and a release are both input: let go between bursts so the gun sees each pull.
+    const bool fire = aimed && ready;
+    if (fire != firing_) input_.SetMouseButton(input::kLeftButton, firing_ = fire);
+}
+
+// Mouse motion turns the camera by the controller's and the camera's sensitivities; a part of
+// what is left each frame, so the turn eases in as a hand's would.
+void AutoplayPilot::LookToward(const View& view, float yaw, float pitch) {
+    const auto* controller = kits::character::ThirdPersonController::Instance();
+    const float perUnitX = controller->lookSensitivity * view.camera->xMouseSensitivity;
+    const float perUnitY = controller->lookSensitivity * view.camera->yMouseSensitivity;
+    if (perUnitX <= 0.0f || perUnitY <= 0.0f) return;
+    const float turn = Turn(view.camera->mouseX, yaw) * kLookGain;
+    // Moving the mouse up lowers the pitch.
+    const float raise = (view.camera->mouseY - pitch) * kLookGain;
+    input_.MoveMouseBy({turn / perUnitX, raise / perUnitY});
+}
+
+// The rifle for the fight; a reload in a lull rather than an empty magazine under fire.
+void AutoplayPilot::TendTheGun(const View& view, bool enemyInSight) {
+    auto* weapons = engine_.FindObjectOfType<kits::weapons::WeaponController>();
+    if (weapons == nullptr || view.gun == nullptr) return;
+    if (!switched_ && weapons->weapons.size() > 1 && view.gun->infiniteAmmo) {
+        input_.SetMouseButton(input::kRightButton, true);
+        switched_ = true;
+        return;
+    }
+    if (!enemyInSight && !view.gun->infiniteAmmo && view.gun->reloadProgress <= 0.0f &&
+        view.gun->ammo < view.gun->clipSize / 2)
+        Tap(input::Key::R);
+}
+
+void AutoplayPilot::Hold(input::Key key, bool down) {
+    const bool held = std::find(held_.begin(), held_.end(), key) != held_.end();
+    if (down == held) return;
+    input_.SetKey(key, down);
+    if (down) {
+        held_.push_back(key);
+    } else {
+        std::erase(held_, key);
+    }
+}
+
+void AutoplayPilot::Tap(input::Key key) {
+    input_.SetKey(key, true);
+    tapped_.push_back(key);
+}
+
+}  // namespace pounce
