@@ -5,41 +5,28 @@
 #include <memory>
 #include <optional>
 
+#include "app/pounce/AllComponents.h"
 #include "app/pounce/ContentCaches.h"
 #include "app/pounce/FrameDriver.h"
 #include "app/pounce/GameServices.h"
 #include "app/pounce/KnownSettings.h"
 #include "app/pounce/QuitSignals.h"
 #include "app/pounce/Script.h"
-#include "game/camera/CameraComponents.h"
-#include "game/flow/FlowComponents.h"
-#include "game/play/PlayComponents.h"
 #include "platform/desktop/HeadlessFrontEnd.h"
 #include "platform/desktop/WindowFrontEnd.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneData.h"
-#include "platform/input/InputComponents.h"
-#include "platform/kits/ai/AiComponents.h"
-#include "platform/kits/character/CharacterComponents.h"
-#include "platform/kits/minimap/MinimapComponents.h"
-#include "platform/kits/weapons/WeaponsComponents.h"
 #include "platform/media/AnimatorSet.h"
 #include "platform/media/AudioSet.h"
-#include "platform/media/MediaComponents.h"
 #include "platform/navigation/NavWorld.h"
-#include "platform/navigation/NavigationComponents.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/services/HttpLimits.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GuiPass.h"
-#include "platform/ui/UiComponents.h"
 #include "platform/vendors/SimulatedVendors.h"
-#include "sdk/SdkComponents.h"
 
 namespace pounce {
 namespace {
@@ -53,23 +40,6 @@ constexpr int kAutoplayFailed = 4;
 
 fs::path ContentDir(const Options& options) {
     return options.contentDir ? fs::path(*options.contentDir) : fs::path(POUNCE_CONTENT_DIR);
-}
-
-void RegisterAllComponents(engine::ComponentRegistry& registry) {
-    ui::RegisterComponents(registry);
-    input::RegisterComponents(registry);
-    media::RegisterComponents(registry);
-    physics::RegisterComponents(registry);
-    navigation::RegisterComponents(registry);
-    kits::character::RegisterComponents(registry);
-    kits::weapons::RegisterComponents(registry);
-    render::RegisterComponents(registry);
-    ai::RegisterComponents(registry);
-    minimap::RegisterComponents(registry);
-    sdk::RegisterComponents(registry);
-    game::RegisterCameraComponents(registry);
-    game::RegisterPlayComponents(registry);
-    game::RegisterFlowComponents(registry);
 }
 
 // The settings file with the command line's overrides over it.

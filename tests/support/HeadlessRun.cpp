@@ -23,6 +23,7 @@ std::vector<std::string> HeadlessRun::Argv() const {
         if (!givenLater) argv.insert(argv.end(), {"--set", all[i]});
     }
     if (!scriptPath.empty()) argv.insert(argv.end(), {"--script", scriptPath});
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     return argv;
 }
 

@@ -16,6 +16,8 @@ struct HeadlessRun {
     std::vector<std::string> settings = {};
     // The script the run follows; none when empty.
     std::string scriptPath = {};
+    // More of the game's command line, after the rest ("--autoplay", "--level", "2").
+    std::vector<std::string> arguments = {};
 
     std::vector<std::string> Argv() const;
 };
