@@ -48,6 +48,10 @@ void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
 
 namespace bench {
 
+uint64_t AllocationCounter::ThreadCount() {
+    return allocations.count;
+}
+
 AllocationCounter::AllocationCounter()
     : startCount_(allocations.count),
       startBytes_(allocations.bytes),

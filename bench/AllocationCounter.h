@@ -20,6 +20,9 @@ class AllocationCounter {
     // the thread allocated up to the last frame's end. Call both on the thread that made it.
     void Report(benchmark::State& state) const;
 
+    // How many allocations the calling thread has made so far, for counting a part of a frame.
+    static uint64_t ThreadCount();
+
   private:
     uint64_t startCount_;
     uint64_t startBytes_;
