@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,15 +19,78 @@ int MixVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
+// SDL_mixer is opened when a window asks for sound, not linked: linked, it would load its codecs'
+// and synthesisers' libraries (about a hundred) into every run before main, headless ones too,
+// where they are a third of the time to the first frame.
+struct MixerApi {
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_MasterVolume) MasterVolume = nullptr;
+};
+
+template <class F>
+bool Bind(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Opened once, kept for the process: its audio thread may outlive a mixer by a moment.
+const MixerApi* Mixer(std::string& error) {
+    static const MixerApi* api = [&error]() -> const MixerApi* {
+        void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* reason = dlerror();
+            error = std::string("SDL_mixer: ") + (reason != nullptr ? reason : "cannot be opened");
+            return nullptr;
+        }
+        static MixerApi loaded;
+        const bool bound =
+            Bind(library, "Mix_OpenAudio", loaded.OpenAudio) &&
+            Bind(library, "Mix_CloseAudio", loaded.CloseAudio) &&
+            Bind(library, "Mix_QuerySpec", loaded.QuerySpec) &&
+            Bind(library, "Mix_AllocateChannels", loaded.AllocateChannels) &&
+            Bind(library, "Mix_QuickLoad_RAW", loaded.QuickLoad_RAW) &&
+            Bind(library, "Mix_FreeChunk", loaded.FreeChunk) &&
+            Bind(library, "Mix_PlayChannel", loaded.PlayChannel) &&
+            Bind(library, "Mix_HaltChannel", loaded.HaltChannel) &&
+            Bind(library, "Mix_Pause", loaded.Pause) && Bind(library, "Mix_Resume", loaded.Resume) &&
+            Bind(library, "Mix_Playing", loaded.Playing) && Bind(library, "Mix_Volume", loaded.Volume) &&
+            Bind(library, "Mix_MasterVolume", loaded.MasterVolume);
+        if (!bound) {
+            error = "SDL_mixer: a function is missing from the library";
+            return nullptr;
+        }
+        return &loaded;
+    }();
+    if (api == nullptr && error.empty()) error = "SDL_mixer: cannot be opened";
+    return api;
+}
+
+const MixerApi& Mix() {
+    std::string unused;
+    return *Mixer(unused);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open(std::string& error) {
+    if (Mixer(error) == nullptr) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-        error = std::string("Mix_OpenAudio: ") + Mix_GetError();
+    if (Mix().OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+        error = std::string("Mix_OpenAudio: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -34,16 +98,16 @@ std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open(std::string& error) {
     // first millisecond of SDL's clock (which starts on its first reading) would not hold.
     if (SDL_GetTicks64() == 0) SDL_Delay(1);
     std::unique_ptr<SdlAudioMixer> mixer(new SdlAudioMixer());
-    Mix_QuerySpec(&mixer->deviceFrequency_, &mixer->deviceFormat_, &mixer->deviceChannels_);
-    Mix_AllocateChannels(kChannels);
+    Mix().QuerySpec(&mixer->deviceFrequency_, &mixer->deviceFormat_, &mixer->deviceChannels_);
+    Mix().AllocateChannels(kChannels);
     return mixer;
 }
 
 SdlAudioMixer::~SdlAudioMixer() {
-    Mix_HaltChannel(-1);
+    Mix().HaltChannel(-1);
     for (auto& [clip, converted] : converted_)
-        Mix_FreeChunk(converted.chunk);
-    Mix_CloseAudio();
+        Mix().FreeChunk(converted.chunk);
+    Mix().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -74,7 +138,7 @@ void SdlAudioMixer::SetLoop(media::VoiceId voice, bool loop) {
 
 void SdlAudioMixer::SetVolume(media::VoiceId voice, float volume) {
     tracking_.SetVolume(voice, volume);
-    if (const int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
+    if (const int channel = ChannelOf(voice); channel >= 0) Mix().Volume(channel, MixVolume(volume));
 }
 
 bool SdlAudioMixer::IsPlaying(media::VoiceId voice) const {
@@ -89,7 +153,7 @@ void SdlAudioMixer::Advance(double seconds) {
     tracking_.Advance(seconds);
     if (media::AudioListener::volume != masterVolume_) {
         masterVolume_ = media::AudioListener::volume;
-        Mix_MasterVolume(MixVolume(masterVolume_));
+        Mix().MasterVolume(MixVolume(masterVolume_));
     }
     for (int channel = 0; channel < kChannels; ++channel)
         Follow(channel);
@@ -109,7 +173,7 @@ Mix_Chunk* SdlAudioMixer::ChunkOf(const std::shared_ptr<const media::AudioClip>&
     cvt.len = static_cast<int>(bytes);
     if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) return nullptr;
     converted.pcm.resize(cvt.needed != 0 ? static_cast<size_t>(cvt.len_cvt) : bytes);
-    converted.chunk = Mix_QuickLoad_RAW(converted.pcm.data(), static_cast<Uint32>(converted.pcm.size()));
+    converted.chunk = Mix().QuickLoad_RAW(converted.pcm.data(), static_cast<Uint32>(converted.pcm.size()));
     if (converted.chunk == nullptr) return nullptr;
     return converted_.emplace(clip.get(), std::move(converted)).first->second.chunk;
 }
@@ -124,8 +188,8 @@ int SdlAudioMixer::ChannelOf(media::VoiceId voice) const {
 
 void SdlAudioMixer::Start(int channel, const media::TrackingMixer::Voice& voice) {
     Mix_Chunk* chunk = ChunkOf(voice.clip);
-    if (chunk == nullptr || Mix_PlayChannel(channel, chunk, voice.loop ? -1 : 0) < 0) return;
-    Mix_Volume(channel, MixVolume(voice.volume));
+    if (chunk == nullptr || Mix().PlayChannel(channel, chunk, voice.loop ? -1 : 0) < 0) return;
+    Mix().Volume(channel, MixVolume(voice.volume));
     channels_[channel] = {voice.id, false};
     Follow(channel);
 }
@@ -137,16 +201,16 @@ void SdlAudioMixer::Follow(int channel) {
     if (c.voice == media::kNoVoice) return;
     const media::TrackingMixer::Voice* voice = tracking_.Find(c.voice);
     if (voice == nullptr) {
-        Mix_HaltChannel(channel);
+        Mix().HaltChannel(channel);
         c = {};
         return;
     }
     const bool paused = media::AudioListener::pause || voice->paused;
     if (paused != c.paused) {
-        paused ? Mix_Pause(channel) : Mix_Resume(channel);
+        paused ? Mix().Pause(channel) : Mix().Resume(channel);
         c.paused = paused;
     }
-    if (Mix_Playing(channel) != 0) return;
+    if (Mix().Playing(channel) != 0) return;
     // The device can finish a clip a moment before the frame clock does; a voice that was made
     // to loop after it started outlives its one play there and starts again.
     c = {};
