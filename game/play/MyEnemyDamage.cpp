@@ -58,7 +58,7 @@ void MyEnemyDamage::HandleDeath() {
     if (auto* marker = enemy.GetComponent<minimap::MapMarker>()) marker->SetSize(0.0f);
     SetEnabledOn<navigation::NavMeshAgent>(&enemy, false);
     if (auto* animation = enemy.GetComponent<media::Animation>()) animation->Play("death");
-    engine::GameObject* scripts = enemy.engine().Find("Scripts");
+    engine::GameObject* scripts = enemy.engine().FindByName("Scripts");
     EnemyCounter* counter = scripts != nullptr ? scripts->GetComponent<EnemyCounter>() : nullptr;
     if (counter != nullptr)
         --counter->TotalEnemies;

@@ -367,6 +367,16 @@ GameObject* Engine::FindIncludingInactive(std::string_view path) const {
     return FindInScenes({persistentScene_.get(), activeScene_.get()}, path, true);
 }
 
+GameObject* Engine::FindByName(std::string_view name) const {
+    for (const Scene* scene : {persistentScene_.get(), activeScene_.get()}) {
+        if (scene == nullptr) continue;
+        for (const auto& object : scene->objects()) {
+            if (object->name() == name && object->activeInHierarchy()) return object.get();
+        }
+    }
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Waking, enabling and activation
 

@@ -111,6 +111,9 @@ class Engine {
     // An active object by path from a root of a loaded scene ("Canvas/Menu/Play").
     GameObject* Find(std::string_view path) const;
     GameObject* FindIncludingInactive(std::string_view path) const;
+    // The first active object of that name anywhere in the loaded scenes (the persistent scene
+    // first, each in creation order), whatever its parents.
+    GameObject* FindByName(std::string_view name) const;
 
     // Frames.
     void Step(double unscaledDeltaTime);

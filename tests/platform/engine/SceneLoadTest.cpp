@@ -206,6 +206,20 @@ TEST_F(SceneLoadTest, FindFollowsPathsThroughEveryLoadedScene) {
     EXPECT_EQ(play.Path(), "TitleMenu/Panel/Play");
 }
 
+// A name is looked for at every depth: the first active object of it, the persistent scene first.
+TEST_F(SceneLoadTest, FindByNameLooksAtEveryDepthAndSkipsInactiveObjects) {
+    GameObject& menu = *engine.Find("TitleMenu");
+    GameObject& hidden = engine.CreateGameObject("Scripts", &menu.transform());
+    hidden.SetActive(false);
+    GameObject& panel = engine.CreateGameObject("Panel", &menu.transform());
+    GameObject& deep = engine.CreateGameObject("Scripts", &panel.transform());
+    EXPECT_EQ(engine.FindByName("Scripts"), &deep);
+    EXPECT_EQ(engine.Find("Scripts"), nullptr) << "a path starts at a root";
+    EXPECT_EQ(engine.FindByName("KeeperChild"),
+              &engine.Find("Keeper")->transform().children().at(0)->gameObject());
+    EXPECT_EQ(engine.FindByName("Nope"), nullptr);
+}
+
 TEST_F(SceneLoadTest, FindPrefersTheActiveOneOfTwoRootsWithTheSameName) {
     GameObject& first = engine.CreateGameObject("Twin");
     GameObject& second = engine.CreateGameObject("Twin");
