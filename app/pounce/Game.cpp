@@ -13,6 +13,7 @@
 #include "app/pounce/Script.h"
 #include "game/camera/CameraComponents.h"
 #include "game/flow/FlowComponents.h"
+#include "game/flow/LevelListsCheck.h"
 #include "game/play/PlayComponents.h"
 #include "platform/desktop/HeadlessFrontEnd.h"
 #include "platform/desktop/WindowFrontEnd.h"
@@ -96,7 +97,8 @@ int CheckContent(const fs::path& content, const services::Settings& settings, se
     const ContentCaches caches(content, nullptr);
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
-    const auto problems = engine::ContentFolder(content, registry, &settings).Check();
+    game::LevelListsCheck levelLists;
+    const auto problems = engine::ContentFolder(content, registry, &settings).Check(&levelLists);
     for (const std::string& problem : problems)
         log.Write(services::LogLevel::Error, problem);
     log.Write(problems.empty() ? services::LogLevel::Info : services::LogLevel::Error,
@@ -206,14 +208,14 @@ int RunGame(const Options& options, services::LogSink& log) {
     const GameServices services(content, settings, log, http, front.frontEnd->links());
     vendors::SimulatedVendors vendors(settings, services.app());
     ui::Font::UseFolder((content / "fonts").string());
-    const ContentCaches caches(content, &front.frontEnd->audio());
+    ContentCaches caches(content, &front.frontEnd->audio());
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
     engine::Engine engine;
-    // Its mesh comes from each level's static geometry once levels carry it; until then agents
-    // report that there is no mesh and stand still.
+    // Its mesh comes from the static geometry of the level's map part (NavMeshSurface).
     const navigation::NavWorld navigation(engine);
-    const physics::PhysicsWorld physics(engine);
+    physics::PhysicsWorld physics(engine);
+    physics.meshes().SetModelSource([&caches](std::string_view path) { return caches.models().Get(path); });
     gui::GuiPass::Attach(engine);
     if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(),
                      front.frontEnd->audio(), log))
