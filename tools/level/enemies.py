@@ -8,10 +8,12 @@ GUN_HEIGHT = 1.35  # the rifle at the chest, where the model holds it
 
 
 def bullet_template():
-    """The enemies' bullet: 6 damage, which the hero takes at half (3 health a hit)."""
+    """The enemies' bullet: 6 damage, which the hero takes at half (3 health a hit). Its trigger
+    rides a kinematic body, so it meets walls and buildings (static colliders) too."""
     return obj(ENEMY_BULLET.split("/")[-1], [
         comp("Bullet", speed=60, lifeTime=2.0),
         comp("MyBulletDamage", Damage=6),
+        comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("SphereCollider", radius=0.08, isTrigger=True),
     ], active=False, layer=LAYER_BULLET, model="fx/bullet.glb")
 
