@@ -12,7 +12,13 @@ from .terrain import ground
 from .world_props import (WATCHTOWER_DECK, LAND_CUBE_HEIGHT, Site, ally, building, camera_zone, car, ground_objects,
                           land_cube, pickup, props, watchtower)
 
-# A soldier: (x, z, yaw) where it stands, and the points it patrols from there, if any.
+# A soldier: (x, z, yaw) where it stands, the points it patrols from there (none: it wanders
+# round where it stands) and, if given, how long it waits at each.
+#
+# Harder level by level: more soldiers, and their guns reach further, from 30 m in the first
+# level up by 2 m a level, unless the level says otherwise.
+BASE_GUN_RANGE = 30.0
+GUN_RANGE_STEP = 2.0
 FOREST = {
     "title": "Forest clearing: three soldiers between the trees, two cubs by the landing pad",
     "area": "area0_forest",
@@ -121,7 +127,7 @@ DOCKS = {
 CANYON = {
     "title": "Canyon floor: rock pillars and spires, soldiers in four groups up the gorge",
     "area": "area5_canyon",
-    "start": (0, -50, 0),
+    "start": (0, -42, 0),
     "buildings": [("house_hut", (-16, 10), 90)],
     "cars": [("car_saloon", (10, -38), 20)],
     "props": {
@@ -132,7 +138,7 @@ CANYON = {
     },
     "pickups": [("health_pack", (-2, -30)), ("ammo_box", (8, -14)), ("coin", (-6, 12)), ("health_pack", (4, 26))],
     "enemies": [
-        [(-8, -30, 180, [(-12, -24)]), (6, -28, 180, [(10, -22)])],
+        [(-8, -24, 180, [(-12, -18)]), (6, -22, 180, [(10, -16)])],
         [(-12, -8, 170, None), (0, -4, 180, [(4, 4)]), (10, -10, 190, None)],
         [(-6, 16, 180, [(-2, 24)]), (8, 20, 200, None)],
         [(2, 38, 180, [(-4, 34)])],
@@ -185,7 +191,7 @@ YARD = {
         "barrel_red": [(-6, 22), (6, -30)],
     },
     "cars": [("car_saloon", (14, 6), 70), ("car_pickup", (-16, 4), 120)],
-    "sight": 15.0,
+    "sight": 15.0, "gun_range": 45.0,
     "enemies": [
         [_wave(0, -5, 1), _wave(0, 5, 3)],
         [_wave(90, 0, 18), _wave(90, 8, 22), _wave(-90, 0, 20)],
@@ -246,7 +252,8 @@ def build_level(index, level):
                     points.append(f"{path}/Waypoints/{name}")
             soldiers.append(enemies.enemy(f"Enemy{number}", f"{path}/Enemies", site.point((x, z)), turn,
                                           seed=100 * index + number, waypoints=points, wait=wait,
-                                          sight=level.get("sight", 22.0)))
+                                          sight=level.get("sight", 22.0),
+                                          gun_range=level.get("gun_range", BASE_GUN_RANGE + GUN_RANGE_STEP * index)))
     children.append(obj("Waypoints", [], waypoints))
     children.append(obj("Enemies", [], soldiers))
     return obj(f"Level{index}", [comp("NavMeshSurface")], children, active=False), len(soldiers)
