@@ -58,11 +58,11 @@ void MyEnemyDamage::HandleDeath() {
     if (auto* marker = enemy.GetComponent<minimap::MapMarker>()) marker->SetSize(0.0f);
     SetEnabledOn<navigation::NavMeshAgent>(&enemy, false);
     if (auto* animation = enemy.GetComponent<media::Animation>()) animation->Play("death");
-    engine::GameObject* scripts = enemy.engine().Find("Scripts");
-    engine::Component* counter = scripts != nullptr ? ByTypeName::On(*scripts, "EnemyCounter") : nullptr;
+    // The level's counter, wherever its "Scripts" object hangs (under the level's gameplay root).
+    engine::Component* counter = ByTypeName::InScene(enemy.engine(), "EnemyCounter");
     if (counter == nullptr || !ByTypeName::AddToField(*counter, "TotalEnemies", -1))
         services::LogError("MyEnemyDamage on '" + enemy.Path() +
-                           "': no EnemyCounter.TotalEnemies on \"Scripts\" to count the death off");
+                           "': no EnemyCounter.TotalEnemies in the scene to count the death off");
     if (engine::GameObject* score = AnimatedScore.Get()) score->SetActive(true);
     SetEnabledOn<media::AudioSource>(gun, true);
     SetEnabledOn<physics::BoxCollider>(&enemy, false);

@@ -4,7 +4,10 @@ from .scene import ENEMY_BULLET, LAYER_BULLET, LAYER_DEFAULT, LAYER_ENEMY, LAYER
 
 SIGHT_MASK = (1 << LAYER_DEFAULT) | (1 << LAYER_PLAYER)
 CLIPS = ["Idle", "Walk", "Run", "Attack", "Hit", "death"]
-GUN_HEIGHT = 1.35  # the rifle at the chest, where the model holds it
+# The muzzle: at the chest, where the model holds the rifle, and ahead of the soldier's own box
+# collider, so its bullets do not start inside the body that fires them (a bullet's damage hits
+# whatever enemy its trigger meets).
+GUN_AT = [0, 1.35, 0.6]
 
 
 def bullet_template():
@@ -43,6 +46,6 @@ def enemy(name, path, position, yaw, *, seed, waypoints=(), wait=2.0, sight=22.0
              clipSize=20, ammo=20, bulletSpeed=60, bulletLifeTime=2.0, seed=seed + 1),
         comp("AudioSource", enabled=False, clip="gunshot_rifle"),
         comp("BoxCollider", size=[0.2, 0.3, 0.9], center=[0, 0, 0.3], isTrigger=True),
-    ], position=[0, GUN_HEIGHT, 0.25], tag="Enemy", layer=LAYER_ENEMY)],
+    ], position=GUN_AT, tag="Enemy", layer=LAYER_ENEMY)],
         position=position, rotation=[0, yaw, 0], tag="Enemy", layer=LAYER_ENEMY, model="enemy/enemy.glb")
 

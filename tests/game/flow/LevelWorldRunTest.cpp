@@ -133,7 +133,9 @@ class LevelWorldRunTest : public testing::Test {
                                        starts + "], \"Levels\": [" + maps +
                                        R"(], "PlayerGorilla": "GamePlayObjects/Player"}}]},
               {"name": "Player", "tag": "Player", "layer": 8, "components": [
-                {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "CapsuleCollider"}]},
+                {"type": "Rigidbody", "fields": {"isKinematic": true}},
+                {"type": "CapsuleCollider", "fields": {"center": [0, 0.8, 0], "height": 1.6, "radius": 0.4}},
+                {"type": "MyPlayerHealth", "fields": {"Health": 100}}]},
               )" + extra + At(*gameplay_, {"Levels"}).Dump() +
                                        ", " + At(*gameplay_, {"bullet_enemy"}).Dump() + "]}]}");
         {
@@ -264,6 +266,46 @@ TEST_F(LevelWorldRunTest, DoorsOpenAwayFromWhoComesAndACarBreaksUnderTheHerosBul
     EXPECT_LT(glm::distance(front[0], car), 3.0f) << "where the truck stood";
     EXPECT_GT(glm::distance(front[0], rear[0]), 1.5f) << "the halves stay apart";
     EXPECT_NE(result.err.find("no object at '" + truck + "'"), std::string::npos) << result.err;
+}
+
+// The last level: the hero holds the watchtower while the soldiers come at it in waves. The first
+// walks in from beyond its guns' reach while the next still waits out there; once in reach its
+// shots hurt the hero, and none of the soldiers' own bullets hurts a soldier as it leaves the gun.
+TEST_F(LevelWorldRunTest, TheTowersAttackersComeInWavesAndHurtOnlyTheHero) {
+    constexpr int kYard = 7;
+    const std::string soldiers = kLevelsPath + std::to_string(kYard) + "/Enemies/Enemy";
+    std::string script;
+    for (const char* time : {"0.5", "12"}) {
+        for (int soldier : {0, 2})
+            script += std::string(time) + " print " + soldiers + std::to_string(soldier) + "\n";
+    }
+    for (int soldier : {0, 1})
+        script += "24 print " + soldiers + std::to_string(soldier) + " MyEnemyDamage Health\n";
+    script += "24 print Player MyPlayerHealth Health\n";
+    const auto result = Run(kYard, "24.5", "", script);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+
+    const auto flat = [](const engine::Vec3& a, const engine::Vec3& b) {
+        return std::hypot(a.x - b.x, a.z - b.z);
+    };
+    const engine::Vec3 start = Vector(At(Map(kYard), {"StartPoint"}), "position");
+    const auto first = Printed(result.out, soldiers + "0");
+    const auto next = Printed(result.out, soldiers + "2");
+    ASSERT_EQ(first.size(), 2u) << result.out;
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_GT(flat(first[0], start), 45.0f) << "out of its gun's reach at first";
+    EXPECT_LT(flat(first[1], start), flat(first[0], start) - 10.0f) << "the first wave comes";
+    EXPECT_LT(flat(next[1], next[0]), 0.5f) << "the next one waits";
+
+    for (int soldier : {0, 1})
+        EXPECT_NE(
+            result.out.find("print " + soldiers + std::to_string(soldier) + " MyEnemyDamage.Health = 100"),
+            std::string::npos)
+            << result.out;
+    const std::string heroHealth = "print Player MyPlayerHealth.Health = ";
+    const std::size_t at = result.out.find(heroHealth);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_LT(std::stof(result.out.substr(at + heroHealth.size())), 100.0f) << "the soldiers' shots land";
 }
 
 }  // namespace
