@@ -21,9 +21,11 @@ def bullet_template():
     ], active=False, layer=LAYER_BULLET, model="fx/bullet.glb")
 
 
-def enemy(name, path, position, yaw, *, seed, waypoints=(), wait=2.0, sight=22.0, wander=6.0, gun_range=45.0):
+def enemy(name, path, position, yaw, *, seed, waypoints=(), wait=2.0, sight=22.0, wander=6.0, gun_range=45.0,
+          kill_score=None):
     """One soldier at `position` (on the ground) in the map part at `path`; `waypoints` are paths of
-    the points it patrols, else it wanders round where it stands."""
+    the points it patrols, else it wanders round where it stands; `kill_score` is the HUD's "+250"
+    its death shows, when the HUD has one."""
     own = f"{path}/{name}"
     gun = f"{own}/Gun Controller"
     return obj(name, [
@@ -35,7 +37,7 @@ def enemy(name, path, position, yaw, *, seed, waypoints=(), wait=2.0, sight=22.0
              sightRange=sight, fieldOfView=140, eyeHeight=1.6, targetHeight=1.0, sightMask=SIGHT_MASK,
              loseRange=sight + 15, giveUpTime=6.0, walkSpeed=1.6, runSpeed=3.6,
              attackClip="Attack", attackRange=2.0),
-        comp("MyEnemyDamage", Health=100, GunController=gun),
+        comp("MyEnemyDamage", Health=100, GunController=gun, AnimatedScore=kill_score),
         comp("DecreasePlayerHealth", GunController=gun),
         comp("EnemyDead", ScoreAdd=250),
         comp("DamageManager", hitPoints=100, destroyOnDeath=False),

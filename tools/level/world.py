@@ -6,8 +6,8 @@ is placed on the area's ground (terrain.py), in the scene's frame.
 """
 import math
 
-from . import enemies
-from .scene import LEVEL_COUNT, LEVELS, comp, level_path, obj
+from . import enemies, hud
+from .scene import HUD, LEVEL_COUNT, LEVELS, comp, level_path, obj
 from .terrain import ground
 from .world_props import (WATCHTOWER_DECK, LAND_CUBE_HEIGHT, Site, ally, building, camera_zone, car, ground_objects,
                           land_cube, pickup, props, watchtower)
@@ -201,9 +201,21 @@ YARD = {
 }
 
 LEVELS_BUILT = [FOREST, VILLAGE, DESERT, SNOW, DOCKS, CANYON, SWAMP, YARD]
+KILL_SCORE = HUD + "/KillScore"
 
 
-def build_level(index, level):
+def _hud_has(path):
+    """Whether the HUD piece builds an object at `path` (under the HUD), so the soldiers name it
+    only once it is there: a reference to nothing is a problem of the scene."""
+    entry = hud.build({"enemy_counts": [0] * LEVEL_COUNT, "templates": []})
+    for name in path[len(HUD) + 1:].split("/"):
+        entry = next((child for child in entry.get("children", []) if child["name"] == name), None)
+        if entry is None:
+            return False
+    return True
+
+
+def build_level(index, level, kill_score):
     """One map part and the number of enemies placed in it."""
     path = level_path(index)
     site = Site(ground(f"map/{level['area']}.glb"))
@@ -253,7 +265,8 @@ def build_level(index, level):
             soldiers.append(enemies.enemy(f"Enemy{number}", f"{path}/Enemies", site.point((x, z)), turn,
                                           seed=100 * index + number, waypoints=points, wait=wait,
                                           sight=level.get("sight", 22.0),
-                                          gun_range=level.get("gun_range", BASE_GUN_RANGE + GUN_RANGE_STEP * index)))
+                                          gun_range=level.get("gun_range", BASE_GUN_RANGE + GUN_RANGE_STEP * index),
+                                          kill_score=kill_score))
     children.append(obj("Waypoints", [], waypoints))
     children.append(obj("Enemies", [], soldiers))
     return obj(f"Level{index}", [comp("NavMeshSurface")], children, active=False), len(soldiers)
@@ -263,7 +276,8 @@ def build():
     """Returns the "Levels" object and what the other pieces read of it: the enemy count of each
     level ("enemy_counts") and the templates the enemies copy ("templates", objects placed under
     GamePlayObjects)."""
-    built = [build_level(i, level) for i, level in enumerate(LEVELS_BUILT)]
+    kill_score = KILL_SCORE if _hud_has(KILL_SCORE) else None
+    built = [build_level(i, level, kill_score) for i, level in enumerate(LEVELS_BUILT)]
     assert len(built) == LEVEL_COUNT
     return obj(LEVELS.split("/")[-1], [], [part for part, _ in built]), {
         "enemy_counts": [count for _, count in built],
