@@ -9,11 +9,11 @@
 #include "app/pounce/FrameDriver.h"
 #include "app/pounce/GameServices.h"
 #include "app/pounce/KnownSettings.h"
+#include "app/pounce/LevelListsCheck.h"
 #include "app/pounce/QuitSignals.h"
 #include "app/pounce/Script.h"
 #include "game/camera/CameraComponents.h"
 #include "game/flow/FlowComponents.h"
-#include "game/flow/LevelListsCheck.h"
 #include "game/play/PlayComponents.h"
 #include "platform/desktop/HeadlessFrontEnd.h"
 #include "platform/desktop/WindowFrontEnd.h"
@@ -97,7 +97,7 @@ int CheckContent(const fs::path& content, const services::Settings& settings, se
     const ContentCaches caches(content, nullptr);
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
-    game::LevelListsCheck levelLists;
+    LevelListsCheck levelLists;
     const auto problems = engine::ContentFolder(content, registry, &settings).Check(&levelLists);
     for (const std::string& problem : problems)
         log.Write(services::LogLevel::Error, problem);

@@ -10,7 +10,7 @@
 
 #include "platform/engine/ContentCheck.h"
 
-namespace game {
+namespace pounce {
 
 class LevelListsCheck final : public engine::ContentCheck {
   public:
@@ -27,4 +27,4 @@ class LevelListsCheck final : public engine::ContentCheck {
     std::optional<Counted> locks_;   // the menu's lock overlays
 };
 
-}  // namespace game
+}  // namespace pounce

@@ -1,4 +1,4 @@
-#include "game/flow/LevelListsCheck.h"
+#include "app/pounce/LevelListsCheck.h"
 
 #include <functional>
 
@@ -9,7 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
-namespace game {
+namespace pounce {
 namespace {
 
 // An enemy is what the counter counts off when it dies: a root tagged "Enemy" with the game's
@@ -18,7 +18,7 @@ int EnemiesUnder(const engine::GameObject& root) {
     int found = 0;
     std::function<void(const engine::Transform&)> visit = [&](const engine::Transform& at) {
         const engine::GameObject& object = at.gameObject();
-        if (object.CompareTag("Enemy") && object.GetComponent<MyEnemyDamage>() != nullptr) ++found;
+        if (object.CompareTag("Enemy") && object.GetComponent<game::MyEnemyDamage>() != nullptr) ++found;
         for (const engine::Transform* child : at.children())
             visit(*child);
     };
@@ -41,10 +41,10 @@ void LevelListsCheck::Scene(const engine::Engine& engine, const std::string& sou
         if (!locks_) locks_ = Counted{source, menu->LockedLevels.size()};
     }
     const auto counters = engine.FindObjectsOfType<EnemyCounter>(true);
-    const auto placers = engine.FindObjectsOfType<SetPositionOfPlayer>(true);
+    const auto placers = engine.FindObjectsOfType<game::SetPositionOfPlayer>(true);
     if (counters.empty() || placers.empty()) return;
     const EnemyCounter& counter = *counters.front();
-    const SetPositionOfPlayer& placer = *placers.front();
+    const game::SetPositionOfPlayer& placer = *placers.front();
     const std::string where = source + ": '" + counter.gameObject().Path() + "': ";
 
     const std::size_t counts = counter.NumberOfEnemies.size();
@@ -77,4 +77,4 @@ void LevelListsCheck::Finish(std::vector<std::string>& problems) {
     }
 }
 
-}  // namespace game
+}  // namespace pounce
