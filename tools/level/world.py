@@ -190,7 +190,8 @@ YARD = {
         "crate_metal": [(8, 20, 15), (-14, -12, 40), (16, -18, 0)],
         "barrel_red": [(-6, 22), (6, -30)],
     },
-    "cars": [("car_saloon", (14, 6), 70), ("car_pickup", (-16, 4), 120)],
+    # Clear of the lines from the deck to where the soldiers stop and shoot.
+    "cars": [("car_saloon", (10, 18), 70), ("car_pickup", (-20, -16), 120)],
     "sight": 15.0, "gun_range": 45.0,
     "enemies": [
         [_wave(0, -5, 1), _wave(0, 5, 3)],
