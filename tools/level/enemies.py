@@ -8,6 +8,7 @@ CLIPS = ["Idle", "Walk", "Run", "Attack", "Hit", "death"]
 # collider, so its bullets do not start inside the body that fires them (a bullet's damage hits
 # whatever enemy its trigger meets).
 GUN_AT = [0, 1.35, 0.6]
+WANDER_RADIUS = 6.0  # round where it stands, for a soldier without waypoints
 
 
 def bullet_template():
@@ -21,7 +22,7 @@ def bullet_template():
     ], active=False, layer=LAYER_BULLET, model="fx/bullet.glb")
 
 
-def enemy(name, path, position, yaw, *, seed, waypoints=(), wait=2.0, sight=22.0, wander=6.0, gun_range=45.0,
+def enemy(name, path, position, yaw, *, seed, waypoints=(), wait=2.0, sight=22.0, gun_range=45.0,
           kill_score=None):
     """One soldier at `position` (on the ground) in the map part at `path`; `waypoints` are paths of
     the points it patrols, else it wanders round where it stands; `kill_score` is the HUD's "+250"
@@ -33,7 +34,7 @@ def enemy(name, path, position, yaw, *, seed, waypoints=(), wait=2.0, sight=22.0
         comp("BoxCollider", size=[0.7, 1.8, 0.6], center=[0, 0.9, 0]),
         comp("NavMeshAgent", speed=3.5, radius=0.35, height=1.8),
         comp("Animation", clips=CLIPS, clip="Idle"),
-        comp("EnemyAnimal", seed=seed, waypoints=list(waypoints) or None, waypointWait=wait, wanderRadius=wander,
+        comp("EnemyAnimal", seed=seed, waypoints=list(waypoints) or None, waypointWait=wait, wanderRadius=WANDER_RADIUS,
              sightRange=sight, fieldOfView=140, eyeHeight=1.6, targetHeight=1.0, sightMask=SIGHT_MASK,
              loseRange=sight + 15, giveUpTime=6.0, walkSpeed=1.6, runSpeed=3.6,
              attackClip="Attack", attackRange=2.0),
@@ -46,8 +47,10 @@ def enemy(name, path, position, yaw, *, seed, waypoints=(), wait=2.0, sight=22.0
         comp("ShooterAI", range=gun_range, turnSpeed=120, aimTolerance=5),
         comp("Gun", bulletTemplate=ENEMY_BULLET, damage=3, fireRate=1.5, spread=2.5, infiniteAmmo=True,
              clipSize=20, ammo=20, bulletSpeed=60, bulletLifeTime=2.0, seed=seed + 1),
+        # Switched on by the death, when its shot sounds once more.
         comp("AudioSource", enabled=False, clip="gunshot_rifle"),
-        comp("BoxCollider", size=[0.2, 0.3, 0.9], center=[0, 0, 0.3], isTrigger=True),
+        # Round the rifle, from the hands to the muzzle.
+        comp("BoxCollider", size=[0.2, 0.3, 0.8], center=[0, 0, -0.3], isTrigger=True),
     ], position=GUN_AT, tag="Enemy", layer=LAYER_ENEMY)],
         position=position, rotation=[0, yaw, 0], tag="Enemy", layer=LAYER_ENEMY, model="enemy/enemy.glb")
 

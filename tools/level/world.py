@@ -19,8 +19,9 @@ from .world_props import (WATCHTOWER_DECK, LAND_CUBE_HEIGHT, Site, ally, buildin
 # level up by 2 m a level, unless the level says otherwise.
 BASE_GUN_RANGE = 30.0
 GUN_RANGE_STEP = 2.0
+
+# Forest clearing: three soldiers between the trees, two cubs by the landing pad.
 FOREST = {
-    "title": "Forest clearing: three soldiers between the trees, two cubs by the landing pad",
     "area": "area0_forest",
     "start": (0, -44, 0), "land_cube": True,
     "props": {
@@ -38,8 +39,8 @@ FOREST = {
     ],
 }
 
+# Village square: houses with doors round it, two cars, the square watched from above.
 VILLAGE = {
-    "title": "Village square: houses with doors round it, two cars, the square watched from above",
     "area": "area1_village",
     "start": (0, -48, 0),
     "buildings": [("house_cottage", (-13, -10), 90), ("house_large", (15, -6), -90), ("house_hut", (12, 21), -90),
@@ -60,8 +61,8 @@ VILLAGE = {
     ],
 }
 
+# Desert among the mesas: palms, two huts, a pickup truck, soldiers in a pair and a three.
 DESERT = {
-    "title": "Desert among the mesas: palms, two huts, a pickup truck, soldiers in a pair and a three",
     "area": "area2_desert",
     "start": (0, -46, 0),
     "buildings": [("house_hut", (-13, -6), 90), ("house_hut", (15, 22), -90)],
@@ -79,8 +80,8 @@ DESERT = {
     ],
 }
 
+# Snowfield: snowy pines, a cabin, three pairs of soldiers, two cubs by the pad.
 SNOW = {
-    "title": "Snowfield: snowy pines, a cabin, three pairs of soldiers, two cubs by the pad",
     "area": "area3_snow",
     "start": (0, -46, 0), "land_cube": True,
     "buildings": [("house_cottage", (13, -2), -90)],
@@ -102,8 +103,8 @@ SNOW = {
 # The containers stand in their painted bays, two rows at z = -30 and -38, every 8 m; two more
 # narrow the way through the middle to a lane a hero walks in single file.
 _BAYS = [(side * 8 * bay, z) for bay in (1, 2, 3, 4) for side in (-1, 1) for z in (-30, -38)]
+# Docks: a lane between containers, then the quay with a warehouse and parked cars.
 DOCKS = {
-    "title": "Docks: a lane between containers, then the quay with a warehouse and parked cars",
     "area": "area4_docks", "water": True,
     "start": (0, -54, 0),
     "buildings": [("warehouse", (-30, 8), 180)],
@@ -124,8 +125,8 @@ DOCKS = {
     ],
 }
 
+# Canyon floor: rock pillars and spires, soldiers in four groups up the gorge.
 CANYON = {
-    "title": "Canyon floor: rock pillars and spires, soldiers in four groups up the gorge",
     "area": "area5_canyon",
     "start": (0, -42, 0),
     "buildings": [("house_hut", (-16, 10), 90)],
@@ -145,8 +146,8 @@ CANYON = {
     ],
 }
 
+# Swamp: a pool across the way, a dry crossing on the east, soldiers in threes on the island.
 SWAMP = {
-    "title": "Swamp: a pool across the way, a dry crossing on the east, soldiers in threes on the island",
     "area": "area6_swamp", "water": True,
     "start": (0, -48, 0), "land_cube": True,
     "buildings": [("house_hut", (-11, -34), 90), ("house_hut", (-10, 18), 90)],
@@ -167,20 +168,24 @@ SWAMP = {
 # The yard: the hero holds the watchtower; soldiers come at it from every side in waves, each
 # walking in from beyond its guns' reach to 24 m of the tower, where it shoots, then back.
 _TOWER = (0, -8)
+_FAR = 48.0  # past the yard's guns' reach (45 m) from the deck
+_NEAR = 24.0
 
 
-def _wave(direction, spread, wait):
+def _wave(direction, aside, wait):
+    """A soldier from `direction` (degrees from +z round the tower), `aside` metres off the line
+    to it, who waits `wait` seconds out there before walking in."""
     angle = math.radians(direction)
-    out = (_TOWER[0] + 48 * math.sin(angle), _TOWER[1] + 48 * math.cos(angle))
-    side = (math.cos(angle) * spread, -math.sin(angle) * spread)
-    return (round(out[0] + side[0], 1), round(out[1] + side[1], 1), direction + 180,
-            [(round(out[0] + side[0], 1), round(out[1] + side[1], 1)),
-             (round(_TOWER[0] + 24 * math.sin(angle) + side[0], 1),
-              round(_TOWER[1] + 24 * math.cos(angle) + side[1], 1))], wait)
+
+    def at(distance):
+        return (round(_TOWER[0] + distance * math.sin(angle) + aside * math.cos(angle), 1),
+                round(_TOWER[1] + distance * math.cos(angle) - aside * math.sin(angle), 1))
+
+    far = at(_FAR)
+    return (*far, direction + 180, [far, at(_NEAR)], wait)
 
 
 YARD = {
-    "title": "Yard: the hero on a watchtower, soldiers coming at it from every side in four waves",
     "area": "area7_yard",
     "tower": (_TOWER[0], _TOWER[1], 0),
     "props": {
@@ -238,7 +243,7 @@ def build_level(index, level, kill_score):
 
     children.append(obj("Props", [], [item for kind, spots in level.get("props", {}).items()
                                        for item in props(site, kind, spots)]))
-    children.append(obj("Buildings", [], [building(site, kind, at, turn, f"{kind}{i}", f"{path}/Buildings")
+    children.append(obj("Buildings", [], [building(site, kind, at, turn, f"{path}/Buildings/{kind}{i}")
                                           for i, (kind, at, turn) in enumerate(level.get("buildings", []))]))
     children.append(obj("Cars", [], [car(site, kind, at, turn, f"{kind}{i}")
                                      for i, (kind, at, turn) in enumerate(level.get("cars", []))]))

@@ -2,9 +2,11 @@
 breakable cars, pickups, allies and camera volumes.
 
 Positions are in the scene's frame (x mirrored from the models' glTF frame); a prop's `at` is
-(x, z) on the ground or (x, y, z) and its `yaw` turns it about y, 0 facing +z. Heights come from
+(x, z) on the ground and its `yaw` turns it about y, 0 facing +z. Heights come from
 the area's terrain mesh (terrain.py), so nothing floats or sinks.
 """
+import math
+
 from .scene import LAYER_ALLY, LAYER_PICKUP, comp, obj
 
 # Collider boxes of the props that get one: size (x, y, z) in metres, standing on the ground.
@@ -66,14 +68,12 @@ class Site:
         self.ground = ground
 
     def point(self, at, lift=0.0):
-        if len(at) == 3:
-            return [at[0], at[1] + lift, at[2]]
+        """(x, z) on the ground, `lift` metres above it."""
         return [at[0], self.ground.height(at[0], at[1]) + lift, at[1]]
 
     def lowest(self, at, half_x, half_z, yaw=0):
         """The lowest ground under a footprint's corners and middle: a building stands on it and
         its floor covers the rest, so none of it floats."""
-        import math
         turn = math.radians(yaw)
         heights = []
         for sx, sz in ((0, 0), (-1, -1), (-1, 1), (1, -1), (1, 1)):
@@ -138,28 +138,28 @@ def house_walls(house):
     return walls
 
 
-def door(name="Door", position=(0, 0, 0), yaw=0):
-    """A door built from its meshes: the frame, the leaf on its hinge (what SimpleDoor turns) with
-    a collider that shuts the way, and the trigger volume before and behind it that opens it."""
+def door(path, position):
+    """A door at `path` built from its meshes: the frame, the leaf on its hinge (what SimpleDoor
+    turns) with a collider that shuts the way, and the trigger volume before and behind it that
+    opens it."""
     leaf = obj("Leaf", [comp("MeshRenderer", mesh="props/door.glb#Leaf", materials=["props/door.glb#Planks"]),
                         box(LEAF_SIZE, (LEAF_SIZE[0] / 2, LEAF_SIZE[1] / 2, 0))], position=LEAF_HINGE)
-    return obj(name, [comp("MeshRenderer", mesh="props/door.glb#Frame", materials=["props/door.glb#Planks"])], [
+    return obj(path.split("/")[-1], [
+        comp("MeshRenderer", mesh="props/door.glb#Frame", materials=["props/door.glb#Planks"])
+    ], [
         leaf,
         obj("Trigger", [box((DOOR_WIDTH + 0.4, DOOR_HEIGHT, 3.2), trigger=True),
-                        comp("SimpleDoor", pivot=None)]),
-    ], position=position, rotation=[0, yaw, 0])
+                        comp("SimpleDoor", pivot=f"{path}/Leaf")]),
+    ], position=position)
 
 
-def building(site, kind, at, yaw, name, level):
-    """A house (or the warehouse) with its walls' colliders and its door; `level` is its map
-    part's path, for the door's reference to its leaf."""
+def building(site, kind, at, yaw, path):
+    """A house (or the warehouse) at `path` with its walls' colliders and its door."""
     house = HOUSES[kind]
     stand = site.lowest(at, house["length"] / 2, house["width"] / 2, yaw)
-    entry = obj(name, house_walls(house), [door(position=(house["door_x"], 0, house["width"] / 2 - house["wall"] / 2))],
-                position=stand, rotation=[0, yaw, 0], tag="Building", model=f"props/{kind}.glb")
-    trigger = entry["children"][0]["children"][1]
-    trigger["components"][1]["fields"] = {"pivot": f"{level}/{name}/Door/Leaf"}
-    return entry
+    sill = (house["door_x"], 0, house["width"] / 2 - house["wall"] / 2)
+    return obj(path.split("/")[-1], house_walls(house), [door(f"{path}/Door", sill)], position=stand,
+               rotation=[0, yaw, 0], tag="Building", model=f"props/{kind}.glb")
 
 
 def car(site, kind, at, yaw, name):
