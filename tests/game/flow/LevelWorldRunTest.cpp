@@ -1,8 +1,8 @@
 // The level scene's eight map parts, headless. Each run plays a scene of its own in a content
 // folder of its own (the shipped content but for its scene list): the shipped map parts and the
 // enemies' bullet under a stand-in level controller (the enemy counter and the placing of the
-// hero) and a stand-in hero, a body tagged "Player" that stands where it is put. The store
-// chooses the level, as the menu leaves it.
+// hero) and a stand-in hero: an upright body tagged "Player" with the game's health, which
+// stands where it is put and does nothing. The store chooses the level, as the menu leaves it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,7 +133,8 @@ class LevelWorldRunTest : public testing::Test {
                                        starts + "], \"Levels\": [" + maps +
                                        R"(], "PlayerGorilla": "GamePlayObjects/Player"}}]},
               {"name": "Player", "tag": "Player", "layer": 8, "components": [
-                {"type": "Rigidbody", "fields": {"isKinematic": true}},
+                {"type": "Rigidbody", "fields": {"freezeRotationX": true, "freezeRotationY": true,
+                                                 "freezeRotationZ": true}},
                 {"type": "CapsuleCollider", "fields": {"center": [0, 0.8, 0], "height": 1.6, "radius": 0.4}},
                 {"type": "MyPlayerHealth", "fields": {"Health": 100}}]},
               )" + extra + At(*gameplay_, {"Levels"}).Dump() +
@@ -155,8 +156,9 @@ class LevelWorldRunTest : public testing::Test {
     static inline JsonValue* gameplay_ = nullptr;
 };
 
-// Only the chosen map part is switched on, the hero stands on its start point, the counter starts
-// from what the part holds, and its soldiers find the navigation mesh and go on their rounds.
+// Only the chosen map part is switched on, the hero is put on its start point and lands on the
+// ground under it (the terrain, the landing pad or the tower's deck), the counter starts from what
+// the part holds, and its soldiers find the navigation mesh and go on their rounds.
 TEST_F(LevelWorldRunTest, EachLevelPlacesTheHeroOnItsMapPartWhereItsSoldiersWalk) {
     const std::vector<int64_t> counts = NumberOfEnemies();
     ASSERT_EQ(counts.size(), static_cast<std::size_t>(kLevels));
@@ -167,7 +169,7 @@ TEST_F(LevelWorldRunTest, EachLevelPlacesTheHeroOnItsMapPartWhereItsSoldiersWalk
         EXPECT_EQ(static_cast<int64_t>(placed), counts[static_cast<std::size_t>(level)]);
 
         std::string script =
-            "0.3 print Player\n0.3 print StartPoint\n"
+            "0 print Player\n3 print Player\n0.3 print StartPoint\n"
             "0.3 print GamePlayObjects/Scripts EnemyCounter TotalEnemies\n";
         for (int other = 0; other < kLevels; ++other)
             script += "0.3 print " + kLevelsPath + std::to_string(other) + "\n";
@@ -185,9 +187,12 @@ TEST_F(LevelWorldRunTest, EachLevelPlacesTheHeroOnItsMapPartWhereItsSoldiersWalk
         }
         const auto hero = Printed(result.out, "Player");
         const auto start = Printed(result.out, "StartPoint");
-        ASSERT_EQ(hero.size(), 1u);
+        ASSERT_EQ(hero.size(), 2u);
         ASSERT_EQ(start.size(), 1u);
         EXPECT_LT(glm::distance(hero[0], start[0]), 0.01f);
+        // The start point is a tenth above the ground: the hero drops onto it and stays.
+        EXPECT_LT(std::hypot(hero[1].x - start[0].x, hero[1].z - start[0].z), 0.05f);
+        EXPECT_NEAR(hero[1].y, start[0].y - 0.1f, 0.05f) << "standing on the ground under its start";
         EXPECT_LT(glm::distance(start[0], Vector(At(Map(level), {"StartPoint"}), "position")), 0.01f);
         EXPECT_NE(result.out.find("EnemyCounter.TotalEnemies = " + std::to_string(placed)),
                   std::string::npos);
