@@ -9,8 +9,8 @@ import math
 from . import enemies, hud
 from .scene import HUD, LEVEL_COUNT, LEVELS, comp, level_path, obj
 from .terrain import ground
-from .world_props import (WATCHTOWER_DECK, LAND_CUBE_HEIGHT, Site, ally, building, camera_zone, car, ground_objects,
-                          land_cube, pickup, props, watchtower)
+from .world_props import (CARS, HOUSES, PROP_BOXES, WATCHTOWER_DECK, LAND_CUBE_HEIGHT, Site, ally, building,
+                          camera_zone, car, ground_objects, land_cube, pickup, props, watchtower)
 
 # A soldier: (x, z, yaw) where it stands, the points it patrols from there (none: it wanders
 # round where it stands) and, if given, how long it waits at each.
@@ -221,8 +221,28 @@ def _hud_has(path):
     return True
 
 
+def _check_clear(index, level):
+    """Soldiers, the points they walk to, allies and pickups stand clear of every prop, house and
+    car (a circle round each footprint, with a body's width to spare): one inside a collider
+    would stand stuck or never arrive."""
+    blocks = [(kind, x, z, max(PROP_BOXES[kind][0], PROP_BOXES[kind][2]) / 2)
+              for kind, spots in level.get("props", {}).items() for x, z, *_ in spots]
+    blocks += [(kind, x, z, max(HOUSES[kind]["length"], HOUSES[kind]["width"]) / 2)
+               for kind, (x, z), _ in level.get("buildings", [])]
+    blocks += [(kind, x, z, CARS[kind]["size"][2] / 2) for kind, (x, z), _ in level.get("cars", [])]
+    spots = [at for at, _ in level.get("allies", [])] + [at for _, at in level.get("pickups", [])]
+    for group in level["enemies"]:
+        for x, z, _, patrol, *_ in group:
+            spots += [(x, z), *(patrol or [])]
+    for x, z in spots:
+        for kind, bx, bz, reach in blocks:
+            if math.hypot(x - bx, z - bz) < reach + 0.4:
+                raise ValueError(f"level {index}: ({x}, {z}) stands in the {kind} at ({bx}, {bz})")
+
+
 def build_level(index, level, kill_score):
     """One map part and the number of enemies placed in it."""
+    _check_clear(index, level)
     path = level_path(index)
     site = Site(ground(f"map/{level['area']}.glb"))
     children = [ground_objects(level["area"], level.get("water", False))]
