@@ -207,33 +207,41 @@ TEST_F(LevelWorldRunTest, EachLevelPlacesTheHeroOnItsMapPartWhereItsSoldiersWalk
 
 // In the village: a body tagged "Player" walks up to one house's door from outside and another's
 // from inside, and each door swings away from it (a positive angle turns the leaf's free edge
-// from the front into the house) while a third stays shut; a gun that takes three seconds to
+// from the front into the house) while a third stays shut; one with the game's health walks over
+// a health pack, which goes, while a coin it passes by stays; a gun that takes three seconds to
 // turn to a pickup truck fires the hero's bullet at it and breaks it into its front and rear,
 // left standing on their own, while the rest of it goes.
-TEST_F(LevelWorldRunTest, DoorsOpenAwayFromWhoComesAndACarBreaksUnderTheHerosBullet) {
+TEST_F(LevelWorldRunTest, DoorsSwingAwayPickupsGoAndACarBreaksUnderTheHerosBullet) {
     constexpr int kVillage = 1;
     const std::string buildings = kLevelsPath + std::to_string(kVillage) + "/Buildings/";
     std::string extra;
-    // A walker from `from` to `to`, metres in front of a house's door (negative: inside).
-    const auto walker = [&](const std::string& name, const std::string& house, float from, float to) {
-        const JsonValue building = At(Map(kVillage), {"Buildings", house});
-        const float yaw = glm::radians(Vector(building, "rotation").y);
-        const engine::Vec3 forward(std::sin(yaw), 0.0f, std::cos(yaw));
-        const engine::Vec3 door =
-            Vector(building, "position") + forward * Vector(At(building, {"Door"}), "position").z;
-        extra += R"({"name": ")" + name + "Goal\", \"position\": " + Json(door + forward * to) + "},\n";
-        extra += R"({"name": ")" + name + R"(", "tag": "Player", "position": )" +
-                 Json(door + forward * from) +
+    // A body tagged "Player" that walks from `from` to `to`, with `more` components.
+    const auto walker = [&](const std::string& name, const engine::Vec3& from, const engine::Vec3& to,
+                            const std::string& more) {
+        extra += R"({"name": ")" + name + "Goal\", \"position\": " + Json(to) + "},\n";
+        extra += R"({"name": ")" + name + R"(", "tag": "Player", "position": )" + Json(from) +
                  R"(, "components": [
                    {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}},
                    {"type": "BoxCollider", "fields": {"size": [0.6, 1.8, 0.6], "center": [0, 0.9, 0]}},
                    {"type": "NavMeshAgent", "fields": {"speed": 2}},
                    {"type": "EnemyAnimal", "fields": {"targetTag": "Nobody", "waypointWait": 60,
                      "waypoints": ["GamePlayObjects/)" +
-                 name + "Goal\"]}}]},\n";
+                 name + "Goal\"]}}" + more + "]},\n";
     };
-    walker("Visitor", "house_cottage0", 5.0f, 0.8f);
-    walker("Resident", "house_cottage3", -2.2f, -0.9f);
+    // Metres in front of a house's door (negative: inside).
+    const auto beforeDoor = [&](const std::string& house, float metres) {
+        const JsonValue building = At(Map(kVillage), {"Buildings", house});
+        const float yaw = glm::radians(Vector(building, "rotation").y);
+        const engine::Vec3 forward(std::sin(yaw), 0.0f, std::cos(yaw));
+        return Vector(building, "position") +
+               forward * (Vector(At(building, {"Door"}), "position").z + metres);
+    };
+    walker("Visitor", beforeDoor("house_cottage0", 5.0f), beforeDoor("house_cottage0", 0.8f), "");
+    walker("Resident", beforeDoor("house_cottage3", -2.2f), beforeDoor("house_cottage3", -0.9f), "");
+    const std::string pickups = kLevelsPath + std::to_string(kVillage) + "/Pickups/";
+    const engine::Vec3 pack = Vector(At(Map(kVillage), {"Pickups", "health_pack0"}), "position");
+    walker("Collector", pack + engine::Vec3(0.0f, 0.0f, -5.0f), pack + engine::Vec3(0.0f, 0.0f, 3.0f),
+           R"(, {"type": "MyPlayerHealth"})");
 
     const std::string truck = kLevelsPath + std::to_string(kVillage) + "/Cars/car_pickup0";
     const engine::Vec3 car = Vector(At(Map(kVillage), {"Cars", "car_pickup0"}), "position");
@@ -253,6 +261,8 @@ TEST_F(LevelWorldRunTest, DoorsOpenAwayFromWhoComesAndACarBreaksUnderTheHerosBul
 6 print )" + buildings + R"(house_cottage0/Door/Trigger SimpleDoor currentAngle
 6 print )" + buildings + R"(house_cottage3/Door/Trigger SimpleDoor currentAngle
 6 print )" + buildings + R"(house_large1/Door/Trigger SimpleDoor currentAngle
+6 print )" + pickups + R"(health_pack0
+6 print )" + pickups + R"(coin1
 6 print FrontPart
 6 print RearPart
 6 print )" + truck + R"(
@@ -263,7 +273,8 @@ TEST_F(LevelWorldRunTest, DoorsOpenAwayFromWhoComesAndACarBreaksUnderTheHerosBul
         {"print " + truck + ": active true",
          "print " + buildings + "house_cottage0/Door/Trigger SimpleDoor.currentAngle = (0, 90, 0)",
          "print " + buildings + "house_cottage3/Door/Trigger SimpleDoor.currentAngle = (0, -90, 0)",
-         "print " + buildings + "house_large1/Door/Trigger SimpleDoor.currentAngle = (0, 0, 0)"});
+         "print " + buildings + "house_large1/Door/Trigger SimpleDoor.currentAngle = (0, 0, 0)",
+         "print " + pickups + "health_pack0: active false", "print " + pickups + "coin1: active true"});
     const auto front = Printed(result.out, "FrontPart");
     const auto rear = Printed(result.out, "RearPart");
     ASSERT_EQ(front.size(), 1u) << result.out << result.err;
