@@ -31,6 +31,9 @@ class ContentCaches {
           placer_{&models_},
           renderAssets_{&models_} {}
 
+    // The models the physics world's mesh colliders name are read through the same cache.
+    assets::ModelCache& models() { return modelCache_; }
+
   private:
     media::AudioClipCache clips_;
     media::AudioSet audio_;

@@ -10,6 +10,7 @@
 #include "app/pounce/FrameDriver.h"
 #include "app/pounce/GameServices.h"
 #include "app/pounce/KnownSettings.h"
+#include "app/pounce/LevelListsCheck.h"
 #include "app/pounce/QuitSignals.h"
 #include "app/pounce/Script.h"
 #include "platform/desktop/HeadlessFrontEnd.h"
@@ -67,7 +68,8 @@ int CheckContent(const fs::path& content, const services::Settings& settings, se
     const ContentCaches caches(content, nullptr);
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
-    const auto problems = engine::ContentFolder(content, registry, &settings).Check();
+    LevelListsCheck levelLists;
+    const auto problems = engine::ContentFolder(content, registry, &settings).Check(&levelLists);
     for (const std::string& problem : problems)
         log.Write(services::LogLevel::Error, problem);
     log.Write(problems.empty() ? services::LogLevel::Info : services::LogLevel::Error,
@@ -188,14 +190,14 @@ int RunGame(const Options& options, services::LogSink& log) {
     const GameServices services(content, settings, log, http, front.frontEnd->links());
     vendors::SimulatedVendors vendors(settings, services.app());
     ui::Font::UseFolder((content / "fonts").string());
-    const ContentCaches caches(content, &front.frontEnd->audio());
+    ContentCaches caches(content, &front.frontEnd->audio());
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);
     engine::Engine engine;
-    // Its mesh comes from each level's static geometry once levels carry it; until then agents
-    // report that there is no mesh and stand still.
+    // Its mesh comes from the static geometry of the level's map part (NavMeshSurface).
     const navigation::NavWorld navigation(engine);
-    const physics::PhysicsWorld physics(engine);
+    physics::PhysicsWorld physics(engine);
+    physics.meshes().SetModelSource([&caches](std::string_view path) { return caches.models().Get(path); });
     gui::GuiPass::Attach(engine);
     if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(),
                      front.frontEnd->audio(), log, options.autoplay))

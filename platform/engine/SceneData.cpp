@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/engine/ContentCheck.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/ModelPlacer.h"
 #include "platform/engine/ObjectPathIndex.h"
@@ -391,15 +392,17 @@ std::vector<SceneEntry> ContentFolder::BuildList(std::vector<std::string>& probl
     return scenes;
 }
 
-std::vector<std::string> ContentFolder::Check() const {
+std::vector<std::string> ContentFolder::Check(ContentCheck* game) const {
     std::vector<std::string> problems;
     const SceneContext context = Context();
     for (const SceneEntry& entry : BuildList(problems)) {
         Engine scratch;
         if (auto scene = SceneData::FromFile(root_ / "scenes" / (entry.name + ".json"), problems)) {
             scratch.BuildDormant([&](Engine& engine) { scene->Instantiate(engine, context, problems); });
+            if (game != nullptr) game->Scene(scratch, scene->source(), problems);
         }
     }
+    if (game != nullptr) game->Finish(problems);
     std::error_code error;
     for (const auto& file : std::filesystem::directory_iterator(root_ / "prefabs", error)) {
         if (file.path().extension() != ".json") continue;

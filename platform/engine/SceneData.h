@@ -30,6 +30,8 @@
 
 namespace engine {
 
+class ContentCheck;
+
 // Where scenes find their types, prefabs and settings.
 struct SceneContext {
     const ComponentRegistry& registry;
@@ -91,8 +93,8 @@ class ContentFolder {
     // a list that names no scene is a problem.
     std::vector<SceneEntry> BuildList(std::vector<std::string>& problems) const;
     // Loads every scene of the build list and every prefab without running anything, and
-    // returns every problem found.
-    std::vector<std::string> Check() const;
+    // returns every problem found, with what `game` finds in the scenes when it is given.
+    std::vector<std::string> Check(ContentCheck* game = nullptr) const;
 
     const std::filesystem::path& root() const { return root_; }
 

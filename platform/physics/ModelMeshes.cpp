@@ -1,15 +1,17 @@
 #include "platform/physics/ModelMeshes.h"
 
-#include <string>
-
 namespace physics {
 
 void AddModelMeshes(const assets::Model& model, MeshLibrary& library) {
-    for (size_t m = 0; m < model.meshes.size(); ++m) {
+    for (std::size_t m = 0; m < model.meshes.size(); ++m) {
         const render::Mesh& mesh = model.meshes[m];
-        library.Add(model.name + "#" + (mesh.name.empty() ? std::to_string(m) : mesh.name),
-                    TriangleMesh{mesh.positions, mesh.indices});
+        library.Add(ModelMeshName(model, m), TriangleMesh{mesh.positions, mesh.indices});
     }
+}
+
+std::string ModelMeshName(const assets::Model& model, std::size_t mesh) {
+    const std::string& name = model.meshes[mesh].name;
+    return model.name + "#" + (name.empty() ? std::to_string(mesh) : name);
 }
 
 }  // namespace physics

@@ -254,6 +254,46 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
     }
 }
 
+// The level lists of the game's scenes: a level whose enemy count is not what its map part holds
+// (the soldier's "Gun Controller" shares its tag but is no enemy of its own), lists by level
+// index of different lengths, and a menu with a lock overlay for a level the level scene lacks.
+TEST_F(PounceRunTest, ContentCheckComparesTheLevelLists) {
+    const auto root = Folder() / "content";
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "settings.cfg") << "app.package_id = com.test.app\n";
+    std::ofstream(root / "scenes" / "BuildList.json") << R"({"scenes": ["Menu", "Level"]})";
+    std::ofstream(root / "scenes" / "Menu.json") << R"({"objects": [
+        {"name": "Locks", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]},
+        {"name": "Menu", "components": [{"type": "MenuScript", "fields": {
+            "LockedLevels": ["Locks/A", "Locks/B", "Locks/C"]}}]}]})";
+    std::ofstream(root / "scenes" / "Level.json") << R"({"objects": [
+        {"name": "Levels", "children": [
+            {"name": "L0", "active": false, "children": [{"name": "S0"},
+                {"name": "Soldier", "tag": "Enemy", "components": [{"type": "MyEnemyDamage"}],
+                 "children": [{"name": "Gun Controller", "tag": "Enemy"}]}]},
+            {"name": "L1", "active": false, "children": [{"name": "S1"},
+                {"name": "Soldier", "tag": "Enemy", "components": [{"type": "MyEnemyDamage"}]},
+                {"name": "Statue", "tag": "Enemy"}]},
+            {"name": "L2", "active": false}]},
+        {"name": "Scripts", "components": [
+            {"type": "EnemyCounter", "fields": {"NumberOfEnemies": [1, 2]}},
+            {"type": "SetPositionOfPlayer", "fields": {
+                "LevelPositions": ["Levels/L0/S0", "Levels/L1/S1"],
+                "Levels": ["Levels/L0", "Levels/L1", "Levels/L2"]}}]}]})";
+    const auto result = RunPounce({"--check-content", "--content", root.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    for (const char* expected :
+         {"Level.json: 'Scripts': the level lists differ in length: EnemyCounter.NumberOfEnemies 2, "
+          "SetPositionOfPlayer.LevelPositions 2, SetPositionOfPlayer.Levels 3",
+          "Level.json: 'Scripts': NumberOfEnemies gives level 1 2 enemies, its map part 'Levels/L1' has 1",
+          "Menu.json: the menu's lock overlays (MenuScript.LockedLevels) number 3, the levels of Level.json "
+          "2",
+          "content: 3 problem(s)"}) {
+        EXPECT_NE(result.err.find(expected), std::string::npos) << expected << "\n" << result.err;
+    }
+    EXPECT_EQ(result.err.find("level 0"), std::string::npos) << result.err;
+}
+
 // Sounds play headless on the front end's tracking mixer: a scene whose music starts as it loads
 // runs to its end like any other, loading its sound from the content folder.
 TEST_F(PounceRunTest, ASceneWithSoundRunsHeadless) {

@@ -462,6 +462,28 @@ TEST_F(FightTest, AnEnemysDeathIsHandledOnceAndCountedOffOnce) {
     EXPECT_EQ(counter.TotalEnemies, 2);
 }
 
+// The level scene keeps its counter on "GamePlayObjects/Scripts", not at a root.
+TEST_F(FightTest, AnEnemysDeathIsCountedOffWhereverTheCounterHangs) {
+    for (const bool underGameplay : {true, false}) {
+        SCOPED_TRACE(underGameplay ? "GamePlayObjects/Scripts" : "Scripts");
+        engine::GameObject& gameplay = engine.CreateGameObject("GamePlayObjects");
+        auto& counter = engine.CreateGameObject("Scripts", underGameplay ? &gameplay.transform() : nullptr)
+                            .AddComponent<EnemyCounter>();
+        counter.NumberOfEnemies = {3};  // the stored level is 0
+        engine::GameObject& enemy = Standing("Wolf", "Enemy");
+        auto& damage = enemy.AddComponent<game::MyEnemyDamage>();
+        Frames(1);
+        damage.Health = 0.0f;
+        Frames(1);
+        EXPECT_EQ(counter.TotalEnemies, 2);
+        EXPECT_TRUE(logSink.Texts(services::LogLevel::Error).empty());
+        engine.Destroy(enemy);
+        engine.Destroy(counter.gameObject());
+        engine.Destroy(gameplay);
+        Frames(1);
+    }
+}
+
 TEST_F(FightTest, BulletsFollowTheirFourRules) {
     game::MyPlayerHealth& hero = Hero(50.0f);
     auto& heroCollider = *hero.gameObject().GetComponent<physics::BoxCollider>();

@@ -1,11 +1,23 @@
-// A loaded model's meshes become the triangles MeshColliders name, by model path and mesh name.
+// A loaded model's meshes become the triangles MeshColliders name, by model path and mesh name,
+// added by hand or loaded from the library's model source when a collider first names one.
 #include "platform/physics/ModelMeshes.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
+
+render::Mesh Triangle(std::string name, float size) {
+    render::Mesh mesh;
+    mesh.name = std::move(name);
+    mesh.positions = {{0, 0, 0}, {size, 0, 0}, {0, 0, size}};
+    mesh.indices = {0, 1, 2};
+    return mesh;
+}
 
 TEST(ModelMeshesTest, EachMeshIsNamedByItsModelAndItsNameOrIndex) {
     assets::Model model;
@@ -28,6 +40,34 @@ TEST(ModelMeshesTest, EachMeshIsNamedByItsModelAndItsNameOrIndex) {
     const auto second = library.Find("props/crate.glb#1");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->indices, unnamed.indices);
+}
+
+// The level's ground is a MeshCollider naming "map/area.glb#Terrain": the model is loaded once,
+// when a collider first asks, and every mesh of it is known from then on.
+TEST(ModelMeshesTest, AMissingNameLoadsItsModelOnceFromTheSource) {
+    std::map<std::string, int> asked;
+    physics::MeshLibrary library;
+    library.Add("map/area.glb#Scenery", {{{0, 0, 0}, {9, 0, 0}, {0, 9, 0}}, {0, 1, 2}});
+    library.SetModelSource([&asked](std::string_view path) -> std::shared_ptr<const assets::Model> {
+        ++asked[std::string(path)];
+        if (path != "map/area.glb") return nullptr;
+        auto model = std::make_shared<assets::Model>();
+        model->name = "map/area.glb";
+        model->meshes = {Triangle("Terrain", 4.0f), Triangle("Scenery", 1.0f), Triangle("Water", 2.0f)};
+        return model;
+    });
+
+    const auto terrain = library.Find("map/area.glb#Terrain");
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->vertices[1], engine::Vec3(4, 0, 0));
+    ASSERT_NE(library.Find("map/area.glb#Water"), nullptr);
+    EXPECT_EQ(library.Find("map/area.glb#Lava"), nullptr);
+    EXPECT_EQ(library.Find("map/area.glb#Scenery")->vertices[1], engine::Vec3(9, 0, 0))
+        << "a mesh added by hand keeps its place";
+    EXPECT_EQ(library.Find("map/gone.glb#Terrain"), nullptr);
+    EXPECT_EQ(library.Find("map/gone.glb#Terrain"), nullptr);
+    EXPECT_EQ(library.Find("no model in this name"), nullptr);
+    EXPECT_EQ(asked, (std::map<std::string, int>{{"map/area.glb", 1}, {"map/gone.glb", 1}}));
 }
 
 }  // namespace
