@@ -26,7 +26,7 @@ STORE_LINKS = [
     "https://play.google.com/store/apps/details?id=com.marlogames.eaglestrike",
 ]
 PROMO_ICONS = ["ui/icon_star", "ui/icon_coin", "ui/icon_video"]
-ICON_ROTATION_DELAY = 3.0
+ICON_ROTATION_DELAY = 2.0
 
 
 def _paths(entry, prefix):
