@@ -73,7 +73,7 @@ def first_shot():
     pivot_at = add(LAND_AT, (0.0, CIRCLE_HEIGHT, 0.0))
     # Turning about +y carries a point on +x toward -z: the plane faces its way round.
     plane_at = (CIRCLE_RADIUS, 0.0, 0.0)
-    camera_at = (CIRCLE_RADIUS - 12.0, 4.0, 16.0)
+    camera_at = (CIRCLE_RADIUS + 18.0, 14.0, 16.0)  # outside the circle: the land behind the plane
     return obj(name_of(FIRST), [], [
         obj("Flight", [comp("RotateObject", Axis="y", Speed=CIRCLE_DEGREES_PER_FRAME)], [
             plane("Plane", plane_at, (0, 180, 0)),
@@ -102,8 +102,8 @@ def third_shot():
         ], [comp("SphereCollider", isTrigger=True, radius=0.5, center=[0, 0.5, 0]), comp("GorillaLand")]),
         obj("Land Cube", [comp("BoxCollider", size=[4, 0.6, 4], center=[0, 0.3, 0])], model="props/land_cube.glb",
             position=pad_at),
-        camera("IdleCamera", add(hero_at, (-6.5, 1.5, 3.0)), add(hero_at, (0, 0.8, 0)), fov=45),
-        camera("JumpCamera", add(pad_at, (-16.0, 6.0, 10.0)), add(pad_at, (0, 6.0, 0)), active=False, fov=55),
+        camera("IdleCamera", add(hero_at, (-7.5, 0.3, 3.5)), add(hero_at, (0, 0.8, 0)), fov=45),
+        camera("JumpCamera", add(pad_at, (-18.0, 8.0, 12.0)), add(pad_at, (0, 8.0, 0)), active=False, fov=55),
     ], active=False)
 
 

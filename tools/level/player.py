@@ -80,7 +80,8 @@ def build_scripts(info):
         comp("SetPositionOfPlayer", LevelPositions=[start_point_path(i) for i in range(LEVEL_COUNT)],
              Levels=[level_path(i) for i in range(LEVEL_COUNT)], PlayerGorilla=PLAYER),
         comp("GameUI", Logo="ui/logo"),
-        comp("fps3"),
+        # The frame rate under GameUI's kills and score (its own place is on the kills' line).
+        comp("fps3", recc={"x": 20, "y": 100, "width": 120, "height": 25}),
         # The promotional icon's rotation starts a while into the level.
         comp("DelayedCalls", delay=ICON_ROTATION_DELAY,
              calls=[{"object": SCRIPTS, "component": "GameStat", "operation": "ChangeIcon"}]),

@@ -119,6 +119,29 @@ TEST_F(WindowFrontEndTest, DrawsOnScreenControlsWithoutAnImageAsShapes) {
     EXPECT_EQ(red(600, 560), background) << "between the controls";
 }
 
+// The OnGUI pass runs after the render pass; the window draws it as the frame closes. The paused
+// HUD's buttons are filled boxes: "Resume" from (490, 410) to (790, 450), "Main menu" 50 below.
+TEST_F(WindowFrontEndTest, DrawsTheOnGuiPassOfTheFrame) {
+    const std::filesystem::path data =
+        std::filesystem::path(POUNCE_CONTENT_DIR).parent_path() / "tests/platform/desktop/data/gui";
+    extraArgs_ = {"--content", data.string()};
+    std::string whyNot;
+    const auto result = RunWindowed(whyNot);
+    if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
+    ASSERT_EQ(result->exitCode, 0) << result->err;
+
+    const auto decoded = services::DecodeImage(testing_support::ReadFile(Screenshot()));
+    ASSERT_TRUE(std::holds_alternative<services::DecodedImage>(decoded)) << std::get<std::string>(decoded);
+    const auto& frame = std::get<services::DecodedImage>(decoded);
+    const auto blue = [&frame](int x, int y) {
+        return static_cast<int>(frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4 + 2]);
+    };
+    const int background = blue(640, 40);
+    EXPECT_NE(blue(520, 440), background) << "the Resume button";
+    EXPECT_NE(blue(520, 490), background) << "the Main menu button";
+    EXPECT_EQ(blue(400, 440), background) << "beside the buttons";
+}
+
 // A menu of pictures: a panel, two buttons, a slider with its track, fill and handle at half its
 // range, and a bar filled to 70 %. Each picture is one flat colour here, so every part shows where
 // the window drew it. On the 1280x720 window the canvas maps one to one: its (0, 0) is the pixel
