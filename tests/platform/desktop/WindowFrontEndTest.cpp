@@ -41,6 +41,17 @@ class WindowFrontEndTest : public testing::Test {
         return argv;
     }
     std::string Screenshot() const { return dir_.File("frame.png"); }
+    // The screenshot's pixels; none, with a failure, when it does not decode.
+    services::DecodedImage ScreenshotImage() const {
+        auto decoded = services::DecodeImage(testing_support::ReadFile(Screenshot()));
+        if (auto* image = std::get_if<services::DecodedImage>(&decoded)) return std::move(*image);
+        ADD_FAILURE() << std::get<std::string>(decoded);
+        return {};
+    }
+    // One channel (0 red, 1 green, 2 blue) of a pixel, counted from the top left.
+    static int Channel(const services::DecodedImage& frame, int x, int y, int channel) {
+        return frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4 + channel];
+    }
 
     std::optional<ProcessResult> RunWindowed(std::string& whyNot) {
         return testing_support::RunWindowed(GameArgv(), whyNot);
@@ -63,9 +74,8 @@ TEST_F(WindowFrontEndTest, RunsInAWindowDrawsFramesAndEndsCleanly) {
     EXPECT_NE(result->out.find("pounce: screenshot written to " + Screenshot()), std::string::npos)
         << result->out << result->err;
 
-    const auto decoded = services::DecodeImage(testing_support::ReadFile(Screenshot()));
-    ASSERT_TRUE(std::holds_alternative<services::DecodedImage>(decoded)) << std::get<std::string>(decoded);
-    const auto& frame = std::get<services::DecodedImage>(decoded);
+    const services::DecodedImage frame = ScreenshotImage();
+    ASSERT_FALSE(frame.rgba.empty());
     EXPECT_EQ(frame.width, 1280u);
     EXPECT_EQ(frame.height, 720u);
 }
@@ -103,12 +113,9 @@ TEST_F(WindowFrontEndTest, DrawsOnScreenControlsWithoutAnImageAsShapes) {
     if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
     ASSERT_EQ(result->exitCode, 0) << result->err;
 
-    const auto decoded = services::DecodeImage(testing_support::ReadFile(Screenshot()));
-    ASSERT_TRUE(std::holds_alternative<services::DecodedImage>(decoded)) << std::get<std::string>(decoded);
-    const auto& frame = std::get<services::DecodedImage>(decoded);
-    const auto red = [&frame](int x, int y) {
-        return static_cast<int>(frame.rgba[(y * frame.width + x) * 4]);
-    };
+    const services::DecodedImage frame = ScreenshotImage();
+    ASSERT_FALSE(frame.rgba.empty());
+    const auto red = [&frame](int x, int y) { return Channel(frame, x, y, 0); };
     const int background = red(640, 40);
     // The knob sits right of the centre by the ring's radius less its own: 120 - 48.
     EXPECT_GT(red(232, 560), background + 100) << "the knob";
@@ -130,12 +137,9 @@ TEST_F(WindowFrontEndTest, DrawsTheOnGuiPassOfTheFrame) {
     if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
     ASSERT_EQ(result->exitCode, 0) << result->err;
 
-    const auto decoded = services::DecodeImage(testing_support::ReadFile(Screenshot()));
-    ASSERT_TRUE(std::holds_alternative<services::DecodedImage>(decoded)) << std::get<std::string>(decoded);
-    const auto& frame = std::get<services::DecodedImage>(decoded);
-    const auto blue = [&frame](int x, int y) {
-        return static_cast<int>(frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4 + 2]);
-    };
+    const services::DecodedImage frame = ScreenshotImage();
+    ASSERT_FALSE(frame.rgba.empty());
+    const auto blue = [&frame](int x, int y) { return Channel(frame, x, y, 2); };
     const int background = blue(640, 40);
     EXPECT_NE(blue(520, 440), background) << "the Resume button";
     EXPECT_NE(blue(520, 490), background) << "the Main menu button";
@@ -173,9 +177,8 @@ TEST_F(WindowFrontEndTest, DrawsImagesAndSlidersWithTheirPictures) {
     ASSERT_EQ(result->exitCode, 0) << result->err;
     EXPECT_EQ(result->out.find("pictures:"), std::string::npos) << result->out;
 
-    const auto decoded = services::DecodeImage(testing_support::ReadFile(Screenshot()));
-    ASSERT_TRUE(std::holds_alternative<services::DecodedImage>(decoded)) << std::get<std::string>(decoded);
-    const auto& frame = std::get<services::DecodedImage>(decoded);
+    const services::DecodedImage frame = ScreenshotImage();
+    ASSERT_FALSE(frame.rgba.empty());
     const auto at = [&frame](int x, int y) {
         const uint8_t* p = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
         return Colour{p[0], p[1], p[2]};
