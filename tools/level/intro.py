@@ -38,7 +38,7 @@ CIRCLE_HEIGHT = 60.0
 CIRCLE_DEGREES_PER_FRAME = 0.2
 
 SECOND_PLANE_AT = (LAND_AT[0], 60.0, LAND_AT[2] + 200.0)
-THIRD_PLANE_AT = (LAND_AT[0], 16.0, LAND_AT[2])  # low over the landing pad
+THIRD_PLANE_AT = (LAND_AT[0], 12.0, LAND_AT[2])  # low over the landing pad
 
 
 def add(a, b):
@@ -96,14 +96,16 @@ def third_shot():
     pad_at = (hero_at[0] - 1.5, LAND_AT[1], hero_at[2])
     return obj(name_of(THIRD), [], [
         plane("Plane", THIRD_PLANE_AT),
-        # The body CutSceneScript gives it as the parachute opens carries this trigger down to the pad.
+        # The body CutSceneScript gives it as the parachute opens lands the box on the pad; the
+        # trigger, a little lower, meets the pad as it does, and GorillaLand takes the body off.
         hero(name_of(GORILLA2), hero_at, [
             obj("Parachute", model="intro/parachute.glb", position=[0, 0.9, 0], active=False),
-        ], [comp("SphereCollider", isTrigger=True, radius=0.5, center=[0, 0.5, 0]), comp("GorillaLand")]),
+        ], [comp("BoxCollider", size=[0.6, 1.0, 1.6], center=[0, 0.5, 0]),
+            comp("SphereCollider", isTrigger=True, radius=0.5, center=[0, 0.45, 0]), comp("GorillaLand")]),
         obj("Land Cube", [comp("BoxCollider", size=[4, 0.6, 4], center=[0, 0.3, 0])], model="props/land_cube.glb",
             position=pad_at),
         camera("IdleCamera", add(hero_at, (-7.5, 0.3, 3.5)), add(hero_at, (0, 0.8, 0)), fov=45),
-        camera("JumpCamera", add(pad_at, (-18.0, 8.0, 12.0)), add(pad_at, (0, 8.0, 0)), active=False, fov=55),
+        camera("JumpCamera", add(pad_at, (-16.0, 6.0, 11.0)), add(pad_at, (0, 6.0, 0)), active=False, fov=55),
     ], active=False)
 
 

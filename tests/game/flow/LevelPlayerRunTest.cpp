@@ -100,6 +100,9 @@ TEST_F(LevelPlayerRunTest, TheIntroHandsTheChosenHeroToItsLevelWhereItWalksRunsA
               At(jump + kParachute - kMargin, "print CutSceneObjects/ThirdShot/Gorilla2/Parachute") +
               At(jump + kParachute + kMargin, "print CutSceneObjects/ThirdShot/Gorilla2/Parachute") +
               At(jump + kParachute + kMargin, "print CutSceneObjects/ThirdShot/JumpCamera") +
+              At(jump - kMargin, "print CutSceneObjects/ThirdShot/Gorilla2") +
+              At(play - 0.5, "print CutSceneObjects/ThirdShot/Gorilla2") +
+              At(play - kMargin, "print CutSceneObjects/ThirdShot/Gorilla2") +
               At(play - kMargin, "print GamePlayObjects") + At(play + kMargin, "print GamePlayObjects") +
               At(play + kMargin, "print CutSceneObjects");
     for (int level = 0; level < 8; ++level)
@@ -160,6 +163,13 @@ TEST_F(LevelPlayerRunTest, TheIntroHandsTheChosenHeroToItsLevelWhereItWalksRunsA
          "label 'Score 0'", "label '30'", "print " + rifle + " Gun.ammo = 30",
          "GameStat.URLToOpen = \"https://play.google.com/store/apps/details?id=com.marlogames.wolfpack\"",
          "GameStat.URLToOpen = \"https://play.google.com/store/apps/details?id=com.marlogames.rhinorush\""});
+
+    // The jumping hero falls from the door once the parachute opens and comes to rest on the pad.
+    const auto diver = PositionsOf(result.out, "CutSceneObjects/ThirdShot/Gorilla2");
+    ASSERT_EQ(diver.size(), 3u) << result.out;
+    EXPECT_GT(diver[0].y, 10.0f) << "at the door";
+    EXPECT_NEAR(diver[1].y, 0.6f, 0.1f) << "on the pad's top";
+    EXPECT_EQ(diver[2].y, diver[1].y) << "the landing took the body off";
 
     // Placed on the chosen level's start point as the level is shown (only the fall since).
     const auto start = PositionsOf(result.out, "StartPoint");
