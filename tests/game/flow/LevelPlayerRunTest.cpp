@@ -56,11 +56,13 @@ float Across(const engine::Vec3& a, const engine::Vec3& b) {
 
 class LevelPlayerRunTest : public testing::Test {
   protected:
-    LevelPlayerRunTest() {
+    LevelPlayerRunTest() { Choose(kLevel, kSkin); }
+
+    void Choose(int level, int skin) {
         services::CaptureLogSink errors;
         auto store = services::SqliteKeyValueStore::Open(dir.File("progress.db"), errors);
-        store->SetInt("LevelNum", kLevel);
-        store->SetInt("SelectedGorilla", kSkin);
+        store->SetInt("LevelNum", level);
+        store->SetInt("SelectedGorilla", skin);
     }
 
     testing_support::ProcessResult Run(double seconds, const std::string& script) {
@@ -210,6 +212,27 @@ TEST_F(LevelPlayerRunTest, TheIntroHandsTheChosenHeroToItsLevelWhereItWalksRunsA
         result.out.substr(holstered, nextPrint - holstered).find("label '" + std::to_string(left) + "'"),
         std::string::npos)
         << "the pistol shows no count";
+}
+
+// The last level is a stand: the hero stays on its start point whatever the keys say, and shoots.
+TEST_F(LevelPlayerRunTest, OnTheLastLevelTheHeroStandsWhereItIsPutAndShoots) {
+    Choose(7, 0);
+    const double play = kStart + kFirst + kSecond + kGamePlay;
+    const std::string script =
+        At(0.1, "call Splash SplashScript MyFun") + At(kLoad, "call Menu MenuScript OnLoading") +
+        At(play + kMargin, "print StartPoint") + At(play + kMargin, "print Player") +
+        At(play + 0.3, "key down W") + At(play + 1.3, "print Player") + At(play + 1.3, "key up W") +
+        At(play + 1.4, "mouse down left") + At(play + 1.8, "mouse up left") +
+        At(play + 1.9, "print Player/Weapons/Rifle Gun ammo");
+    const auto result = Run(play + 2.0, script);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const auto start = PositionsOf(result.out, "StartPoint");
+    const auto hero = PositionsOf(result.out, "Player");
+    ASSERT_EQ(start.size(), 1u) << result.out;
+    ASSERT_EQ(hero.size(), 2u) << result.out;
+    EXPECT_EQ(hero[0], start[0]);
+    EXPECT_EQ(hero[1], start[0]) << "neither falling nor walking";
+    EXPECT_EQ(result.out.find("Gun.ammo = 30"), std::string::npos) << result.out;
 }
 
 }  // namespace
