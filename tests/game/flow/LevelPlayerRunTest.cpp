@@ -134,7 +134,17 @@ TEST_F(LevelPlayerRunTest, TheIntroHandsTheChosenHeroToItsLevelWhereItWalksRunsA
               At(fire + 1.2, "key down R") + At(fire + 1.25, "key up R") +
               At(fire + 2.0, "print " + rifle + " Gun ammo") + At(fire + 3.0, "print " + rifle + " Gun ammo");
 
-    const auto result = Run(fire + 3.5, script);
+    // Looking as far up and down as the camera goes and firing: the hero's own bullets leave it
+    // unhurt at every pitch.
+    const double aim = fire + 3.2;
+    const std::string camera = "print \"GamePlayObjects/Main Camera\" TPCamera mouseY";
+    script += At(aim, "mouse move 0 -6000 0.3") + At(aim + 0.4, camera) + At(aim + 0.4, "mouse down left") +
+              At(aim + 0.8, "mouse up left") + At(aim + 0.9, "mouse move 0 9000 0.3") +
+              At(aim + 1.3, camera) + At(aim + 1.3, "mouse down left") + At(aim + 1.7, "mouse up left") +
+              At(aim + 1.8, "print " + rifle + " Gun ammo") +
+              At(aim + 1.8, "print Player MyPlayerHealth Health");
+
+    const auto result = Run(aim + 2.0, script);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err.find("script line"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("animator:"), std::string::npos) << result.err;
@@ -206,6 +216,8 @@ TEST_F(LevelPlayerRunTest, TheIntroHandsTheChosenHeroToItsLevelWhereItWalksRunsA
         {"label '" + std::to_string(left) + "'", "print " + rifle + ": active false",
          "print " + pistol + ": active true", "print " + rifle + " Gun.ammo = " + std::to_string(left),
          "print " + rifle + " Gun.ammo = 30"});
+    ExpectInOrder(result.out.substr(fired), {"TPCamera.mouseY = 60", "TPCamera.mouseY = -35", "Gun.ammo = 2",
+                                             "print Player MyPlayerHealth.Health = 100"});
     const std::size_t holstered = result.out.find("print " + pistol + ": active true");
     const std::size_t nextPrint = result.out.find("print " + rifle + " Gun.ammo", holstered);
     EXPECT_EQ(
