@@ -1,8 +1,8 @@
 """The intro: three shots on timers, then the playable part is shown.
 
 The shots are set over a land of their own, far from the map parts (which stay switched off until
-the intro ends): 1) the plane flying a wide circle, seen from beside it; 2) the hero in the chosen
-skin at the plane's open door; 3) the hero outside the door jumps, the parachute opens as gravity
+the intro ends): 1) the plane flying a wide circle with the hero at its open door, seen from beside
+it; 2) the hero, in the chosen skin as in every shot, at the door close up; 3) the hero outside the door jumps, the parachute opens as gravity
 takes it, and it lands on the "Land Cube" below. Each cut shows a black picture that fades away.
 """
 import math
@@ -22,6 +22,7 @@ FADE_SECONDS = 0.8
 
 ROOT = "CutSceneObjects"
 FIRST, SECOND, THIRD = ROOT + "/FirstShot", ROOT + "/SecondShot", ROOT + "/ThirdShot"
+GORILLA_FLYING = FIRST + "/Flight/Plane/Gorilla"  # at the door as the plane flies
 GORILLA1 = SECOND + "/Gorilla1"
 GORILLA2 = THIRD + "/Gorilla2"
 FADES = ROOT + "/FadeCanvas"
@@ -58,10 +59,10 @@ def camera(name, frm, to, active=None, fov=50):
                rotation=look(frm, to), active=active)
 
 
-def plane(name, position, rotation=(0, 0, 0)):
+def plane(name, position, rotation=(0, 0, 0), children=()):
     """The plane with its propeller turning."""
-    return obj(name, [comp("Animator", controller="plane")], model="intro/plane.glb", position=position,
-               rotation=rotation)
+    return obj(name, [comp("Animator", controller="plane")], children, model="intro/plane.glb",
+               position=position, rotation=rotation)
 
 
 def hero(name, position, children=(), components=()):
@@ -76,7 +77,7 @@ def first_shot():
     camera_at = (CIRCLE_RADIUS + 18.0, 14.0, 16.0)  # outside the circle: the land behind the plane
     return obj(name_of(FIRST), [], [
         obj("Flight", [comp("RotateObject", Axis="y", Speed=CIRCLE_DEGREES_PER_FRAME)], [
-            plane("Plane", plane_at, (0, 180, 0)),
+            plane("Plane", plane_at, (0, 180, 0), [hero(name_of(GORILLA_FLYING), DOOR_INSIDE)]),
             camera("Camera1", camera_at, add(plane_at, (0, 1.5, 0))),
         ], position=pivot_at),
     ])
@@ -135,6 +136,6 @@ def build(info):
         GamePlayObjects=GAMEPLAY, Camera3=THIRD + "/IdleCamera",
         TimeToOnSecondCamera=FIRST_SHOT, TimeToOnThirdCamera=SECOND_SHOT, TimeToJump=JUMP_AFTER,
         TimeToOnGamePlay=GAMEPLAY_AFTER, Mats=SKINS,
-        Gorilla1Mats=[GORILLA1 + "/Hero/Body"], Gorilla2Mats=[GORILLA2 + "/Hero/Body"],
+        Gorilla1Mats=[GORILLA_FLYING + "/Hero/Body", GORILLA1 + "/Hero/Body"], Gorilla2Mats=[GORILLA2 + "/Hero/Body"],
     )])
     return [shots, script]

@@ -82,6 +82,7 @@ TEST_F(LevelPlayerRunTest, TheIntroHandsTheChosenHeroToItsLevelWhereItWalksRunsA
     const double jump = third + kJump;
     const double play = third + kGamePlay;
     const std::string skin = "[\"Panther\"]";
+    const std::string flying = "CutSceneObjects/FirstShot/Flight/Plane/Gorilla/Hero/Body";
     const std::string gorilla1 = "CutSceneObjects/SecondShot/Gorilla1/Hero/Body";
     const std::string gorilla2 = "CutSceneObjects/ThirdShot/Gorilla2/Hero/Body";
     const std::string rifle = "Player/Weapons/Rifle";
@@ -97,7 +98,8 @@ TEST_F(LevelPlayerRunTest, TheIntroHandsTheChosenHeroToItsLevelWhereItWalksRunsA
                                                      {third + kMargin, "SecondShot"},
                                                      {third + kMargin, "ThirdShot"}})
         script += At(time, "print CutSceneObjects/" + shot);
-    script += At(second + kMargin, "print " + gorilla1 + " SkinnedMeshRenderer materials") +
+    script += At(kStart + 0.5, "print " + flying + " SkinnedMeshRenderer materials") +
+              At(second + kMargin, "print " + gorilla1 + " SkinnedMeshRenderer materials") +
               At(third + kMargin, "print " + gorilla2 + " SkinnedMeshRenderer materials") +
               At(jump + kParachute - kMargin, "print CutSceneObjects/ThirdShot/Gorilla2/Parachute") +
               At(jump + kParachute + kMargin, "print CutSceneObjects/ThirdShot/Gorilla2/Parachute") +
@@ -149,6 +151,7 @@ TEST_F(LevelPlayerRunTest, TheIntroHandsTheChosenHeroToItsLevelWhereItWalksRunsA
     EXPECT_EQ(result.err.find("script line"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("animator:"), std::string::npos) << result.err;
     ExpectInOrder(result.out, {
+                                  "print " + flying + " SkinnedMeshRenderer.materials = " + skin,
                                   "print CutSceneObjects/FirstShot: active true",
                                   "print CutSceneObjects/FirstShot: active false",
                                   "print CutSceneObjects/SecondShot: active true",
