@@ -48,6 +48,16 @@ class WindowFrontEndTest : public testing::Test {
         ADD_FAILURE() << std::get<std::string>(decoded);
         return {};
     }
+    // Runs the game in a window and reads the frame it photographed; skips the test where there
+    // is no display, fails it when the run or the picture does.
+    void DrawFrame(services::DecodedImage& frame) {
+        std::string whyNot;
+        const auto result = RunWindowed(whyNot);
+        if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
+        ASSERT_EQ(result->exitCode, 0) << result->err;
+        frame = ScreenshotImage();
+        ASSERT_FALSE(frame.rgba.empty());
+    }
     // One channel (0 red, 1 green, 2 blue) of a pixel, counted from the top left.
     static int Channel(const services::DecodedImage& frame, int x, int y, int channel) {
         return frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4 + channel];
@@ -108,13 +118,9 @@ TEST_F(WindowFrontEndTest, DrawsOnScreenControlsWithoutAnImageAsShapes) {
     const std::string script = dir_.File("hold.script");
     testing_support::WriteFile(script, "0 key down D\n");
     extraArgs_ = {"--content", data.string(), "--script", script};
-    std::string whyNot;
-    const auto result = RunWindowed(whyNot);
-    if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
-    ASSERT_EQ(result->exitCode, 0) << result->err;
-
-    const services::DecodedImage frame = ScreenshotImage();
-    ASSERT_FALSE(frame.rgba.empty());
+    services::DecodedImage frame;
+    DrawFrame(frame);
+    if (IsSkipped() || HasFatalFailure()) return;
     const auto red = [&frame](int x, int y) { return Channel(frame, x, y, 0); };
     const int background = red(640, 40);
     // The knob sits right of the centre by the ring's radius less its own: 120 - 48.
@@ -132,13 +138,9 @@ TEST_F(WindowFrontEndTest, DrawsTheOnGuiPassOfTheFrame) {
     const std::filesystem::path data =
         std::filesystem::path(POUNCE_CONTENT_DIR).parent_path() / "tests/platform/desktop/data/gui";
     extraArgs_ = {"--content", data.string()};
-    std::string whyNot;
-    const auto result = RunWindowed(whyNot);
-    if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
-    ASSERT_EQ(result->exitCode, 0) << result->err;
-
-    const services::DecodedImage frame = ScreenshotImage();
-    ASSERT_FALSE(frame.rgba.empty());
+    services::DecodedImage frame;
+    DrawFrame(frame);
+    if (IsSkipped() || HasFatalFailure()) return;
     const auto blue = [&frame](int x, int y) { return Channel(frame, x, y, 2); };
     const int background = blue(640, 40);
     EXPECT_NE(blue(520, 440), background) << "the Resume button";
