@@ -61,10 +61,12 @@ bool LoadSettings(const Options& options, const fs::path& content, services::Set
 }
 
 int CheckContent(const fs::path& content, const services::Settings& settings, services::LogSink& log) {
-    // Authored sounds are loaded as their fields are read, so a sound that does not load counts as
-    // a problem of its scene; the cache's error line goes to the log.
-    services::ServiceSet logOnly{.log = &log};
-    const services::ScopedServices scopedServices(logOnly);
+    // Authored sounds and text resources (a camera's state list) are loaded as their fields are
+    // read, so one that does not load counts as a problem of its scene; the cache's error line
+    // goes to the log.
+    services::FolderResources resources(content / "resources");
+    services::ServiceSet checking{.log = &log, .resources = &resources};
+    const services::ScopedServices scopedServices(checking);
     const ContentCaches caches(content, nullptr);
     engine::ComponentRegistry registry;
     RegisterAllComponents(registry);

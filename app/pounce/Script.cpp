@@ -12,13 +12,20 @@
 namespace pounce {
 namespace {
 
-// The words of a line up to the first that starts a comment.
+// The words of a line up to the first that starts a comment. A word in double quotes keeps its
+// spaces (an object named "bullet_normal 1(Clone)"); an unclosed quote runs to the line's end.
 std::vector<std::string> Words(std::string_view line) {
     const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     std::vector<std::string> words;
     for (auto at = line.begin(); at != line.end();) {
         at = std::find_if_not(at, line.end(), isSpace);
         if (at == line.end() || *at == '#') break;
+        if (*at == '"') {
+            const auto end = std::find(at + 1, line.end(), '"');
+            words.emplace_back(at + 1, end);
+            at = end == line.end() ? end : end + 1;
+            continue;
+        }
         const auto end = std::find_if(at, line.end(), isSpace);
         words.emplace_back(at, end);
         at = end;

@@ -27,7 +27,8 @@
 // take that long, and a drag lets go in the frame after its motion ends.
 //
 // A word that starts with '#' starts a comment to the end of the line. Words are split on white
-// space, so an object path holds a '#' only after its first character ("Canvas/#2" is a path).
+// space, so an object path holds a '#' only after its first character ("Canvas/#2" is a path); a
+// word in double quotes keeps its spaces:  8 print "GamePlayObjects/bullet_normal 1(Clone)"
 // Times run from 0 to kMaxRunSeconds.
 #include <cstddef>
 #include <optional>

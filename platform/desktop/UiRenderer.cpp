@@ -533,12 +533,16 @@ UiInput UiRenderer::Draw(const engine::Engine& engine, const Overlays& overlays)
     // The buttons held now show pressed in the next frame's drawing, drawn before they are placed.
     held_.clear();
     if (!adUp && !alertOpen) PlaceButtons(engine, canvas, input, held_);
-    DrawGuiPass(canvas, textures_, !adUp && !alertOpen);
+    guiClickable_ = !adUp && !alertOpen;
     if (overlays.ads != nullptr && overlays.ads->bannerVisible) DrawBanner(*overlays.ads, canvas);
     if (adUp) DrawFullScreenAd(*overlays.ads, engine.clock().unscaledTime);
     if (alertOpen) DrawAlerts(*overlays.alerts, input);
     textures_.DropUnused();
     return input;
+}
+
+void UiRenderer::DrawGui() {
+    DrawGuiPass(Canvas::OfWindow(), textures_, guiClickable_);
 }
 
 }  // namespace desktop

@@ -4,10 +4,11 @@
 // a canvas of 1280x720 reference units centred on the window (laid out by ui::RectTransform), the
 // sliders with pictures of their own as track, fill and handle, the on-screen controls without
 // pictures as translucent shapes, every usable button as
-// an invisible ImGui button over its rect, the last OnGUI pass (gui::GuiPass), then the ads and
-// the alert boxes over everything. Canvases drawn behind the scene come earlier, on their own,
-// before the scene's meshes (DrawBackdrop). Clicks are collected, not acted on, so the frame
-// driver can hand them to the game between frames as input would arrive.
+// an invisible ImGui button over its rect, then the ads and the alert boxes over everything; and,
+// once the frame's OnGUI hooks have run after the render pass, that OnGUI pass (gui::GuiPass). Canvases drawn
+// behind the scene come earlier, on their own, before the scene's meshes (DrawBackdrop). Clicks are
+// collected, not acted on, so the frame driver can hand them to the game between frames as input would
+// arrive.
 #include <memory>
 #include <vector>
 
@@ -37,8 +38,12 @@ class UiRenderer {
     void DrawBackdrop(const engine::Engine& engine);
     // Between Window::BeginFrame and Window::RenderFrame.
     UiInput Draw(const engine::Engine& engine, const Overlays& overlays);
+    // The frame's OnGUI pass, recorded after the render pass: after Draw, before
+    // Window::RenderFrame. Its buttons take clicks unless Draw found an ad or an alert up.
+    void DrawGui();
 
   private:
+    bool guiClickable_ = true;
     std::unique_ptr<ImDrawList> backdrop_;
     TextureCache textures_;
     std::vector<const ui::Button*> held_;

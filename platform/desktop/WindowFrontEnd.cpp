@@ -73,7 +73,8 @@ std::optional<double> WindowFrontEnd::NextFrameStep() {
     return std::min(step, config_.maxFrameStep);
 }
 
-// The frame opens in the render pass and closes after the step, so OnGUI lands in it too.
+// The frame opens in the render pass and closes after the step, so the OnGUI pass, which runs
+// after the render pass, is drawn into it as it closes.
 void WindowFrontEnd::DrawFrame(const engine::Engine& engine, const Overlays& overlays) {
     window_->BeginFrame();
     frameBegun_ = true;
@@ -105,6 +106,7 @@ void WindowFrontEnd::LogStats() {
 void WindowFrontEnd::PresentFrame() {
     if (!frameBegun_) return;
     frameBegun_ = false;
+    renderer_.DrawGui();
     window_->RenderFrame();
     const bool due = config_.screenshotSeconds > 0.0 ? frameTime_ >= config_.screenshotSeconds
                                                      : framesDrawn_ == config_.screenshotFrame;

@@ -1,7 +1,6 @@
 #pragma once
 // A UI button. A press (a tap, a click, or a scripted press) reaches its onClick handlers while
 // the button is interactable, enabled and on an active object.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,16 +9,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Pressable.h"
+#include "platform/ui/ButtonCall.h"
 
 namespace ui {
-
-// A call authored with the scene: a named operation of a component on an object of the scene.
-struct ButtonCall {
-    engine::Ref<engine::GameObject> object;
-    std::string component;
-    std::string operation;
-    std::optional<int> argument;  // for operations that take one integer
-};
 
 class Button : public engine::Component, public engine::Pressable {
     POUNCE_COMPONENT(Button)

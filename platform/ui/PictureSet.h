@@ -44,4 +44,17 @@ struct FieldTraits<std::shared_ptr<const ui::Sprite>> {
     }
 };
 
+// A picture by name for a field that draws it whole (a gun's icon on the HUD): the texture of the
+// picture's sprite, read as a sprite field is.
+template <>
+struct FieldTraits<std::shared_ptr<const ui::Texture2D>> {
+    static constexpr std::string_view kKind = "picture name";
+    static std::optional<std::string> Read(const FieldSource& s, std::shared_ptr<const ui::Texture2D>& out) {
+        std::shared_ptr<const ui::Sprite> sprite;
+        auto error = FieldTraits<std::shared_ptr<const ui::Sprite>>::Read(s, sprite);
+        out = sprite ? sprite->texture() : nullptr;
+        return error;
+    }
+};
+
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DelayedCalls.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageFade.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -16,6 +18,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add(Text::StaticType());
     registry.Add(Slider::StaticType());
     registry.Add(Canvas::StaticType());
+    registry.Add(DelayedCalls::StaticType());
+    registry.Add(ImageFade::StaticType());
 }
 
 }  // namespace ui

@@ -235,6 +235,7 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
         {"name": "B", "model": "beast/beast.glb", "components": [
             {"type": "MeshRenderer", "fields": {"materials": ["beast/beast.glb#Fur"]}},
             {"type": "Animator", "fields": {"model": "beast/beast.glb"}}]},
+        {"name": "Camera", "components": [{"type": "TPCamera", "fields": {"CameraStateList": "NoSuchStates"}}]},
         {"prefab": "NoSuchPrefab"}]})";
     std::ofstream(root / "prefabs" / "Crate.json")
         << R"({"name": "Crate", "components": [{"type": "Nope"}]})";
@@ -249,7 +250,8 @@ TEST_F(PounceRunTest, ContentCheckReportsEveryProblem) {
           "'../../outside' is not the name of a picture", "the picture '../../outside' does not load",
           "object 'B': model: no model 'beast/beast.glb'",
           "B': MeshRenderer: field 'materials' (list): model: no model 'beast/beast.glb'",
-          "B': Animator: field 'model' (model path): model: no model 'beast/beast.glb'"}) {
+          "B': Animator: field 'model' (model path): model: no model 'beast/beast.glb'",
+          "the camera state list 'NoSuchStates' does not exist"}) {
         EXPECT_NE(result.err.find(expected), std::string::npos) << expected << "\n" << result.err;
     }
 }

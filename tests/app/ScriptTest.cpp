@@ -114,6 +114,24 @@ TEST(ScriptParseTest, TrailingCommentsAreSkipped) {
     EXPECT_EQ(error, "line 1: unknown action 'pause#not'");
 }
 
+// Objects named with spaces, as the level's bullets and their copies are, are named in quotes.
+TEST(ScriptParseTest, AQuotedWordKeepsItsSpaces) {
+    std::string error;
+    const auto script = Script::Parse(
+        "1 print \"Level/bullet_normal 1(Clone)\"\n"
+        "2 print \"Level/Main Camera\" Camera depth # a comment after it\n"
+        "3 press \"Hud/Pause #1\"\n"
+        "4 print \"Hud/Unclosed quote\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->actions.size(), 4u);
+    EXPECT_EQ(script->actions[0].objectPath, "Level/bullet_normal 1(Clone)");
+    EXPECT_EQ(script->actions[1].objectPath, "Level/Main Camera");
+    EXPECT_EQ(script->actions[1].field, "depth");
+    EXPECT_EQ(script->actions[2].objectPath, "Hud/Pause #1") << "a '#' in quotes starts no comment";
+    EXPECT_EQ(script->actions[3].objectPath, "Hud/Unclosed quote");
+}
+
 TEST(ScriptParseTest, BadLinesAreRefusedWithTheirNumber) {
     const struct {
         std::string text;

@@ -9,7 +9,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/kits/weapons/Bullet.h"
+#include "platform/media/AudioSource.h"
 #include "platform/services/Services.h"
+#include "platform/ui/PictureSet.h"
 
 namespace kits::weapons {
 
@@ -35,6 +37,7 @@ const engine::ComponentType& Gun::StaticType() {
                                  .Field("bulletTemplate", &Gun::bulletTemplate)
                                  .Field("muzzle", &Gun::muzzle)
                                  .Field("seed", &Gun::seed)
+                                 .Field("icon", &Gun::icon)
                                  .Operation("Reload", &Gun::Reload)
                                  .Build();
     return type;
@@ -97,6 +100,8 @@ bool Gun::Fire(engine::GameObject* shooter) {
     const double base = now - nextShotTime_ < engine.clock().deltaTime ? nextShotTime_ : now;
     nextShotTime_ = base + 1.0 / std::max(fireRate, 0.01f);
     recoil += recoilKick;
+    if (media::AudioSource* sound = gameObject().GetComponent<media::AudioSource>())
+        sound->PlayOneShot(sound->clip);
     if (!infiniteAmmo && --ammo == 0) Reload();
     return true;
 }

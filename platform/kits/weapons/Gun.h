@@ -4,7 +4,8 @@
 // forward axis, scattered within `spread` degrees. An empty magazine reloads on its own; a reload
 // takes `reloadTime` seconds, while `reloadProgress` runs from 1 down to 0. Every shot kicks
 // `recoil` up by `recoilKick` degrees, which settles at `recoilRecovery` degrees a second: the
-// camera reads it to kick the view.
+// camera reads it to kick the view. A shot plays the AudioSource on the gun's object once, if it has
+// one.
 #include <cstdint>
 #include <memory>
 

@@ -41,6 +41,27 @@ class WindowFrontEndTest : public testing::Test {
         return argv;
     }
     std::string Screenshot() const { return dir_.File("frame.png"); }
+    // The screenshot's pixels; none, with a failure, when it does not decode.
+    services::DecodedImage ScreenshotImage() const {
+        auto decoded = services::DecodeImage(testing_support::ReadFile(Screenshot()));
+        if (auto* image = std::get_if<services::DecodedImage>(&decoded)) return std::move(*image);
+        ADD_FAILURE() << std::get<std::string>(decoded);
+        return {};
+    }
+    // Runs the game in a window and reads the frame it photographed; skips the test where there
+    // is no display, fails it when the run or the picture does.
+    void DrawFrame(services::DecodedImage& frame) {
+        std::string whyNot;
+        const auto result = RunWindowed(whyNot);
+        if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
+        ASSERT_EQ(result->exitCode, 0) << result->err;
+        frame = ScreenshotImage();
+        ASSERT_FALSE(frame.rgba.empty());
+    }
+    // One channel (0 red, 1 green, 2 blue) of a pixel, counted from the top left.
+    static int Channel(const services::DecodedImage& frame, int x, int y, int channel) {
+        return frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4 + channel];
+    }
 
     std::optional<ProcessResult> RunWindowed(std::string& whyNot) {
         return testing_support::RunWindowed(GameArgv(), whyNot);
@@ -63,9 +84,8 @@ TEST_F(WindowFrontEndTest, RunsInAWindowDrawsFramesAndEndsCleanly) {
     EXPECT_NE(result->out.find("pounce: screenshot written to " + Screenshot()), std::string::npos)
         << result->out << result->err;
 
-    const auto decoded = services::DecodeImage(testing_support::ReadFile(Screenshot()));
-    ASSERT_TRUE(std::holds_alternative<services::DecodedImage>(decoded)) << std::get<std::string>(decoded);
-    const auto& frame = std::get<services::DecodedImage>(decoded);
+    const services::DecodedImage frame = ScreenshotImage();
+    ASSERT_FALSE(frame.rgba.empty());
     EXPECT_EQ(frame.width, 1280u);
     EXPECT_EQ(frame.height, 720u);
 }
@@ -98,17 +118,10 @@ TEST_F(WindowFrontEndTest, DrawsOnScreenControlsWithoutAnImageAsShapes) {
     const std::string script = dir_.File("hold.script");
     testing_support::WriteFile(script, "0 key down D\n");
     extraArgs_ = {"--content", data.string(), "--script", script};
-    std::string whyNot;
-    const auto result = RunWindowed(whyNot);
-    if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
-    ASSERT_EQ(result->exitCode, 0) << result->err;
-
-    const auto decoded = services::DecodeImage(testing_support::ReadFile(Screenshot()));
-    ASSERT_TRUE(std::holds_alternative<services::DecodedImage>(decoded)) << std::get<std::string>(decoded);
-    const auto& frame = std::get<services::DecodedImage>(decoded);
-    const auto red = [&frame](int x, int y) {
-        return static_cast<int>(frame.rgba[(y * frame.width + x) * 4]);
-    };
+    services::DecodedImage frame;
+    DrawFrame(frame);
+    if (IsSkipped() || HasFatalFailure()) return;
+    const auto red = [&frame](int x, int y) { return Channel(frame, x, y, 0); };
     const int background = red(640, 40);
     // The knob sits right of the centre by the ring's radius less its own: 120 - 48.
     EXPECT_GT(red(232, 560), background + 100) << "the knob";
@@ -117,6 +130,22 @@ TEST_F(WindowFrontEndTest, DrawsOnScreenControlsWithoutAnImageAsShapes) {
     EXPECT_LT(red(160, 560), background + 80) << "the stick's face";
     EXPECT_GT(red(1160, 580), background + 15) << "the fire button";
     EXPECT_EQ(red(600, 560), background) << "between the controls";
+}
+
+// The OnGUI pass runs after the render pass; the window draws it as the frame closes. The paused
+// HUD's buttons are filled boxes: "Resume" from (490, 410) to (790, 450), "Main menu" 50 below.
+TEST_F(WindowFrontEndTest, DrawsTheOnGuiPassOfTheFrame) {
+    const std::filesystem::path data =
+        std::filesystem::path(POUNCE_CONTENT_DIR).parent_path() / "tests/platform/desktop/data/gui";
+    extraArgs_ = {"--content", data.string()};
+    services::DecodedImage frame;
+    DrawFrame(frame);
+    if (IsSkipped() || HasFatalFailure()) return;
+    const auto blue = [&frame](int x, int y) { return Channel(frame, x, y, 2); };
+    const int background = blue(640, 40);
+    EXPECT_NE(blue(520, 440), background) << "the Resume button";
+    EXPECT_NE(blue(520, 490), background) << "the Main menu button";
+    EXPECT_EQ(blue(400, 440), background) << "beside the buttons";
 }
 
 // A menu of pictures: a panel, two buttons, a slider with its track, fill and handle at half its
@@ -150,9 +179,8 @@ TEST_F(WindowFrontEndTest, DrawsImagesAndSlidersWithTheirPictures) {
     ASSERT_EQ(result->exitCode, 0) << result->err;
     EXPECT_EQ(result->out.find("pictures:"), std::string::npos) << result->out;
 
-    const auto decoded = services::DecodeImage(testing_support::ReadFile(Screenshot()));
-    ASSERT_TRUE(std::holds_alternative<services::DecodedImage>(decoded)) << std::get<std::string>(decoded);
-    const auto& frame = std::get<services::DecodedImage>(decoded);
+    const services::DecodedImage frame = ScreenshotImage();
+    ASSERT_FALSE(frame.rgba.empty());
     const auto at = [&frame](int x, int y) {
         const uint8_t* p = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
         return Colour{p[0], p[1], p[2]};

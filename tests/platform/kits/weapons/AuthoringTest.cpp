@@ -16,6 +16,12 @@
 #include "platform/kits/weapons/ShooterAI.h"
 #include "platform/kits/weapons/WeaponController.h"
 #include "platform/kits/weapons/WeaponsComponents.h"
+#include "platform/services/ImageDecoder.h"
+#include "platform/ui/PictureCache.h"
+#include "platform/ui/PictureSet.h"
+#include "platform/ui/Texture2D.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 #include "tests/platform/kits/KitSceneTest.h"
 
 namespace {
@@ -27,7 +33,7 @@ constexpr const char* kLevel = R"({"objects": [
         {"name": "Rifle", "components": [{"type": "Gun", "fields": {
             "clipSize": 40, "ammo": 12, "infiniteAmmo": true, "reloadTime": 2.5, "fireRate": 9, "damage": 7,
             "spread": 0.5, "recoilKick": 2, "recoilRecovery": 6, "bulletSpeed": 120, "bulletLifeTime": 1.5,
-            "bulletTemplate": "bullet_normal 1", "muzzle": "Guns/Rifle/Tip", "seed": 42}}],
+            "bulletTemplate": "bullet_normal 1", "muzzle": "Guns/Rifle/Tip", "seed": 42, "icon": "ui/rifle"}}],
          "children": [{"name": "Tip"}]},
         {"name": "Pistol", "components": [{"type": "Gun"}]}],
      "components": [
@@ -44,7 +50,16 @@ constexpr const char* kLevel = R"({"objects": [
 
 class WeaponsAuthoringTest : public kittest::KitSceneTest {
   protected:
-    WeaponsAuthoringTest() { kits::weapons::RegisterComponents(registry); }
+    WeaponsAuthoringTest() : scopedPictures(pictureSet) {
+        kits::weapons::RegisterComponents(registry);
+        testing_support::WriteFile(pictures.Path() / "ui" / "rifle.png",
+                                   services::EncodePng({3, 2, std::vector<uint8_t>(3 * 2 * 4, 200)}));
+    }
+
+    testing_support::TempDir pictures;
+    ui::PictureCache cache{pictures.Path()};
+    ui::PictureSet pictureSet{&cache};
+    ui::ScopedPictures scopedPictures;
 };
 
 TEST_F(WeaponsAuthoringTest, EveryFieldReadsFromSceneData) {
@@ -73,6 +88,8 @@ TEST_F(WeaponsAuthoringTest, EveryFieldReadsFromSceneData) {
     EXPECT_EQ(rifle.bulletTemplate.Get(), engine.FindIncludingInactive("bullet_normal 1"));
     EXPECT_EQ(rifle.muzzle.Get(), engine.Find("Guns/Rifle/Tip"));
     EXPECT_EQ(rifle.seed, 42);
+    ASSERT_NE(rifle.icon, nullptr) << "the HUD's picture of the gun";
+    EXPECT_EQ(rifle.icon->width(), 3u);
 
     engine::GameObject& guns = *engine.Find("Guns");
     const auto& weapons = *guns.GetComponent<kits::weapons::WeaponController>();

@@ -9,6 +9,11 @@
 #include "platform/input/Key.h"
 #include "platform/input/TouchButton.h"
 #include "platform/kits/weapons/Bullet.h"
+#include "platform/media/AudioClip.h"
+#include "platform/media/AudioClipCache.h"
+#include "platform/media/AudioSet.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/TrackingMixer.h"
 #include "platform/ui/RectTransform.h"
 
 namespace weaponstest {
@@ -43,6 +48,32 @@ TEST_F(WeaponRig, FiresAtItsRateUntilTheMagazineIsEmptyThenReloadsOnItsOwn) {
     EXPECT_EQ(rifle->reloadProgress, 0.0f);
     Frames(2);
     EXPECT_EQ(rifle->ammo, 4) << "full again, and firing on";
+}
+
+// The gun's own sound goes off with every shot that leaves, and with nothing else.
+TEST_F(WeaponRig, EachShotPlaysTheSoundOnTheGunsObject) {
+    media::TrackingMixer mixer;
+    media::AudioClipCache clips{"/nonexistent"};
+    media::AudioSet audioSet{&mixer, &clips};
+    const media::ScopedAudio scopedAudio(audioSet);
+    Hero();
+    const auto bang = std::make_shared<const media::AudioClip>("bang", 8000, 1, std::vector<int16_t>(80));
+    for (kits::weapons::Gun* gun : {rifle, pistol})
+        gun->gameObject().AddComponent<media::AudioSource>().clip = bang;
+    rifle->clipSize = rifle->ammo = 3;
+    rifle->fireRate = 10.0f;
+    Frames(1);
+    HoldFire(inputState, true);
+    Seconds(1.0);  // three shots, then the reload of the empty magazine
+    HoldFire(inputState, false);
+    std::size_t shots = 0;
+    for (const auto& voice : mixer.voices())
+        shots += voice.clip == bang ? 1u : 0u;
+    EXPECT_EQ(shots, 3u) << "one a shot; the reload and the holstered pistol are silent";
+    // The sources stop their sounds as they go, which needs the mixer of this test.
+    for (kits::weapons::Gun* gun : {rifle, pistol})
+        engine.Destroy(*gun->gameObject().GetComponent<media::AudioSource>());
+    Frames(1);
 }
 
 TEST_F(WeaponRig, ReloadIsForAPartlyEmptyMagazineOnly) {
