@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/camera/TPCamera.h"
+#include "game/camera/TPCameraState.h"
 #include "game/play/MyEnemyDamage.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -14,17 +15,18 @@
 #include "platform/navigation/NavWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace pounce {
 namespace {
 
 using engine::Vec3;
 
-constexpr float kEngageRange = 24.0f;    // a clear shot nearer than this: stop and shoot
-constexpr float kChestHeight = 0.9f;     // where on an enemy to aim, above its feet
-constexpr float kAimTolerance = 2.5f;    // degrees off the aim that still fire
-constexpr float kWalkTolerance = 40.0f;  // degrees off the way that still walk on
-constexpr float kLookGain = 0.5f;        // of the angle left, turned per frame
+constexpr float kEngageRange = 24.0f;   // a clear shot nearer than this: stop and shoot
+constexpr float kChestHeight = 0.9f;    // where on an enemy to aim, above its feet
+constexpr float kAimTolerance = 2.5f;   // degrees off the aim that still fire
+constexpr float kKeyThreshold = 0.38f;  // of the way, along a key's direction, that presses it
+constexpr float kLookGain = 0.5f;       // of the angle left, turned per frame
 constexpr double kReplanSeconds = 0.5;
 constexpr double kStuckSeconds = 1.5;
 constexpr float kStuckDistance = 0.4f;
@@ -74,13 +76,12 @@ void AutoplayPilot::Fly(bool fight) {
     const Vec3 from = view.muzzle != nullptr ? view.muzzle->transform().position() : hero + Vec3(0, 1.4f, 0);
     const Vec3 target = enemy->transform().position();
     const float distance = glm::length(Vec3(target.x - hero.x, 0.0f, target.z - hero.z));
-    const bool inSight = distance < kEngageRange && ClearShot(from, *enemy);
+    // A hero that cannot walk shoots as far as its bullets carry.
+    const float reach =
+        view.canWalk || view.gun == nullptr ? kEngageRange : view.gun->bulletSpeed * view.gun->bulletLifeTime;
+    const bool inSight = distance < reach && ClearShot(from, *enemy);
     TendTheGun(view, inSight);
-    if (inSight) {
-        for (input::Key key : {input::Key::W, input::Key::LeftShift, input::Key::D})
-            Hold(key, false);
-        return Shoot(view, *enemy);
-    }
+    if (inSight) return Shoot(view, *enemy);
     if (firing_) input_.SetMouseButton(input::kLeftButton, firing_ = false);
     Walk(view, target, distance > 2.0f * kEngageRange);
 }
@@ -97,6 +98,9 @@ bool AutoplayPilot::Look(View& view) {
     view.camera = game::TPCamera::instance();
     if (controller == nullptr || view.camera == nullptr || !controller->isActiveAndEnabled()) return false;
     view.hero = &controller->gameObject();
+    const auto* body = view.hero->GetComponent<physics::Rigidbody>();
+    view.canWalk = body != nullptr && !body->isKinematic;
+    view.freeLook = view.camera->currentState.cameraMode == game::TPCameraMode::FreeDirectional;
     if (auto* weapons = engine_.FindObjectOfType<kits::weapons::WeaponController>()) {
         view.gun = weapons->current();
         if (view.gun != nullptr)
@@ -148,13 +152,12 @@ void AutoplayPilot::Walk(const View& view, const Vec3& goal, bool hurry) {
         }
     }
     const Vec3 way = next - hero;
-    LookToward(view, YawOf(way), 5.0f);
-    const bool facing = std::abs(Turn(view.camera->mouseX, YawOf(way))) < kWalkTolerance;
-    Hold(input::Key::W, facing);
-    Hold(input::Key::LeftShift, facing && hurry);
+    // The view follows the way where the camera can be turned; the keys go by the view either way.
+    if (view.freeLook) LookToward(view, YawOf(way), 5.0f);
+    Steer(view, way, hurry);
 
     // Pressing on without getting anywhere: a hop and a side step.
-    if (glm::distance(hero, lastPlace_) > kStuckDistance || !facing) {
+    if (glm::distance(hero, lastPlace_) > kStuckDistance) {
         lastPlace_ = hero;
         lastPlaceTime_ = now;
     } else if (now - lastPlaceTime_ > kStuckSeconds) {
@@ -163,7 +166,32 @@ void AutoplayPilot::Walk(const View& view, const Vec3& goal, bool hurry) {
         lastPlaceTime_ = now;
         path_.clear();
     }
-    Hold(input::Key::D, now < unstickUntil_);
+    if (now < unstickUntil_) Hold(input::Key::D, true);
+}
+
+// The move keys that send the hero along `way` as the camera looks: the controller reads them
+// relative to the main camera's yaw.
+void AutoplayPilot::Steer(const View& view, const Vec3& way, bool hurry) {
+    const Vec3 look = view.camera->transform().forward();
+    const Vec3 forward = glm::length(Vec3(look.x, 0.0f, look.z)) > 1e-4f
+                             ? glm::normalize(Vec3(look.x, 0.0f, look.z))
+                             : Vec3(0.0f, 0.0f, 1.0f);
+    const Vec3 right(forward.z, 0.0f, -forward.x);
+    const Vec3 flat(way.x, 0.0f, way.z);
+    const float length = glm::length(flat);
+    const Vec3 along = length > 1e-4f ? flat / length : Vec3(0.0f);
+    const float ahead = glm::dot(along, forward);
+    const float aside = glm::dot(along, right);
+    Hold(input::Key::W, ahead > kKeyThreshold);
+    Hold(input::Key::S, ahead < -kKeyThreshold);
+    Hold(input::Key::D, aside > kKeyThreshold);
+    Hold(input::Key::A, aside < -kKeyThreshold);
+    Hold(input::Key::LeftShift, hurry && length > 0.0f);
+}
+
+void AutoplayPilot::StandStill() {
+    for (input::Key key : {input::Key::W, input::Key::A, input::Key::S, input::Key::D, input::Key::LeftShift})
+        Hold(key, false);
 }
 
 void AutoplayPilot::Shoot(const View& view, const game::MyEnemyDamage& enemy) {
@@ -172,11 +200,20 @@ void AutoplayPilot::Shoot(const View& view, const game::MyEnemyDamage& enemy) {
     const Vec3 way = enemy.transform().position() + Vec3(0.0f, kChestHeight, 0.0f) - from;
     const float yaw = YawOf(way);
     const float pitch = PitchOf(way);
-    LookToward(view, yaw, pitch);
-    const bool aimed = std::abs(Turn(view.camera->mouseX, yaw)) < kAimTolerance &&
-                       std::abs(view.camera->mouseY - pitch) < kAimTolerance;
+    bool aimed = false;
+    if (view.freeLook) {
+        // The camera's yaw turns a standing hero and its pitch the guns.
+        StandStill();
+        LookToward(view, yaw, pitch);
+        aimed = std::abs(Turn(view.camera->mouseX, yaw)) < kAimTolerance &&
+                std::abs(view.camera->mouseY - pitch) < kAimTolerance;
+    } else {
+        // A camera held at a point or an angle turns nothing: the hero faces where it walks, so
+        // it walks at the enemy and fires when it faces it.
+        Steer(view, way, false);
+        aimed = std::abs(Turn(YawOf(view.hero->transform().forward()), yaw)) < 2.0f * kAimTolerance;
+    }
     const bool ready = view.gun != nullptr && view.gun->reloadProgress <= 0.0f;
-    // A press and a release are both input: let go between bursts so the gun sees each pull.
     const bool fire = aimed && ready;
     if (fire != firing_) input_.SetMouseButton(input::kLeftButton, firing_ = fire);
 }

@@ -38,6 +38,8 @@ class AutoplayPilot {
         game::TPCamera* camera = nullptr;
         kits::weapons::Gun* gun = nullptr;
         engine::GameObject* muzzle = nullptr;
+        bool canWalk = true;   // a kinematic hero stands where it was put
+        bool freeLook = true;  // the look input turns the camera
     };
 
     bool Look(View& view);
@@ -45,6 +47,8 @@ class AutoplayPilot {
     // Whether a ray from `from` reaches the enemy before anything else.
     bool ClearShot(const engine::Vec3& from, const game::MyEnemyDamage& enemy) const;
     void Walk(const View& view, const engine::Vec3& goal, bool hurry);
+    void Steer(const View& view, const engine::Vec3& way, bool hurry);
+    void StandStill();
     void Shoot(const View& view, const game::MyEnemyDamage& enemy);
     void LookToward(const View& view, float yaw, float pitch);
     void TendTheGun(const View& view, bool enemyInSight);

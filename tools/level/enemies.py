@@ -1,6 +1,6 @@
 """The enemy soldiers: their body, senses, gun and the game's own damage and scoring, and the
 bullet their guns fire."""
-from .scene import ENEMY_BULLET, LAYER_BULLET, LAYER_DEFAULT, LAYER_ENEMY, LAYER_PLAYER, comp, obj
+from .scene import BULLET_RADIUS, ENEMY_BULLET, LAYER_BULLET, LAYER_DEFAULT, LAYER_ENEMY, LAYER_PLAYER, comp, obj
 
 SIGHT_MASK = (1 << LAYER_DEFAULT) | (1 << LAYER_PLAYER)
 CLIPS = ["Idle", "Walk", "Run", "Attack", "Hit", "death"]
@@ -9,6 +9,10 @@ CLIPS = ["Idle", "Walk", "Run", "Attack", "Hit", "death"]
 # whatever enemy its trigger meets).
 GUN_AT = [0, 1.35, 0.6]
 WANDER_RADIUS = 6.0  # round where it stands, for a soldier without waypoints
+# One figure for both of an enemy's health records: the game's (a bullet's trigger) and the weapon
+# kit's (its hit points, whose "OnDead" credits the kill), so a soldier caught in another's fire
+# loses as much of each and a kill is still the one that empties both.
+ENEMY_BULLET_DAMAGE = 6
 
 
 def bullet_template():
@@ -16,9 +20,9 @@ def bullet_template():
     rides a kinematic body, so it meets walls and buildings (static colliders) too."""
     return obj(ENEMY_BULLET.split("/")[-1], [
         comp("Bullet", speed=60, lifeTime=2.0),
-        comp("MyBulletDamage", Damage=6),
+        comp("MyBulletDamage", Damage=ENEMY_BULLET_DAMAGE),
         comp("Rigidbody", isKinematic=True, useGravity=False),
-        comp("SphereCollider", radius=0.08, isTrigger=True),
+        comp("SphereCollider", radius=BULLET_RADIUS, isTrigger=True),
     ], active=False, layer=LAYER_BULLET, model="fx/bullet.glb")
 
 
@@ -45,7 +49,7 @@ def enemy(name, path, position, yaw, *, seed, waypoints=(), wait=2.0, sight=22.0
         comp("MapMarker", size=16, color=[1, 0.25, 0.2, 1], icon="ui/joystick_knob"),
     ], [obj("Gun Controller", [
         comp("ShooterAI", range=gun_range, turnSpeed=120, aimTolerance=5),
-        comp("Gun", bulletTemplate=ENEMY_BULLET, damage=3, fireRate=1.5, spread=2.5, infiniteAmmo=True,
+        comp("Gun", bulletTemplate=ENEMY_BULLET, damage=ENEMY_BULLET_DAMAGE, fireRate=1.5, spread=2.5, infiniteAmmo=True,
              clipSize=20, ammo=20, bulletSpeed=60, bulletLifeTime=2.0, seed=seed + 1),
         # Switched on by the death, when its shot sounds once more.
         comp("AudioSource", enabled=False, clip="gunshot_rifle"),

@@ -10,7 +10,7 @@ the death over it.
 import sys
 
 from . import hud as hud_module
-from .scene import (GAMEPLAY, HUD, LAYER_BULLET, LAYER_DEFAULT, LAYER_PLAYER, LEVEL_COUNT, MAIN_CAMERA,
+from .scene import (BULLET_RADIUS, GAMEPLAY, HUD, LAYER_BULLET, LAYER_DEFAULT, LAYER_PLAYER, LEVEL_COUNT, MAIN_CAMERA,
                     PLAYER, PLAYER_BULLET, SCRIPTS, SKINS, comp, level_path, obj, start_point_path)
 
 HERO_MODEL = "hero/hero.glb"
@@ -197,7 +197,9 @@ def build_templates(info):
     bullet = obj(name_of(PLAYER_BULLET), [
         comp("Bullet", damage=GUN_DAMAGE),
         comp("MyBulletDamage", Damage=GUN_DAMAGE),
-        comp("SphereCollider", isTrigger=True, radius=0.1),
+        # A trigger meets buildings and cars (static colliders) only on a body.
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("SphereCollider", isTrigger=True, radius=BULLET_RADIUS),
     ], model="fx/bullet.glb", layer=LAYER_BULLET, active=False)
     pickup = obj(name_of(PICKUP_SOUND), [
         comp("AudioSource", clip="pickup_coin", playOnAwake=True),

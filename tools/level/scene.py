@@ -25,6 +25,9 @@ LEVELS = GAMEPLAY + "/Levels"
 PLAYER_BULLET = GAMEPLAY + "/bullet_normal 1"
 ENEMY_BULLET = GAMEPLAY + "/bullet_enemy"
 LEVEL_COUNT = 8
+# A bullet's trigger: the game's damage goes to what it meets, the weapon kit's to what the ray of
+# its flight meets; thin, the two see the same hits but for grazes of a couple of centimetres.
+BULLET_RADIUS = 0.02
 SKINS = [
     "hero/hero.glb#TigerOrange",
     "hero/hero.glb#TigerWhite",
