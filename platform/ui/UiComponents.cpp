@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageFade.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -12,6 +13,7 @@ namespace ui {
 void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add(RectTransform::StaticType());
     registry.Add(Image::StaticType());
+    registry.Add(ImageFade::StaticType());
     registry.Add(Button::StaticType());
     registry.Add(Text::StaticType());
     registry.Add(Slider::StaticType());
