@@ -482,8 +482,10 @@ void Engine::Step(double unscaledDeltaTime) {
     scheduler_.RunRoutines();
     hooks_.Run<&Component::LateUpdate>(Hook::LateUpdate);
     FlushDestroys();
-    if (renderPass_) renderPass_();
+    // The GUI pass first, so the front end draws (and takes clicks on) this frame's calls: the
+    // pass is cleared as the next frame begins.
     hooks_.Run<&Component::OnGUI>(Hook::OnGUI);
+    if (renderPass_) renderPass_();
     for (const auto& pump : completionPumps_)
         pump();
     FlushDestroys();

@@ -10,7 +10,7 @@
 //   4. frame systems (navigation crowds), then Update;
 //   5. delayed destroys, timers (Invoke) and routines that are due;
 //   6. LateUpdate, then destruction of what was destroyed this frame;
-//   7. the render pass and OnGUI;
+//   7. OnGUI, then the render pass (which draws what OnGUI recorded);
 //   8. main-thread completions of background work (HTTP outcomes), then late destructions.
 // Objects created or activated during a frame wake at once; they start in the next frame. A hook
 // of steps 3, 4, 6 and 7 reaches, in wake order, the started, enabled components on active

@@ -53,6 +53,17 @@ TEST_F(LifecycleTest, FrameSystemsRunAfterTheFixedStepsAndBeforeUpdateUntilRemov
     EXPECT_EQ(Only(TakeLog(), {"first", "second"}), Lines{});
 }
 
+// A front end draws the GUI pass in the render pass: it has to see this frame's, not an empty one.
+TEST_F(LifecycleTest, TheRenderPassComesAfterLateUpdateAndTheGuiPass) {
+    LoadOnly([](engine::Engine& e) { e.CreateGameObject("A").AddComponent<Recorder>(); });
+    engine.SetRenderPass([] { Record("render"); });
+    TakeLog();
+    engine.Step(kFrame);
+    EXPECT_EQ(Only(TakeLog(), {"A.LateUpdate", "A.OnGUI", "render"}),
+              (Lines{"A.LateUpdate", "A.OnGUI", "render"}));
+    engine.SetRenderPass(nullptr);
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateWakesAtOnceAndStartsNextFrame) {
     LoadOnly([](engine::Engine& e) { e.CreateGameObject("A").AddComponent<Recorder>(); });
     Once("A.Update", [this](engine::Component& c) {
