@@ -43,7 +43,7 @@ MAP_CENTRE = (-140, -220)
 MAP_SIZE = 180
 MAP_EXPANDED_SIZE = 260
 MAP_WORLD_METRES = 60
-ZOOM_BUTTONS_AT = (-305, -158)  # left of the map's top, clear of it at either size
+ZOOM_BUTTONS_AT = (-220, -300)  # on the small map's lower-left corner, inside the large one
 
 
 def on_click(component, operation, target=SCRIPTS):
@@ -101,7 +101,7 @@ def health_bar():
 def remaining():
     return obj("Remaining", [rect((130, -200), (220, 52), TOP_LEFT), image("ui/panel_dark", (1, 1, 1, 0.8))], [
         label("Label", "Enemies", (-35, 0), (130, 52), font=26, alignment=5),
-        label("Count", "0", (70, 0), (70, 52), font=34, color=GOLD, alignment=3),
+        label("Count", "0", (78, 0), (70, 52), font=34, color=GOLD, alignment=3),
     ])
 
 
@@ -117,12 +117,12 @@ def minimap():
 def map_buttons():
     zoom = [("ZoomIn", "+", "ZoomIn", None), ("ZoomOut", "-", "ZoomOut", False)]
     return obj("MapButtons", [
-        rect(ZOOM_BUTTONS_AT, (56, 56), TOP_RIGHT),
+        rect(ZOOM_BUTTONS_AT, (52, 52), TOP_RIGHT),
         comp("MapInOut", ZoomInButton=MAP_BUTTONS + "/ZoomIn", ZoomOutButton=MAP_BUTTONS + "/ZoomOut",
              MiniMap=MAP),
     ], [obj(name, [stretch(), image("ui/button_round"),
                    comp("Button", onClick=on_click("MapInOut", operation, MAP_BUTTONS))],
-            [label("Label", sign, (0, 3), (56, 56), font=40)], active=active)
+            [label("Label", sign, (0, 3), (52, 52), font=38)], active=active)
         for name, sign, operation, active in zoom])
 
 
@@ -144,23 +144,35 @@ def fade_in():
 
 # --- panels ------------------------------------------------------------------------------------
 
+PANEL_Y = -30  # the dialogs' centre, from the screen's
+
 def panel(name, size, children, *, title, ribbon=None):
-    """A dialog in the middle of the screen, authored hidden: the panel's object dims the view and
-    catches the clicks that miss the dialog; its card, title, texts and buttons are its children."""
+    """A dialog a little below the middle of the screen (its ribbon clear of the pause button),
+    authored hidden: the panel's object dims the view and catches the clicks that miss the dialog;
+    its card, title, texts and buttons are its children."""
     width, height = size
-    top = height / 2
-    head = [picture("Card", "panel", (0, 0), size)]
+    top = PANEL_Y + height / 2
+    head = [picture("Card", "panel", (0, PANEL_Y), size)]
     if ribbon is not None:
-        head.append(picture("Ribbon", ribbon, (0, top + 10), (360, 180)))
-    head.append(label("Title", title, (0, top - 95 if ribbon else top - 60), (width - 60, 60), font=44,
+        head.append(picture("Ribbon", ribbon, (0, top - 5), (300, 150)))
+    head.append(label("Title", title, (0, top - 105 if ribbon else top - 60), (width - 60, 60), font=44,
                       color=TITLE))
     return obj(name, [stretch(), image("ui/fade", (0, 0, 0, 0.55)), comp("Button", onClick=[])],
-               [*head, *children], active=False)
+               [*head, *(shifted(child, PANEL_Y) for child in children)], active=False)
 
 
-def row_buttons(specs, y, size=(180, 72)):
+def shifted(entry, dy):
+    """`entry` with its RectTransform moved up by `dy`."""
+    for component in entry["components"]:
+        if component["type"] == "RectTransform":
+            x, y = component["fields"]["anchoredPosition"]
+            component["fields"]["anchoredPosition"] = [x, y + dy]
+    return entry
+
+
+def row_buttons(specs, y, size=(170, 70)):
     """GameStat's buttons side by side, centred: (name, picture, label, operation)."""
-    gap = size[0] + 20
+    gap = size[0] + 24
     left = -gap * (len(specs) - 1) / 2
     return [button(name, (left + i * gap, y), size, "ui/" + sprite, caption, on_click("GameStat", operation))
             for i, (name, sprite, caption, operation) in enumerate(specs)]
@@ -175,19 +187,19 @@ def stat_row(caption, name, y, icon):
 
 
 def complete_panel():
-    return panel("CompletePanel", (620, 440), [
-        *stat_row("Coins", "Score", 40, "icon_coin"),
-        *stat_row("Enemies", "Killed", -20, "icon_star"),
+    return panel("CompletePanel", (640, 400), [
+        *stat_row("Coins", "Score", 20, "icon_coin"),
+        *stat_row("Enemies", "Killed", -40, "icon_star"),
         *row_buttons([("Home", "button_blue", "HOME", "Home"), ("Restart", "button_red", "RETRY", "Restart"),
-                      ("Next", "button_green", "NEXT", "Next")], -140),
+                      ("Next", "button_green", "NEXT", "Next")], -130),
     ], title="Level complete", ribbon="result_win")
 
 
 def fail_panel():
-    return panel("FailPanel", (560, 400), [
-        label("Text", "The enemies got the better of you.", (0, 0), (500, 60), font=28, color=INK, bold=False),
+    return panel("FailPanel", (560, 380), [
+        label("Text", "The enemies got the better of you.", (0, -15), (500, 60), font=28, color=INK, bold=False),
         *row_buttons([("Restart", "button_green", "RETRY", "Restart"), ("Home", "button_blue", "HOME", "Home")],
-                     -120),
+                     -115),
     ], title="Level failed", ribbon="result_lose")
 
 
