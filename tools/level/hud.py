@@ -91,11 +91,10 @@ def controls():
 
 
 def health_bar():
-    back = obj("HealthBar", [rect((205, -145), (260, 30), TOP_LEFT), image("ui/bar_back")], [
+    return obj("HealthBar", [rect((205, -145), (260, 30), TOP_LEFT), image("ui/bar_back")], [
         obj("Fill", [stretch(), image("ui/bar_fill", type=1, fillMethod=0, fillOrigin=0, fillAmount=1.0)]),
         picture("Icon", "icon_health", (-150, 0), (46, 46)),
     ])
-    return back
 
 
 def remaining():
@@ -145,6 +144,7 @@ def fade_in():
 # --- panels ------------------------------------------------------------------------------------
 
 PANEL_Y = -30  # the dialogs' centre, from the screen's
+
 
 def panel(name, size, children, *, title, ribbon=None):
     """A dialog a little below the middle of the screen (its ribbon clear of the pause button),
@@ -217,9 +217,9 @@ def rewarded_panel():
     return panel("RewardedPanel", (560, 480), [
         label("Text", "Watch a video to refill", (0, 120), (500, 44), font=30, color=INK, bold=False),
         picture("Offer", "heal_offer", (0, 10), (240, 160)),
-        button("Watch", (0, -150), (280, 76), "ui/button_green", "     WATCH",
-               on_click(offer, "IncreaseHealthByVideoAd"),
-               children=[picture("Icon", "icon_video", (-90, 0), (48, 48))]),
+        obj("Watch", [rect((0, -150), (280, 76)), image("ui/button_green"),
+                      comp("Button", onClick=on_click(offer, "IncreaseHealthByVideoAd"))],
+            [picture("Icon", "icon_video", (-90, 0), (48, 48)), label("Label", "WATCH", (25, 0), (190, 76), font=34)]),
         icon_button("Close", (250, 210), 64, "icon_close", "Cancel", component=offer),
     ], title="Low health!")
 
