@@ -67,6 +67,12 @@ std::string LevelWithHud(const std::string& hud, int health) {
 )";
 }
 
+// The run ended well and every action found what it named.
+void ExpectEveryActionReached(const testing_support::ProcessResult& result) {
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err.find("script line"), std::string::npos) << result.err;
+}
+
 class LevelHudRunTest : public testing::Test {
   protected:
     // A content folder of the shipped parts whose level scene (build index 2, after the splash
@@ -132,8 +138,7 @@ TEST_F(LevelHudRunTest, PauseHoldsTheClockUntilResumeAndTheMapButtonsSwitchTheMa
 13.1  print GamePlayObjects/HUD/PromoCross
 13.5  quit
 )");
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err.find("script line"), std::string::npos) << result.err;
+    ExpectEveryActionReached(result);
     ExpectInOrder(result.out, {
                                   "print GamePlayObjects/HUD/FadeImage: active true",
                                   "print GamePlayObjects/HUD/Remaining/Count Text.text = \"3\"",
@@ -209,8 +214,7 @@ TEST_F(LevelHudRunTest, EachPanelButtonLeavesOrReloadsTheLevel) {
     line(at + 0.1, "quit");
 
     const auto result = Run(std::to_string(at + 1.0), script);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err.find("script line"), std::string::npos) << result.err;
+    ExpectEveryActionReached(result);
     ExpectInOrder(result.out, expected);
     // Three wins of level 1's three enemies, paid once each; the next level opened by the first.
     ExpectInOrder(result.out, {"print store Score = 2250", "print store Unlocked_Levels = 1"});
@@ -228,8 +232,7 @@ TEST_F(LevelHudRunTest, TheCompletePanelShowsTheCoinsAndTheEnemiesAndTheControls
 10.2  print GamePlayObjects/HUD/CompletePanel/Killed Text text
 10.5  quit
 )");
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err.find("script line"), std::string::npos) << result.err;
+    ExpectEveryActionReached(result);
     ExpectInOrder(result.out, {
                                   "print GamePlayObjects/HUD/Controls/MoveJoyStick: active false",
                                   "print GamePlayObjects/HUD/Controls/FireButton: active false",
@@ -258,8 +261,7 @@ TEST_F(LevelHudRunTest, TheHealOfferWatchesAVideoOrCloses) {
 12    print GamePlayObjects/Player MyPlayerHealth Health
 12.5  quit
 )");
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err.find("script line"), std::string::npos) << result.err;
+    ExpectEveryActionReached(result);
     ExpectInOrder(result.out, {
                                   "print GamePlayObjects/HUD/RewardedPanel: active true",
                                   "ShowRewardedVideo(): PlaceholderName LvlRetryRewarded Found",
