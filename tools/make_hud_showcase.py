@@ -23,6 +23,9 @@ from level.scene import GAMEPLAY, PLAYER, SCRIPTS, comp, obj  # noqa: E402
 SHOWCASE = pathlib.Path(__file__).resolve().parent / "showcase"
 FIGHT = SHOWCASE / "fight.json"
 
+# The touch controls the level controller hides once the level is decided.
+DECIDED_HIDES = ("MoveJoyStick", "FireButton", "RunButton", "LockTrackpad")
+
 # Scene name: the HUD's panel open in it (None: the HUD as it plays) and the health bar's fill.
 SCENES = {
     "level_hud": (None, 0.8),
@@ -34,12 +37,16 @@ SCENES = {
 
 def with_panel_open(canvas, name):
     """The HUD as the game shows it with a dialog up: the clock is stopped, which hides the
-    crosshair."""
+    crosshair, and a result has taken the main touch controls away."""
     canvas = copy.deepcopy(canvas)
     canvas["children"] = [child for child in canvas["children"] if child["name"] != "Crosshair"]
     for child in canvas["children"]:
         if child["name"] == name:
             child.pop("active")
+        if child["name"] == "Controls" and name in ("CompletePanel", "FailPanel"):
+            for control in child["children"]:
+                if control["name"] in DECIDED_HIDES:
+                    control["active"] = False
     return canvas
 
 

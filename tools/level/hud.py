@@ -21,6 +21,10 @@ GREEN = (0.55, 1.0, 0.45, 1)
 TITLE = (0.71, 0.239, 0.027, 1)  # the menu's panel titles
 INK = (0.286, 0.161, 0.063, 1)   # the menu's panel texts
 
+# Canvas orders: the dialogs draw over the HUD (order 0), the opening fade over everything.
+DIALOG_ORDER = 1
+FADE_ORDER = 2
+
 CLICK = HUD + "/Sounds/Click"
 MAP = HUD + "/MiniMap"
 MAP_BUTTONS = HUD + "/MapButtons"
@@ -37,13 +41,14 @@ CONTROLS = [
     ("JumpButton", "touch_jump", "Jump", BOTTOM_RIGHT, (-280, 105), 84),
 ]
 
-# The corner map, under ARMOR. It grows about its centre, so the centre sits far enough in for
-# the larger size to stay on the screen.
-MAP_CENTRE = (-140, -220)
+# The corner map, below ARMOR and left of where the cross promotion puts its icon in play (a
+# 100-unit square centred 560, 200 from the screen's centre). It grows about its centre, so the
+# centre sits far enough from both for the larger size to clear them too.
+MAP_CENTRE = (-275, -215)
 MAP_SIZE = 180
 MAP_EXPANDED_SIZE = 260
 MAP_WORLD_METRES = 60
-ZOOM_BUTTONS_AT = (-220, -300)  # on the small map's lower-left corner, inside the large one
+ZOOM_BUTTONS_AT = (-355, -295)  # on the small map's lower-left corner, inside the large one
 
 
 def on_click(component, operation, target=SCRIPTS):
@@ -138,7 +143,8 @@ def promotion():
 
 def fade_in():
     """Black over the view as the level starts, clearing in a second and a half, then hidden."""
-    return overlay("FadeImage", (0, 0, 0, 1), comp("ImageFade", duration=1.5), comp("DestroyFadeImage"))
+    return overlay("FadeImage", (0, 0, 0, 1), comp("Canvas", sortingOrder=FADE_ORDER),
+                   comp("ImageFade", duration=1.5), comp("DestroyFadeImage"))
 
 
 # --- panels ------------------------------------------------------------------------------------
@@ -149,7 +155,8 @@ PANEL_Y = -30  # the dialogs' centre, from the screen's
 def panel(name, size, children, *, title, ribbon=None):
     """A dialog a little below the middle of the screen (its ribbon clear of the pause button),
     authored hidden: the panel's object dims the view and catches the clicks that miss the dialog;
-    its card, title, texts and buttons are its children."""
+    its card, title, texts and buttons are its children, on a canvas of their own above the HUD's:
+    a canvas draws all its images before its texts, so the HUD's labels would show through."""
     width, height = size
     top = PANEL_Y + height / 2
     head = [picture("Card", "panel", (0, PANEL_Y), size)]
@@ -157,7 +164,8 @@ def panel(name, size, children, *, title, ribbon=None):
         head.append(picture("Ribbon", ribbon, (0, top - 5), (300, 150)))
     head.append(label("Title", title, (0, top - 105 if ribbon else top - 60), (width - 60, 60), font=44,
                       color=TITLE))
-    return obj(name, [stretch(), image("ui/fade", (0, 0, 0, 0.55)), comp("Button", onClick=[])],
+    return obj(name, [stretch(), comp("Canvas", sortingOrder=DIALOG_ORDER), image("ui/fade", (0, 0, 0, 0.55)),
+                      comp("Button", onClick=[])],
                [*head, *(shifted(child, PANEL_Y) for child in children)], active=False)
 
 
@@ -225,7 +233,7 @@ def rewarded_panel():
 
 
 def build(info):
-    return obj(HUD.split("/")[-1], [comp("Canvas", renderMode=0, sortingOrder=1)], [
+    return obj(HUD.split("/")[-1], [comp("Canvas")], [
         overlay("BloodSplash", (0.75, 0.0, 0.0, 0.35), active=False),
         controls(),
         health_bar(),
