@@ -14,12 +14,12 @@ namespace ui {
 void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add(RectTransform::StaticType());
     registry.Add(Image::StaticType());
+    registry.Add(ImageFade::StaticType());
     registry.Add(Button::StaticType());
     registry.Add(Text::StaticType());
     registry.Add(Slider::StaticType());
     registry.Add(Canvas::StaticType());
     registry.Add(DelayedCalls::StaticType());
-    registry.Add(ImageFade::StaticType());
 }
 
 }  // namespace ui

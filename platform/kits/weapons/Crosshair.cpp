@@ -1,5 +1,6 @@
 #include "platform/kits/weapons/Crosshair.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/kits/weapons/DamageManager.h"
 #include "platform/physics/Collider.h"
@@ -51,6 +52,8 @@ void Crosshair::Update() {
 }
 
 void Crosshair::OnGUI() {
+    // A stopped clock is a paused or decided game, its dialog on show: there is nothing to aim at.
+    if (gameObject().engine().clock().timeScale <= 0.0) return;
     gui::GUIStyle style;
     style.fontSize = size;
     style.alignment = ui::TextAnchor::MiddleCenter;

@@ -1,7 +1,7 @@
 #pragma once
 // The aim mark at the centre of the screen: red while the view's centre rests on a living enemy
 // within `range` (an object tagged `enemyTag`, or under one, whose hit points if it has any are
-// not spent), white otherwise. Drawn in the GUI pass.
+// not spent), white otherwise. Drawn in the GUI pass, except while the game clock is stopped.
 #include <string>
 
 #include "platform/engine/Component.h"

@@ -137,6 +137,7 @@ class LevelWorldRunTest : public testing::Test {
                                                  "freezeRotationZ": true}},
                 {"type": "CapsuleCollider", "fields": {"center": [0, 0.8, 0], "height": 1.6, "radius": 0.4}},
                 {"type": "MyPlayerHealth", "fields": {"Health": 100}}]},
+              {"name": "HUD", "children": [{"name": "KillScore", "active": false}]},
               )" + extra + At(*gameplay_, {"Levels"}).Dump() +
                                        ", " + At(*gameplay_, {"bullet_enemy"}).Dump() + "]}]}");
         {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/flow/FlowComponents.h"
+#include "game/play/PlayComponents.h"
 #include "platform/input/InputComponents.h"
 #include "platform/media/MediaComponents.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -95,6 +96,7 @@ class ShippedScenesTest : public testing::Test {
         render::RegisterComponents(registry);
         sdk::RegisterComponents(registry);
         game::RegisterFlowComponents(registry);
+        game::RegisterPlayComponents(registry);
     }
     engine::ComponentRegistry registry;
 };

@@ -1,6 +1,8 @@
-// The crosshair's two looks, and the hero's death reported to the game as a game over.
+// The crosshair's two looks and when it shows, and the hero's death reported to the game as a
+// game over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/kits/weapons/PlayerDead.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/GUI.h"
+#include "platform/ui/GuiPass.h"
 
 namespace weaponstest {
 namespace {
@@ -50,6 +53,25 @@ TEST_F(WeaponRig, TheCrosshairIsRedOverALivingEnemyOnlyAndWhiteOtherwise) {
     wolf.ApplyDamage(10, nullptr);
     Frames(2);
     EXPECT_FALSE(crosshair.overEnemy()) << "a dead enemy is no target";
+}
+
+// The GUI pass draws over every canvas: with the clock stopped under a pause or result dialog,
+// the mark would sit on top of the dialog.
+TEST_F(WeaponRig, TheCrosshairIsDrawnOnlyWhileTheClockRuns) {
+    Hero();
+    guns->AddComponent<kits::weapons::Crosshair>();
+    const auto drawn = [this](double timeScale) {
+        engine.clock().timeScale = timeScale;
+        gui::GuiPass::Current().Begin();
+        Frames(1);
+        const auto lines = gui::GuiPass::Current().Describe();
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.starts_with("label '+'"); });
+    };
+    EXPECT_TRUE(drawn(1.0));
+    EXPECT_FALSE(drawn(0.0));
+    EXPECT_TRUE(drawn(0.5));
+    engine.clock().timeScale = 1.0;
 }
 
 TEST_F(WeaponRig, TheHerosDeathEndsTheGameOnceAndLetsGoOfTheControlsAndMouse) {
