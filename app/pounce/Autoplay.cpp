@@ -20,7 +20,8 @@ constexpr int kMenuScene = 1;
 constexpr int kLevelScene = 2;
 constexpr int kLastLevel = 7;
 constexpr double kHandSeconds = 0.6;         // between two presses
-constexpr double kVideoPatienceSeconds = 8;  // a heal video that does not come is given up
+constexpr double kVideoPatienceSeconds = 8;  // a heal video that has not paid by then is asked again
+constexpr int kVideoTries = 3;
 constexpr const char* kGameplayRoot = "GamePlayObjects";
 
 const char* OutcomeText(bool won, bool gaveUp) {
@@ -109,17 +110,20 @@ void Autoplay::InLevel() {
     const auto* offer = engine_.FindObjectOfType<game::HealthIncreament>();
     if (offer != nullptr && Shown(offer->RewardedPanel.Get())) {
         pilot_.LetGo();
-        if (now < nextAction_) return;
-        const bool watch = !options_.lose && (videoAsked_ < 0.0 || now - videoAsked_ < kVideoPatienceSeconds);
-        if (watch && videoAsked_ < 0.0 && PressCalling("HealthIncreament", "IncreaseHealthByVideoAd")) {
+        // A video that does not pay is asked for again, a few times, before the offer is closed.
+        if (now < nextAction_ || (videoAsked_ >= 0.0 && now - videoAsked_ < kVideoPatienceSeconds)) return;
+        nextAction_ = now + kHandSeconds;
+        if (!options_.lose && videosAsked_ < kVideoTries &&
+            PressCalling("HealthIncreament", "IncreaseHealthByVideoAd")) {
             videoAsked_ = now;
-        } else if (!watch) {
+            ++videosAsked_;
+        } else {
             PressCalling("HealthIncreament", "Cancel");
         }
-        nextAction_ = now + kHandSeconds;
         return;
     }
     videoAsked_ = -1.0;
+    videosAsked_ = 0;
     if (Shown(stat->PausePanel.Get())) {
         pilot_.LetGo();
         if (now >= nextAction_ && PressCalling("GameStat", "Resume")) nextAction_ = now + kHandSeconds;

@@ -67,7 +67,8 @@ class Autoplay {
     int level_ = 0;            // the level being played, from 0
     double nextAction_ = 0.0;  // unscaled time of the next press: a hand takes a moment
     double fightStart_ = -1.0;
-    double videoAsked_ = -1.0;  // unscaled time the heal video was asked for
+    double videoAsked_ = -1.0;  // unscaled time the heal video was last asked for
+    int videosAsked_ = 0;       // for the offer on show
     int32_t coinsBefore_ = 0;
     bool inLevel_ = false;
     bool startingLevel_ = false;  // the level was asked for from the menu

@@ -23,6 +23,7 @@ namespace {
 using engine::Vec3;
 
 constexpr float kEngageRange = 24.0f;   // a clear shot nearer than this: stop and shoot
+constexpr float kPointBlank = 4.0f;     // an enemy this near is shot at, seen or not
 constexpr float kChestHeight = 0.9f;    // where on an enemy to aim, above its feet
 constexpr float kAimTolerance = 2.5f;   // degrees off the aim that still fire
 constexpr float kKeyThreshold = 0.38f;  // of the way, along a key's direction, that presses it
@@ -79,7 +80,8 @@ void AutoplayPilot::Fly(bool fight) {
     // A hero that cannot walk shoots as far as its bullets carry.
     const float reach =
         view.canWalk || view.gun == nullptr ? kEngageRange : view.gun->bulletSpeed * view.gun->bulletLifeTime;
-    const bool inSight = distance < reach && ClearShot(from, *enemy);
+    // Close up the muzzle may reach into an enemy, where no ray from it sees the enemy.
+    const bool inSight = distance < kPointBlank || (distance < reach && ClearShot(from, *enemy));
     TendTheGun(view, inSight);
     if (inSight) return Shoot(view, *enemy);
     if (firing_) input_.SetMouseButton(input::kLeftButton, firing_ = false);
@@ -195,8 +197,11 @@ void AutoplayPilot::StandStill() {
 }
 
 void AutoplayPilot::Shoot(const View& view, const game::MyEnemyDamage& enemy) {
-    const Vec3 from = view.muzzle != nullptr ? view.muzzle->transform().position()
-                                             : view.hero->transform().position() + Vec3(0, 1.4f, 0);
+    // Aimed from the hero's middle at the muzzle's height: from the muzzle itself, an enemy
+    // nearer than the muzzle would be aimed at backwards, through the hero.
+    const Vec3 hero = view.hero->transform().position();
+    const float height = view.muzzle != nullptr ? view.muzzle->transform().position().y : hero.y + 1.4f;
+    const Vec3 from(hero.x, height, hero.z);
     const Vec3 way = enemy.transform().position() + Vec3(0.0f, kChestHeight, 0.0f) - from;
     const float yaw = YawOf(way);
     const float pitch = PitchOf(way);
@@ -213,8 +218,14 @@ void AutoplayPilot::Shoot(const View& view, const game::MyEnemyDamage& enemy) {
         Steer(view, way, false);
         aimed = std::abs(Turn(YawOf(view.hero->transform().forward()), yaw)) < 2.0f * kAimTolerance;
     }
+    // Whatever the view says, the gun itself must point at the enemy: a hero that turns as it
+    // walks carries its gun round with it.
+    const Vec3 barrel =
+        view.muzzle != nullptr ? view.muzzle->transform().forward() : view.hero->transform().forward();
+    const bool onTarget =
+        glm::dot(glm::normalize(barrel), glm::normalize(way)) > std::cos(glm::radians(4.0f * kAimTolerance));
     const bool ready = view.gun != nullptr && view.gun->reloadProgress <= 0.0f;
-    const bool fire = aimed && ready;
+    const bool fire = aimed && onTarget && ready;
     if (fire != firing_) input_.SetMouseButton(input::kLeftButton, firing_ = fire);
 }
 

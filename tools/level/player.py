@@ -162,7 +162,9 @@ def build_player(info):
         comp("CapsuleCollider", radius=0.45, height=1.2, center=[0, 0.6, 0]),
         # Melee and pickups: what stands within reach of the hero.
         comp("SphereCollider", isTrigger=True, radius=REACH_RADIUS, center=REACH_CENTRE),
-        comp("ThirdPersonController"),
+        # The game's own health (MyPlayerHealth) decides the hero's life in a level; the controller
+        # keeps a count of bites too, which must never stop the hero first.
+        comp("ThirdPersonController", maxHealth=1000000),
         comp("Animator", controller="hero", model=HERO_MODEL),
         comp("GoriilaScript", GorillaObject=MODEL, WalkSound=PLAYER + "/WalkSound",
              RunSound=PLAYER + "/RunSound"),

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/media/Animation.h"
 #include "platform/media/Animator.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -49,7 +50,10 @@ void AnimalAI::Awake() {
 // Again at the first frame: code that builds an animal may add its parts after this component.
 void AnimalAI::Start() {
     FindParts();
-    random_ = HashOf(gameObject().name()) ^ (static_cast<uint64_t>(static_cast<uint32_t>(seed)) << 32);
+    // The game's generator (seeded once a run) makes each run's choices its own; the same game
+    // seed replays them.
+    random_ = HashOf(gameObject().name()) ^ (static_cast<uint64_t>(static_cast<uint32_t>(seed)) << 32) ^
+              engine::Random::NextBits();
 }
 
 void AnimalAI::FindParts() {

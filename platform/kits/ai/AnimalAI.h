@@ -32,7 +32,7 @@ class AnimalAI : public engine::Component {
     std::string idleClip = "Idle";
     std::string walkClip = "Walk";
     std::string runClip = "Run";
-    int seed = 0;  // with the object's name, the animal's own sequence of random choices
+    int seed = 0;  // with the object's name and the game's seed, the animal's own random choices
 
     // The hero as this animal knows it at the moment: null when it is gone.
     engine::GameObject* CurrentTarget() const;
