@@ -27,7 +27,8 @@ constexpr const char* kLevel = R"({"objects": [
         {"name": "Rifle", "components": [{"type": "Gun", "fields": {
             "clipSize": 40, "ammo": 12, "infiniteAmmo": true, "reloadTime": 2.5, "fireRate": 9, "damage": 7,
             "spread": 0.5, "recoilKick": 2, "recoilRecovery": 6, "bulletSpeed": 120, "bulletLifeTime": 1.5,
-            "bulletTemplate": "bullet_normal 1", "muzzle": "Guns/Rifle/Tip", "seed": 42}}],
+            "bulletTemplate": "bullet_normal 1", "muzzle": "Guns/Rifle/Tip", "seed": 42,
+            "preparedBullets": 3}}],
          "children": [{"name": "Tip"}]},
         {"name": "Pistol", "components": [{"type": "Gun"}]}],
      "components": [
@@ -73,6 +74,7 @@ TEST_F(WeaponsAuthoringTest, EveryFieldReadsFromSceneData) {
     EXPECT_EQ(rifle.bulletTemplate.Get(), engine.FindIncludingInactive("bullet_normal 1"));
     EXPECT_EQ(rifle.muzzle.Get(), engine.Find("Guns/Rifle/Tip"));
     EXPECT_EQ(rifle.seed, 42);
+    EXPECT_EQ(rifle.preparedBullets, 3);
 
     engine::GameObject& guns = *engine.Find("Guns");
     const auto& weapons = *guns.GetComponent<kits::weapons::WeaponController>();
