@@ -35,8 +35,9 @@ void RunGunfight(benchmark::State& state, int enemies, bool heroFires) {
         enemy.AddComponent<kits::weapons::DamageManager>().hitPoints = 1 << 30;
         arena.EnemyGun(enemy, {0.0f, 0.3f, 0.0f}, i + 1);
     }
-    // Until the fight is in full swing: every gun turned and bullets in the air everywhere.
-    for (int i = 0; i < 300; ++i)
+    // Until the fight is in full swing: every gun turned, bullets in the air everywhere, and
+    // Bullet's pair and contact arrays grown to the fight's most.
+    for (int i = 0; i < 1800; ++i)
         arena.Frame();
     bench::AllocationCounter allocations;
     for (auto _ : state) {
