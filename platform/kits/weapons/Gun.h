@@ -1,10 +1,10 @@
 #pragma once
 // One gun: a magazine of `clipSize` rounds (or infinite ammunition), `fireRate` shots a second,
 // each a bullet of `bulletTemplate`'s pool (BulletPool) sent from `muzzle` (the gun's own object
-// without one) along its forward axis, scattered within `spread` degrees. An empty magazine reloads on its own; a reload
-// takes `reloadTime` seconds, while `reloadProgress` runs from 1 down to 0. Every shot kicks
-// `recoil` up by `recoilKick` degrees, which settles at `recoilRecovery` degrees a second: the
-// camera reads it to kick the view.
+// without one) along its forward axis, scattered within `spread` degrees. An empty magazine
+// reloads on its own; a reload takes `reloadTime` seconds, while `reloadProgress` runs from 1
+// down to 0. Every shot kicks `recoil` up by `recoilKick` degrees, which settles at
+// `recoilRecovery` degrees a second: the camera reads it to kick the view.
 #include <cstdint>
 #include <memory>
 
