@@ -13,24 +13,15 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "Arena.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/kits/ai/EnemyAnimal.h"
-#include "platform/media/Animation.h"
-#include "platform/media/Animator.h"
-#include "platform/media/AnimatorControllerCache.h"
-#include "platform/navigation/NavGeometry.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavWorld.h"
-#include "platform/navigation/StaticColliders.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
 
 namespace {
 
 constexpr int kEnemies = 30;
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = bench::Arena::kFrame;
 constexpr float kHalfSide = 30.0f;
 
 // The same level and the same homes on every run.
@@ -60,27 +51,17 @@ const engine::ComponentType& Bitten::StaticType() {
 
 class Level {
   public:
-    Level() : controllers_(std::string(POUNCE_CONTENT_DIR) + "/animators") {
-        Box("Floor", {0.0f, -0.5f, 0.0f}, {2 * kHalfSide, 1.0f, 2 * kHalfSide});
+    Level() {
+        arena_.Box("Floor", {0.0f, -0.5f, 0.0f}, {2 * kHalfSide, 1.0f, 2 * kHalfSide});
         for (int i = 0; i < 25; ++i) {
             const engine::Vec3 size(random_.Between(1.0f, 4.0f), random_.Between(0.8f, 2.5f),
                                     random_.Between(1.0f, 4.0f));
-            Box("Crate", {random_.Between(-25.0f, 25.0f), size.y / 2, random_.Between(-25.0f, 25.0f)}, size);
+            arena_.Box("Crate", {random_.Between(-25.0f, 25.0f), size.y / 2, random_.Between(-25.0f, 25.0f)},
+                       size);
         }
-        engine_.Step(kFrame);
-        navigation::NavGeometry geometry;
-        navigation::AddStaticColliders(engine_, geometry);
-        built_ = nav_.Build(geometry);
-
-        hero_ = &engine_.CreateGameObject("Hero");
-        hero_->SetTag("Player");
-        hero_->transform().localPosition = engine::Vec3(100.0f, 0.0f, 100.0f);
-        auto& capsule = hero_->AddComponent<physics::CapsuleCollider>();
-        capsule.radius = 0.4f;
-        capsule.center = engine::Vec3(0.0f, 1.0f, 0.0f);
-        hero_->AddComponent<physics::Rigidbody>().isKinematic = true;
-        bitten_ = &hero_->AddComponent<Bitten>();
-
+        built_ = arena_.BuildNavMesh();
+        hero_ = &arena_.CarriedHero(engine::Vec3(100.0f, 0.0f, 100.0f));
+        hero_->AddComponent<Bitten>();
         for (int i = 0; i < kEnemies; ++i)
             Enemy(i);
     }
@@ -94,7 +75,7 @@ class Level {
             hero_->transform().localPosition =
                 engine::Vec3(12.0f * std::cos(angle_), 0.0f, 12.0f * std::sin(angle_));
         }
-        engine_.Step(kFrame);
+        arena_.Frame();
     }
     int Hunting() const {
         int hunting = 0;
@@ -110,47 +91,23 @@ class Level {
     }
 
   private:
-    void Box(const char* name, const engine::Vec3& at, const engine::Vec3& size) {
-        auto& object = engine_.CreateGameObject(name);
-        object.transform().localPosition = at;
-        object.AddComponent<physics::BoxCollider>().size = size;
-    }
-
     void Enemy(int index) {
-        auto& object = engine_.CreateGameObject("Enemy " + std::to_string(index));
-        object.SetActive(false);
-        object.SetTag("Enemy");
         const engine::Vec3 home(random_.Between(-25.0f, 25.0f), 0.0f, random_.Between(-25.0f, 25.0f));
-        object.transform().localPosition = home;
-        object.AddComponent<navigation::NavMeshAgent>();
-        auto& capsule = object.AddComponent<physics::CapsuleCollider>();
-        capsule.radius = 0.4f;
-        capsule.height = 1.2f;
-        capsule.center = engine::Vec3(0.0f, 0.6f, 0.0f);
-        object.AddComponent<physics::Rigidbody>().isKinematic = true;
-        object.AddComponent<media::Animation>().clips = {"Idle", "Walk", "Run", "Attack", "death"};
-        object.AddComponent<media::Animator>().controller = controllers_.Get("enemy_animal");
-        auto& enemy = object.AddComponent<ai::EnemyAnimal>();
         // Half walk a round of three waypoints, half wander.
+        std::vector<engine::Vec3> waypoints;
         if (index % 2 == 0) {
-            for (int w = 0; w < 3; ++w) {
-                auto& point = engine_.CreateGameObject("Waypoint");
-                point.transform().localPosition =
-                    home + engine::Vec3(random_.Between(-6.0f, 6.0f), 0.0f, random_.Between(-6.0f, 6.0f));
-                enemy.waypoints.emplace_back(&point);
-            }
+            for (int w = 0; w < 3; ++w)
+                waypoints.push_back(
+                    home + engine::Vec3(random_.Between(-6.0f, 6.0f), 0.0f, random_.Between(-6.0f, 6.0f)));
         }
-        object.SetActive(true);
+        ai::EnemyAnimal& enemy = arena_.EnemyAnimal("Enemy " + std::to_string(index), home, waypoints, false);
+        enemy.gameObject().SetActive(true);
         enemies_.push_back(&enemy);
     }
 
-    engine::Engine engine_;
-    physics::PhysicsWorld physics_{engine_};
-    navigation::NavWorld nav_{engine_};
-    media::AnimatorControllerCache controllers_;
+    bench::Arena arena_;
     Random random_;
     engine::GameObject* hero_ = nullptr;
-    Bitten* bitten_ = nullptr;
     std::vector<ai::EnemyAnimal*> enemies_;
     float angle_ = 0.0f;
     bool built_ = false;

@@ -4,7 +4,8 @@
 # writes the frame it was told to docs/images/<scene>.png. Each scene plays alone, from a content
 # folder of its own: links to every part of content/ but the scenes, and a scenes/ folder holding
 # that scene and a build list naming it. The runs keep a store of their own, so no one's progress
-# is read or changed.
+# is read or changed. A scene that runs live has a <scene>.settings file beside it, one key=value a
+# line, set for its run (window.screenshot_seconds, to photograph it after so long a run).
 #
 #   ./tools/screenshots.sh [scene...]
 set -euo pipefail
@@ -49,9 +50,15 @@ for name in "$@"; do
   printf '{ "scenes": ["%s"] }\n' "$name" >"$content/scenes/BuildList.json"
   picture="docs/images/$name.png"
   rm -f "$picture"
+  own=()
+  if [ -f "tools/showcase/$name.settings" ]; then
+    while IFS= read -r setting; do
+      [ -n "$setting" ] && own+=(--set "$setting")
+    done <"tools/showcase/$name.settings"
+  fi
   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" ./build/default/pounce \
     --content "$content" --seconds "$seconds" --set "store.path=$scratch/progress.db" \
-    --set "window.screenshot=$picture" --set "window.screenshot_frame=$frame" \
+    --set "window.screenshot=$picture" --set "window.screenshot_frame=$frame" "${own[@]}" \
     >"$scratch/$name.out" 2>"$scratch/$name.err" || true
   # The scene's own problems (a model, a field or a picture that does not load) spoil the picture.
   if [ -s "$scratch/$name.err" ] || [ ! -f "$picture" ]; then

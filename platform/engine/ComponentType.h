@@ -46,6 +46,8 @@ struct FieldBinding {
     std::function<std::optional<std::string>(Component&, const FieldSource&)> apply;
     // The field's value as one short text; empty for records, which have no read-out.
     std::function<std::string(const Component&)> describe;
+    // Gives `to` the value `from` holds (both of the type), references led through the map.
+    std::function<void(Component& to, const Component& from, const CopyMap& map)> copy;
 };
 
 struct OperationBinding {
@@ -110,7 +112,11 @@ class TypeBuilder {
                                 [member](Component& c, const FieldSource& source) {
                                     return FieldTraits<V>::Read(source, static_cast<T&>(c).*member);
                                 },
-                                std::move(describe)});
+                                std::move(describe),
+                                [member](Component& to, const Component& from, const CopyMap& map) {
+                                    FieldCopy<V>::Copy(static_cast<const T&>(from).*member,
+                                                       static_cast<T&>(to).*member, map);
+                                }});
         return *this;
     }
 

@@ -23,6 +23,69 @@ void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
         CollectSubtree(child->gameObject(), out);
 }
 
+// An original's subtree onto a copy of the same shape.
+class SubtreeMap final : public CopyMap {
+  public:
+    SubtreeMap(const GameObject& original, GameObject& copy) : original_(original), copy_(copy) {}
+
+    GameObject* Counterpart(GameObject* object) const override {
+        if (object == nullptr) return nullptr;
+        GameObject* found = Inside(*object);
+        return found != nullptr ? found : object;
+    }
+
+    Component* Counterpart(Component* component) const override {
+        if (component == nullptr) return nullptr;
+        const GameObject& owner = component->gameObject();
+        GameObject* found = Inside(owner);
+        if (found == nullptr) return component;
+        const auto& own = owner.components();
+        for (std::size_t i = 0; i < own.size(); ++i) {
+            if (own[i].get() == component) return found->components()[i].get();
+        }
+        return component;
+    }
+
+  private:
+    // The copy's counterpart of an object of the original's subtree; null for one outside it.
+    GameObject* Inside(const GameObject& object) const {
+        if (&object == &original_) return &copy_;
+        const Transform* parent = object.transform().parent();
+        if (parent == nullptr) return nullptr;
+        GameObject* above = Inside(parent->gameObject());
+        if (above == nullptr) return nullptr;
+        const auto& siblings = parent->children();
+        const auto at = std::find(siblings.begin(), siblings.end(), &object.transform());
+        return &above->transform().children()[static_cast<std::size_t>(at - siblings.begin())]->gameObject();
+    }
+
+    const GameObject& original_;
+    GameObject& copy_;
+};
+
+void RestoreObject(GameObject& copy, const GameObject& original, const SubtreeMap& map, bool root) {
+    if (!root) {
+        if (copy.name() != original.name()) copy.SetName(original.name());
+        copy.transform().localPosition = original.transform().localPosition;
+        copy.transform().localRotation = original.transform().localRotation;
+        copy.SetActive(original.activeSelf());
+    }
+    copy.transform().localScale = original.transform().localScale;
+    if (copy.tag() != original.tag()) copy.SetTag(original.tag());
+    copy.SetLayer(original.layer());
+    for (std::size_t i = 0; i < original.components().size(); ++i) {
+        Component& to = *copy.components()[i];
+        const Component& from = *original.components()[i];
+        for (const FieldBinding& field : to.Type().fields)
+            field.copy(to, from, map);
+        to.SetEnabled(from.enabled());
+    }
+    const auto& children = copy.transform().children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        RestoreObject(children[i]->gameObject(), original.transform().children()[i]->gameObject(), map,
+                      false);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -217,6 +280,32 @@ void Engine::ForgetFoundPaths() {
     if (!keepFoundPaths_ && !foundPaths_.empty()) foundPaths_.clear();
 }
 
+// The same objects in the same order, the copy's components beginning with ones of the types of
+// the original's, none of them ending.
+bool Engine::SameShape(const GameObject& copy, const GameObject& original) {
+    if (copy.destroying_ || original.destroying_) return false;
+    const auto& own = copy.components();
+    const auto& theirs = original.components();
+    if (own.size() < theirs.size()) return false;
+    for (std::size_t i = 0; i < theirs.size(); ++i) {
+        if (&own[i]->Type() != &theirs[i]->Type() || own[i]->destroying_ || theirs[i]->destroying_)
+            return false;
+    }
+    const auto& children = copy.transform().children();
+    const auto& originals = original.transform().children();
+    if (children.size() != originals.size()) return false;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!SameShape(children[i]->gameObject(), originals[i]->gameObject())) return false;
+    }
+    return true;
+}
+
+bool Engine::RestoreCopy(GameObject& copy, const GameObject& original) {
+    if (&copy == &original || !SameShape(copy, original)) return false;
+    RestoreObject(copy, original, SubtreeMap(original, copy), true);
+    return true;
+}
+
 void Engine::BuildDormant(const std::function<void(Engine&)>& build) {
     const bool wasSuspended = std::exchange(wakeSuspended_, true);
     build(*this);
@@ -400,11 +489,29 @@ void Engine::EnableComponent(Component& component) {
     if (!component.started_) pendingStarts_.emplace_back(&component);
 }
 
+template <class T>
+std::vector<T> Engine::Borrow(std::vector<std::vector<T>>& spares) {
+    if (spares.empty()) return {};
+    std::vector<T> list = std::move(spares.back());
+    spares.pop_back();
+    return list;
+}
+
+template <class T>
+void Engine::GiveBack(std::vector<std::vector<T>>& spares, std::vector<T> list) {
+    list.clear();
+    spares.push_back(std::move(list));
+}
+
 // Runs Awake and OnEnable of every component under `object` that is active, parents first.
 void Engine::WakeHierarchy(GameObject& object) {
-    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> subtree = Borrow(spareObjectLists_);
     CollectSubtree(object, subtree);
-    WakeObjects(std::vector<Ref<GameObject>>(subtree.begin(), subtree.end()));
+    std::vector<Ref<GameObject>> woken = Borrow(spareRefLists_);
+    woken.assign(subtree.begin(), subtree.end());
+    GiveBack(spareObjectLists_, std::move(subtree));
+    WakeObjects(woken);
+    GiveBack(spareRefLists_, std::move(woken));
 }
 
 void Engine::WakeObjects(const std::vector<Ref<GameObject>>& objects) {
@@ -429,9 +536,9 @@ void Engine::OnActiveChanged(GameObject& object) {
     const bool shouldBeActive = object.activeSelf_ && parentActive;
     if (shouldBeActive == object.activeInHierarchy_) return;
 
-    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> subtree = Borrow(spareObjectLists_);
     CollectSubtree(object, subtree);
-    std::vector<GameObject*> changed;
+    std::vector<GameObject*> changed = Borrow(spareObjectLists_);
     for (GameObject* member : subtree) {
         const Transform* p = member->transform().parent();
         const bool active =
@@ -441,7 +548,9 @@ void Engine::OnActiveChanged(GameObject& object) {
             changed.push_back(member);
         }
     }
+    GiveBack(spareObjectLists_, std::move(subtree));
     if (shouldBeActive) {
+        GiveBack(spareObjectLists_, std::move(changed));
         WakeHierarchy(object);
         return;
     }
@@ -452,6 +561,7 @@ void Engine::OnActiveChanged(GameObject& object) {
             scheduler_.StopRoutinesOf(*component);
         }
     }
+    GiveBack(spareObjectLists_, std::move(changed));
 }
 
 // The hooks that reach a component follow its object's activity from the moment it changes.
@@ -516,8 +626,11 @@ void Engine::RunFor(double seconds, double frameStep) {
         Step(frameStep);
 }
 
+// The pending list is swapped with one kept from the last pass, so that starting allocates
+// nothing once warm; what a Start wakes goes to the emptied list, for the next frame.
 void Engine::RunStarts() {
-    auto starting = std::exchange(pendingStarts_, {});
+    std::vector<Ref<Component>>& starting = startingNow_;
+    starting.swap(pendingStarts_);
     for (const Ref<Component>& ref : starting) {
         Component* component = ref.Get();
         if (!component || component->started_ || component->destroying_ || !component->isActiveAndEnabled()) {
@@ -527,6 +640,7 @@ void Engine::RunStarts() {
         hooks_.Refresh(*component);
         component->Start();
     }
+    starting.clear();
 }
 
 void Engine::RunFixedSteps() {

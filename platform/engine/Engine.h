@@ -81,6 +81,14 @@ class Engine {
     // are not carried. Null, with an error line, for an object created in code.
     GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                             Transform* parent = nullptr);
+    // Gives a copy made of `original` the state the original has now, so that the copy can be
+    // used again rather than built anew: the names, tags, layers, active flags and local
+    // transforms of its subtree (the root's own name, active flag, position and rotation aside),
+    // its components' enabled flags and their fields, with references into the original's subtree
+    // led into the copy's. What no field holds stays the copy's own; nothing wakes or starts
+    // again; components added to the copy after those of the original's stay as they are. False,
+    // changing nothing, when the two no longer have the same objects and components.
+    bool RestoreCopy(GameObject& copy, const GameObject& original);
     // Builds objects that stay dormant: none of their hooks runs. For checking content.
     void BuildDormant(const std::function<void(Engine&)>& build);
     // Destroys at the end of this frame, or after `delaySeconds` of game-clock time.
@@ -150,6 +158,7 @@ class Engine {
         Ref<Component> component;
     };
 
+    static bool SameShape(const GameObject& copy, const GameObject& original);
     void ForEachComponent(bool includeInactive, const std::function<bool(Component&)>& visit) const;
     void ApplyPendingLoad();
     GameObject* BuildCopy(const ObjectDescription& description, const Vec3& position, const Quat& rotation,
@@ -192,7 +201,18 @@ class Engine {
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;
 
+    // Lists that activation borrows and gives back, so that activating and deactivating objects
+    // allocate nothing once warm; an activation nested in another's OnEnable or OnDisable borrows
+    // lists of its own.
+    template <class T>
+    static std::vector<T> Borrow(std::vector<std::vector<T>>& spares);
+    template <class T>
+    static void GiveBack(std::vector<std::vector<T>>& spares, std::vector<T> list);
+    std::vector<std::vector<GameObject*>> spareObjectLists_;
+    std::vector<std::vector<Ref<GameObject>>> spareRefLists_;
+
     std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startingNow_;  // what the start pass runs through
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     std::vector<DelayedDestroy> delayedDestroys_;

@@ -32,6 +32,10 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace detail
 
+void FieldCopy<Ref<GameObject>>::Copy(const Ref<GameObject>& from, Ref<GameObject>& to, const CopyMap& map) {
+    to = map.Counterpart(from.Get());
+}
+
 std::optional<std::string> FieldTraits<Ref<GameObject>>::Read(const FieldSource& s, Ref<GameObject>& out) {
     if (s.value.IsNull()) {
         out = nullptr;

@@ -42,6 +42,22 @@ struct FieldSource {
     const ObjectResolver& objects;
 };
 
+// Where a reference copied from an original's field leads in the copy: what lies in the
+// original's subtree to its counterpart in the copy's, anything else to itself.
+class CopyMap {
+  public:
+    virtual ~CopyMap() = default;
+    virtual GameObject* Counterpart(GameObject* object) const = 0;
+    virtual Component* Counterpart(Component* component) const = 0;
+};
+
+// How one field's value is copied onto a copy's field. References go through the map, also in
+// lists and optional values; a record is copied whole, references and all.
+template <class V>
+struct FieldCopy {
+    static void Copy(const V& from, V& to, const CopyMap&) { to = from; }
+};
+
 namespace detail {
 std::vector<Component*> ComponentsOn(GameObject& object);
 std::string PathOf(const Component* component);  // "none" for no component
@@ -177,6 +193,42 @@ struct FieldTraits<Ref<C>> {
         return "the object at '" + *s.value.AsString() + "' has no component of the expected type";
     }
     static std::string Describe(const Ref<C>& value) { return detail::PathOf(value.Get()); }
+};
+
+template <>
+struct FieldCopy<Ref<GameObject>> {
+    static void Copy(const Ref<GameObject>& from, Ref<GameObject>& to, const CopyMap& map);
+};
+
+template <class C>
+requires std::is_base_of_v<Component, C>
+struct FieldCopy<Ref<C>> {
+    static void Copy(const Ref<C>& from, Ref<C>& to, const CopyMap& map) {
+        to = static_cast<C*>(map.Counterpart(static_cast<Component*>(from.Get())));
+    }
+};
+
+template <class V>
+struct FieldCopy<std::optional<V>> {
+    static void Copy(const std::optional<V>& from, std::optional<V>& to, const CopyMap& map) {
+        if (!from) {
+            to.reset();
+            return;
+        }
+        if (!to) to.emplace();
+        FieldCopy<V>::Copy(*from, *to, map);
+    }
+};
+
+// Element by element into the elements already there, so that a list of the same length as
+// before takes no new memory.
+template <class V>
+struct FieldCopy<std::vector<V>> {
+    static void Copy(const std::vector<V>& from, std::vector<V>& to, const CopyMap& map) {
+        to.resize(from.size());
+        for (std::size_t i = 0; i < from.size(); ++i)
+            FieldCopy<V>::Copy(from[i], to[i], map);
+    }
 };
 
 template <class V>

@@ -167,6 +167,13 @@ int GroupOf(const Collider& collider, const BodyEntry* carrier) {
     return carrier != nullptr ? kCarriedTriggerGroup : kTriggerGroup;
 }
 
+// What a collider with an object of its own, of `group`, meets.
+int MaskOf(int group) {
+    return group == kCarriedTriggerGroup ? kCarriedTriggerMask
+           : group == kTriggerGroup      ? kTriggerMask
+                                         : kStaticMask;
+}
+
 }  // namespace
 
 constexpr int kSolverIterations = 6;
@@ -179,12 +186,16 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // in joining order
-    std::vector<std::unique_ptr<BodyEntry>> bodies;         // in joining order
+    // Colliders with an object of their own that left but still exist (a spent bullet kept for
+    // another shot): their Bullet objects stay in the world, meeting nothing, so that joining
+    // again builds nothing.
+    std::vector<std::unique_ptr<ColliderEntry>> parked;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;  // in joining order
     uint64_t nextId = 1;
     std::vector<Pair> previous;
     std::vector<Pair> current;
 
-    void RemoveLeavers();
+    void RemoveLeavers(const MeshLibrary& meshes);
     void FollowColliders(const MeshLibrary& meshes);
     void FollowBodies(const engine::Vec3& gravity, double step);
     void RebuildBody(BodyEntry& body);
@@ -193,7 +204,10 @@ struct PhysicsWorld::Impl {
     void ReportPairs();
     void ClearCompound(BodyEntry& body);
     void RemoveOwnObject(ColliderEntry& entry);
+    bool Park(std::unique_ptr<ColliderEntry>& entry, const MeshLibrary& meshes);
+    void Rejoin(ColliderEntry& entry);
     void BuildShape(ColliderEntry& entry);
+    void CreateOwnObject(ColliderEntry& entry, const Pose& pose);
     void PlaceOwnObject(ColliderEntry& entry);
 };
 
@@ -215,9 +229,11 @@ PhysicsWorld::PhysicsWorld(engine::Engine& engine)
 PhysicsWorld::~PhysicsWorld() {
     engine_.SetPhysicsStep(nullptr);
     std::erase_if(Worlds(), [this](const auto& entry) { return entry.second == this; });
-    for (auto& entry : impl_->colliders) {
-        if (Collider* collider = entry->collider.Get()) collider->entry_ = nullptr;
-        impl_->RemoveOwnObject(*entry);
+    for (auto* list : {&impl_->colliders, &impl_->parked}) {
+        for (auto& entry : *list) {
+            if (Collider* collider = entry->collider.Get()) collider->entry_ = nullptr;
+            impl_->RemoveOwnObject(*entry);
+        }
     }
     for (auto& body : impl_->bodies) {
         if (Rigidbody* rigidbody = body->body.Get()) rigidbody->entry_ = nullptr;
@@ -241,7 +257,10 @@ void PhysicsWorld::SetGravity(const engine::Vec3& gravity) {
 // [SECTION] Joining and leaving
 
 void PhysicsWorld::Add(Collider& collider) {
-    if (collider.entry_ != nullptr) return;
+    if (auto* kept = static_cast<ColliderEntry*>(collider.entry_)) {
+        if (kept->removed) impl_->Rejoin(*kept);
+        return;
+    }
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
     entry->raw = &collider;
@@ -250,9 +269,10 @@ void PhysicsWorld::Add(Collider& collider) {
     impl_->colliders.push_back(std::move(entry));
 }
 
+// The entry stays the collider's until the next step decides whether it is parked or ends, so
+// that a collider enabled again in between takes it back.
 void PhysicsWorld::Remove(Collider& collider) {
     if (ColliderEntry* entry = static_cast<ColliderEntry*>(collider.entry_)) entry->removed = true;
-    collider.entry_ = nullptr;
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
@@ -271,7 +291,8 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 
 Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider& collider) {
     const auto* entry = static_cast<const ColliderEntry*>(collider.entry_);
-    return entry != nullptr && entry->carrier != nullptr ? entry->carrier->body.Get() : nullptr;
+    return entry != nullptr && !entry->removed && entry->carrier != nullptr ? entry->carrier->body.Get()
+                                                                            : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -293,7 +314,7 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderEntry& entry) {
 }
 
 // Leavers go first, so that nothing built below refers to them; their pairs end in this step.
-void PhysicsWorld::Impl::RemoveLeavers() {
+void PhysicsWorld::Impl::RemoveLeavers(const MeshLibrary& meshes) {
     for (auto& body : bodies) {
         if (!body->removed) continue;
         ClearCompound(*body);
@@ -305,10 +326,65 @@ void PhysicsWorld::Impl::RemoveLeavers() {
     for (auto& entry : colliders) {
         if (!entry->removed) continue;
         if (entry->body != nullptr) ClearCompound(*entry->body);
+        Collider* collider = entry->collider.Get();
+        if (collider != nullptr && entry->body == nullptr && Park(entry, meshes)) continue;
+        if (collider != nullptr) collider->entry_ = nullptr;
         RemoveOwnObject(*entry);
     }
-    std::erase_if(colliders, [](const auto& entry) { return entry->removed; });
+    std::erase_if(colliders, [](const auto& entry) { return !entry || entry->removed; });
     std::erase_if(bodies, [](const auto& body) { return body->removed; });
+    std::erase_if(parked, [this](const std::unique_ptr<ColliderEntry>& entry) {
+        if (entry->collider) return false;
+        RemoveOwnObject(*entry);
+        return true;
+    });
+}
+
+namespace {
+
+// Where parked objects wait, far from anything a level holds.
+constexpr float kParkingDepth = -1.0e6f;
+
+}  // namespace
+
+// Out of every pair and filtered from new ones, and moved away, so that its box changes when it
+// comes back and the broadphase then looks for what it overlaps. One that left before its first
+// step gets its object here, so that it too joins again without building anything. False for a
+// collider without a shape, which is not kept.
+bool PhysicsWorld::Impl::Park(std::unique_ptr<ColliderEntry>& entry, const MeshLibrary& meshes) {
+    const Pose parking{engine::Vec3(0.0f, kParkingDepth, 0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    entry->carrier = nullptr;
+    if (!entry->object) {
+        const Collider& collider = *entry->raw;
+        entry->desc = entry->raw->Describe(Collider::ShapeScale(collider.transform()), meshes);
+        BuildShape(*entry);
+        if (!entry->shape) return false;
+        CreateOwnObject(*entry, parking);
+    }
+    btBroadphaseProxy* proxy = entry->object->getBroadphaseHandle();
+    broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    entry->pose = parking;
+    entry->object->setWorldTransform(ToBt(parking));
+    world.updateSingleAabb(entry->object.get());
+    parked.push_back(std::move(entry));
+    return true;
+}
+
+// A collider that left and joins again, before the next step or parked: the pairs it had end and
+// new ones start, as for a collider that joins for the first time.
+void PhysicsWorld::Impl::Rejoin(ColliderEntry& entry) {
+    entry.removed = false;
+    entry.id = nextId++;
+    const auto at = std::find_if(parked.begin(), parked.end(),
+                                 [&entry](const auto& kept) { return kept.get() == &entry; });
+    if (at == parked.end()) return;
+    btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = entry.group;
+    proxy->m_collisionFilterMask = MaskOf(entry.group);
+    colliders.push_back(std::move(*at));
+    parked.erase(at);
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderEntry& entry) {
@@ -347,30 +423,28 @@ void PhysicsWorld::Impl::BuildShape(ColliderEntry& entry) {
     }
 }
 
-void PhysicsWorld::Impl::PlaceOwnObject(ColliderEntry& entry) {
+void PhysicsWorld::Impl::CreateOwnObject(ColliderEntry& entry, const Pose& pose) {
     const Collider& collider = *entry.raw;
-    const Pose objectPose = WorldPose(collider.transform());
+    entry.object = std::make_unique<btCollisionObject>();
+    entry.object->setCollisionShape(entry.shape.get());
+    entry.object->setUserPointer(&entry);
+    entry.object->setUserIndex(kColliderObject);
+    entry.object->setWorldTransform(ToBt(pose));
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    entry.object->setCollisionFlags(flags);
+    // A static collider never wakes anything by itself; a trigger stays awake, so that a body
+    // asleep inside it keeps overlapping and one it is moved onto is seen.
+    if (!collider.isTrigger) entry.object->forceActivationState(ISLAND_SLEEPING);
+    entry.group = GroupOf(collider, entry.carrier);
+    world.addCollisionObject(entry.object.get(), entry.group, MaskOf(entry.group));
+    entry.pose = pose;
+}
+
+void PhysicsWorld::Impl::PlaceOwnObject(ColliderEntry& entry) {
+    const Pose objectPose = WorldPose(entry.raw->transform());
     const Pose pose{objectPose.position + objectPose.rotation * entry.desc.center, objectPose.rotation};
-    if (!entry.object) {
-        entry.object = std::make_unique<btCollisionObject>();
-        entry.object->setCollisionShape(entry.shape.get());
-        entry.object->setUserPointer(&entry);
-        entry.object->setUserIndex(kColliderObject);
-        entry.object->setWorldTransform(ToBt(pose));
-        int flags = btCollisionObject::CF_STATIC_OBJECT;
-        if (collider.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        entry.object->setCollisionFlags(flags);
-        // A static collider never wakes anything by itself; a trigger stays awake, so that a body
-        // asleep inside it keeps overlapping and one it is moved onto is seen.
-        if (!collider.isTrigger) entry.object->forceActivationState(ISLAND_SLEEPING);
-        entry.group = GroupOf(collider, entry.carrier);
-        world.addCollisionObject(entry.object.get(), entry.group,
-                                 entry.group == kCarriedTriggerGroup ? kCarriedTriggerMask
-                                 : entry.group == kTriggerGroup      ? kTriggerMask
-                                                                     : kStaticMask);
-        entry.pose = pose;
-        return;
-    }
+    if (!entry.object) return CreateOwnObject(entry, pose);
     if (pose == entry.pose) return;
     entry.pose = pose;
     entry.object->setWorldTransform(ToBt(pose));
@@ -530,7 +604,7 @@ void PhysicsWorld::Impl::FollowBodies(const engine::Vec3& gravity, double step) 
 
 void PhysicsWorld::Step(double fixedDeltaTime) {
     if (fixedDeltaTime <= 0.0) return;
-    impl_->RemoveLeavers();
+    impl_->RemoveLeavers(meshes_);
     impl_->FollowColliders(meshes_);
     impl_->FollowBodies(gravity_, fixedDeltaTime);
     impl_->world.stepSimulation(static_cast<btScalar>(fixedDeltaTime), 0);
@@ -588,6 +662,9 @@ engine::Vec3 VelocityOf(const ColliderEntry& entry) {
 
 void PhysicsWorld::Impl::CollectPairs() {
     current.clear();
+    // Room for two pairs a collider, grown with the world rather than with each new most of
+    // pairs at once, so that a crowd meeting things in turn takes no new memory step after step.
+    if (current.capacity() < 2 * colliders.size()) current.reserve(4 * colliders.size());
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);

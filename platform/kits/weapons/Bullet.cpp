@@ -1,9 +1,11 @@
 #include "platform/kits/weapons/Bullet.h"
 
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/kits/weapons/BulletPool.h"
 #include "platform/kits/weapons/DamageManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -28,14 +30,34 @@ const engine::ComponentType& Bullet::StaticType() {
     return type;
 }
 
-void Bullet::Launch(const engine::Vec3& direction, engine::GameObject* shooter) {
+void Bullet::Launch(const engine::Vec3& direction, engine::GameObject* shooter,
+                    std::shared_ptr<BulletPool> pool) {
     direction_ = glm::normalize(direction);
     shooter_ = shooter;
+    hit_ = false;
+    launched_ = true;
+    spentAt_ = gameObject().engine().clock().time + lifeTime;
+    pool_ = std::move(pool);
     transform().SetRotation(glm::quatLookAtLH(direction_, engine::Vec3(0.0f, 1.0f, 0.0f)));
 }
 
+// A bullet placed without a gun lives its lifeTime from its first frame.
 void Bullet::Start() {
-    gameObject().engine().Destroy(gameObject(), lifeTime);
+    if (!launched_) spentAt_ = gameObject().engine().clock().time + lifeTime;
+    launched_ = true;
+}
+
+void Bullet::Update() {
+    if (!gameObject().engine().clock().Reached(spentAt_)) return;
+    if (pool_) {
+        gameObject().SetActive(false);
+    } else {
+        gameObject().engine().Destroy(gameObject());
+    }
+}
+
+void Bullet::OnDisable() {
+    if (auto pool = std::exchange(pool_, nullptr)) pool->Keep(gameObject());
 }
 
 // The shooter's own: its subtree and the objects it hangs under (the hero around its gun), what
@@ -79,7 +101,7 @@ void Bullet::FixedUpdate() {
         hit_ = true;
         transform().SetPosition(met->point);
         if (DamageManager* target = DamageManager::Of(other)) target->ApplyDamage(damage, shooter_.Get());
-        gameObject().engine().Destroy(gameObject(), hitLinger);
+        spentAt_ = gameObject().engine().clock().time + hitLinger;
         return;
     }
     transform().SetPosition(transform().position() + direction_ * (speed * dt));

@@ -3,7 +3,11 @@
 // casts the stretch it covers, so nothing fast slips through a thin wall; what it meets first
 // (the shooter's own colliders aside) takes its damage through the DamageManager there, and the
 // bullet stops on the spot, so trigger volumes on it (the game's own bullet damage) meet the
-// target too, and goes `hitLinger` seconds later. Unspent, it goes after `lifeTime`.
+// target too, and is spent `hitLinger` seconds later. Unspent, it is spent `lifeTime` after its
+// launch. A spent bullet of a pool is deactivated and goes back to it, as does one that anything
+// else deactivates; one without a pool is destroyed.
+#include <memory>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -15,6 +19,8 @@ class Collider;
 
 namespace kits::weapons {
 
+class BulletPool;
+
 class Bullet final : public engine::Component {
     POUNCE_COMPONENT(Bullet)
 
@@ -24,14 +30,18 @@ class Bullet final : public engine::Component {
     float hitLinger = 0.06f;
     int damage = 10;
 
-    // Sent off by a gun: from where it stands along `direction`, on behalf of `shooter`.
-    void Launch(const engine::Vec3& direction, engine::GameObject* shooter);
+    // Sent off by a gun: from where it stands along `direction`, on behalf of `shooter`, to go
+    // back to `pool` when spent. Whatever an earlier flight left (a hit, a shooter) is gone.
+    void Launch(const engine::Vec3& direction, engine::GameObject* shooter,
+                std::shared_ptr<BulletPool> pool = nullptr);
 
     bool hit() const { return hit_; }
     engine::GameObject* shooter() const { return shooter_.Get(); }
 
     void Start() override;
     void FixedUpdate() override;
+    void Update() override;
+    void OnDisable() override;
 
   private:
     bool IsShooters(const physics::Collider& collider) const;
@@ -39,6 +49,9 @@ class Bullet final : public engine::Component {
     engine::Vec3 direction_{0.0f, 0.0f, 1.0f};
     engine::Ref<engine::GameObject> shooter_;
     bool hit_ = false;
+    bool launched_ = false;
+    double spentAt_ = 0.0;
+    std::shared_ptr<BulletPool> pool_;
 };
 
 }  // namespace kits::weapons

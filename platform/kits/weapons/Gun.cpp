@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/kits/weapons/Bullet.h"
+#include "platform/kits/weapons/BulletPool.h"
 #include "platform/media/AudioSource.h"
 #include "platform/services/Services.h"
 #include "platform/ui/PictureSet.h"
@@ -38,6 +39,7 @@ const engine::ComponentType& Gun::StaticType() {
                                  .Field("muzzle", &Gun::muzzle)
                                  .Field("seed", &Gun::seed)
                                  .Field("icon", &Gun::icon)
+                                 .Field("preparedBullets", &Gun::preparedBullets)
                                  .Operation("Reload", &Gun::Reload)
                                  .Build();
     return type;
@@ -86,15 +88,20 @@ bool Gun::Fire(engine::GameObject* shooter) {
         nextShotTime_ = std::numeric_limits<double>::infinity();
         return false;
     }
+    if (!pool_ || pool_->bulletTemplate() != original) pool_ = BulletPool::Of(*original);
+    engine::GameObject* shot = pool_->Take(MuzzlePosition(), transform().rotation());
+    if (shot == nullptr) {
+        // The engine said why; once is enough.
+        nextShotTime_ = std::numeric_limits<double>::infinity();
+        return false;
+    }
     const engine::Vec3 direction = Scatter(AimDirection());
-    engine::GameObject* shot = engine.Instantiate(*original, MuzzlePosition(), transform().rotation());
-    shot->SetActive(true);
     Bullet* bullet = shot->GetComponent<Bullet>();
     if (bullet == nullptr) bullet = &shot->AddComponent<Bullet>();
     bullet->damage = damage;
     bullet->speed = bulletSpeed;
     bullet->lifeTime = bulletLifeTime;
-    bullet->Launch(direction, shooter);
+    bullet->Launch(direction, shooter, pool_);
     // Held fire keeps its cadence: a shot that came late by part of a frame does not delay the next.
     const double now = engine.clock().time;
     const double base = now - nextShotTime_ < engine.clock().deltaTime ? nextShotTime_ : now;
@@ -104,6 +111,13 @@ bool Gun::Fire(engine::GameObject* shooter) {
         sound->PlayOneShot(sound->clip);
     if (!infiniteAmmo && --ammo == 0) Reload();
     return true;
+}
+
+void Gun::Start() {
+    engine::GameObject* original = bulletTemplate.Get();
+    if (preparedBullets <= 0 || original == nullptr) return;
+    pool_ = BulletPool::Of(*original);
+    pool_->Prepare(preparedBullets);
 }
 
 void Gun::Reload() {

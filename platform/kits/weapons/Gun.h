@@ -1,11 +1,11 @@
 #pragma once
 // One gun: a magazine of `clipSize` rounds (or infinite ammunition), `fireRate` shots a second,
-// each a copy of `bulletTemplate` sent from `muzzle` (the gun's own object without one) along its
-// forward axis, scattered within `spread` degrees. An empty magazine reloads on its own; a reload
-// takes `reloadTime` seconds, while `reloadProgress` runs from 1 down to 0. Every shot kicks
-// `recoil` up by `recoilKick` degrees, which settles at `recoilRecovery` degrees a second: the
-// camera reads it to kick the view. A shot plays the AudioSource on the gun's object once, if it has
-// one.
+// each a bullet of `bulletTemplate`'s pool (BulletPool) sent from `muzzle` (the gun's own object
+// without one) along its forward axis, scattered within `spread` degrees. An empty magazine
+// reloads on its own; a reload takes `reloadTime` seconds, while `reloadProgress` runs from 1
+// down to 0. Every shot kicks `recoil` up by `recoilKick` degrees, which settles at
+// `recoilRecovery` degrees a second: the camera reads it to kick the view. A shot plays the
+// AudioSource on the gun's object once, if it has one.
 #include <cstdint>
 #include <memory>
 
@@ -21,6 +21,8 @@ class Texture2D;
 }
 
 namespace kits::weapons {
+
+class BulletPool;
 
 class Gun final : public engine::Component {
     POUNCE_COMPONENT(Gun)
@@ -40,9 +42,12 @@ class Gun final : public engine::Component {
     float recoil = 0.0f;
     float bulletSpeed = 80.0f;
     float bulletLifeTime = 2.0f;
-    engine::Ref<engine::GameObject> bulletTemplate;  // "bullet_normal 1", copied for each shot
+    engine::Ref<engine::GameObject> bulletTemplate;  // "bullet_normal 1", whose copies the shots are
     engine::Ref<engine::GameObject> muzzle;
     int seed = 1;  // of the scatter: the same shots land the same way in every run
+    // Bullets the gun has its template's pool make ready when it starts: about what it has in
+    // the air at once (fireRate times bulletLifeTime), so that firing builds none.
+    int preparedBullets = 0;
 
     // One shot if the gun is ready (not reloading, not cooling down, a round left), on behalf
     // of `shooter`. An empty magazine starts a reload instead.
@@ -54,12 +59,14 @@ class Gun final : public engine::Component {
     engine::Vec3 MuzzlePosition() const;
     engine::Vec3 AimDirection() const;
 
+    void Start() override;
     void Update() override;
 
   private:
     engine::Vec3 Scatter(const engine::Vec3& direction);
     float NextUnit();
 
+    std::shared_ptr<BulletPool> pool_;  // of bulletTemplate, as of the last shot
     double nextShotTime_ = 0.0;
     double reloadDoneAt_ = 0.0;
     uint32_t random_ = 0;

@@ -25,18 +25,23 @@
 #include "game/play/PlayerManager.h"
 #include "platform/assets/Model.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneData.h"
 #include "platform/kits/ai/EnemyAnimal.h"
 #include "platform/kits/character/RagdollCollision.h"
 #include "platform/kits/character/ThirdPersonController.h"
 #include "platform/kits/minimap/MapMarker.h"
 #include "platform/kits/minimap/MiniMap.h"
+#include "platform/kits/weapons/Gun.h"
 #include "platform/kits/weapons/ShooterAI.h"
+#include "platform/kits/weapons/WeaponsComponents.h"
 #include "platform/media/Animation.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AnimatorController.h"
 #include "platform/media/AudioSource.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -482,6 +487,70 @@ TEST_F(FightTest, AnEnemysDeathIsCountedOffWhereverTheCounterHangs) {
         engine.Destroy(gameplay);
         Frames(1);
     }
+}
+
+// The level's bullets fired by a gun, which fires bullets kept from earlier shots: each flight
+// hurts once and turns its trigger off, the next flight of the same bullet has it on again, and
+// one a building stops is gone for good while the next shot is a new copy of the same name.
+TEST_F(FightTest, PooledBulletsHurtOnceAFlightAndABuildingStillStopsThem) {
+    engine::ComponentRegistry registry;
+    physics::RegisterComponents(registry);
+    kits::weapons::RegisterComponents(registry);
+    registry.Add(game::MyBulletDamage::StaticType());
+    std::vector<std::string> problems;
+    engine::SceneData::FromText(R"({"objects": [{"name": "bullet_normal 1", "active": false, "tag": "Bullet",
+        "components": [{"type": "Bullet"}, {"type": "MyBulletDamage", "fields": {"Damage": 20}},
+                       {"type": "SphereCollider", "fields": {"radius": 0.05, "isTrigger": true}}]}]})",
+                                "Level.json", problems)
+        ->Instantiate(engine, engine::SceneContext{registry, "/nonexistent"}, problems);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    game::MyPlayerHealth& hero = Hero(100.0f);
+    hero.transform().localPosition = {0, 1, 8};
+    engine::GameObject& turret = engine.CreateGameObject("Turret");
+    turret.transform().localPosition = {0, 1, 0};
+    auto& gun = turret.AddComponent<kits::weapons::Gun>();
+    gun.bulletTemplate = engine.FindIncludingInactive("bullet_normal 1");
+    gun.infiniteAmmo = true;
+    gun.fireRate = 1000.0f;
+    gun.spread = 0.0f;
+    gun.bulletSpeed = 40.0f;
+    gun.bulletLifeTime = 0.5f;
+    Frames(1);
+    const auto shoot = [&] {
+        EXPECT_TRUE(gun.Fire(&turret));
+        engine::GameObject* shot = nullptr;
+        for (const auto& object : engine.activeScene()->objects()) {
+            if (object->name() == "bullet_normal 1(Clone)" && object->activeSelf()) shot = object.get();
+        }
+        return shot;
+    };
+
+    engine::GameObject* first = shoot();
+    ASSERT_NE(first, nullptr);
+    Frames(30);
+    EXPECT_EQ(hero.Health, 90.0f);
+    EXPECT_FALSE(first->activeSelf()) << "spent";
+    engine::GameObject* second = shoot();
+    ASSERT_EQ(second, first) << "the same bullet again";
+    EXPECT_TRUE(second->GetComponent<physics::SphereCollider>()->enabled());
+    Frames(30);
+    EXPECT_EQ(hero.Health, 80.0f) << "once a flight";
+
+    engine::GameObject& wall = Standing("Wall", "Building", {0, 1, 4});
+    wall.AddComponent<physics::Rigidbody>().isKinematic = true;
+    Frames(1);
+    engine::Ref<engine::GameObject> stopped = shoot();
+    ASSERT_TRUE(stopped);
+    Frames(10);
+    EXPECT_FALSE(stopped) << "the building stopped it";
+    EXPECT_EQ(hero.Health, 80.0f);
+    engine.Destroy(wall);
+    Frames(1);
+    engine::GameObject* next = shoot();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->name(), "bullet_normal 1(Clone)") << "a new copy, named as the game tests";
+    Frames(30);
+    EXPECT_EQ(hero.Health, 70.0f);
 }
 
 TEST_F(FightTest, BulletsFollowTheirFourRules) {

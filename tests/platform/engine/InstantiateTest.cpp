@@ -27,6 +27,8 @@ class Aim final : public engine::Component {
     float speed = 0.0f;
     engine::Ref<GameObject> tip;
     engine::Ref<GameObject> target;
+    engine::Ref<Recorder> tipRecorder;
+    std::vector<engine::Ref<GameObject>> marks;
 };
 
 const engine::ComponentType& Aim::StaticType() {
@@ -34,6 +36,8 @@ const engine::ComponentType& Aim::StaticType() {
                                  .Field("speed", &Aim::speed)
                                  .Field("tip", &Aim::tip)
                                  .Field("target", &Aim::target)
+                                 .Field("tipRecorder", &Aim::tipRecorder)
+                                 .Field("marks", &Aim::marks)
                                  .Build();
     return type;
 }
@@ -51,7 +55,9 @@ constexpr const char* kScene = R"({"objects": [
         {"name": "bullet_normal 1", "position": [1, 0, 0], "scale": [2, 2, 2],
          "components": [{"type": "Recorder"},
                         {"type": "Aim", "fields": {"speed": 3, "tip": "Pool/bullet_normal 1/Tip",
-                                                   "target": "Player"}}],
+                                                   "target": "Player",
+                                                   "tipRecorder": "Pool/bullet_normal 1/Tip",
+                                                   "marks": ["Pool/bullet_normal 1/Tip", "Player"]}}],
          "children": [{"name": "Tip", "components": [{"type": "Recorder"}]}]}]},
     {"prefab": "Bullet", "position": [0, 0, 7]}]})";
 
@@ -324,6 +330,78 @@ TEST_F(InstantiateTest, AThousandCopiesMadeInOneUpdateEachWakeOnceAndStartTogeth
         ASSERT_TRUE(copy);
         EXPECT_EQ(copy->GetComponent<Aim>()->tip.Get(), &copy->transform().Find("Tip")->gameObject());
     }
+}
+
+// A copy used again: whatever its last use changed goes back to the original's present state.
+TEST_F(InstantiateTest, ARestoredCopyTakesTheOriginalsStateWithReferencesIntoItself) {
+    GameObject& original = Template();
+    GameObject* copy = engine.Instantiate(original, {0, 0, 9}, Quat{1, 0, 0, 0});
+    ASSERT_NE(copy, nullptr);
+    GameObject& tip = copy->transform().Find("Tip")->gameObject();
+    GameObject* player = engine.Find("Player");
+    engine.Step(kFrame);
+
+    Aim& aim = *copy->GetComponent<Aim>();
+    aim.speed = 40.0f;
+    aim.tip = player;
+    aim.target = nullptr;
+    aim.tipRecorder = nullptr;
+    aim.marks = {player, player, player};
+    copy->SetTag("Spent");
+    copy->SetLayer(5);
+    copy->transform().localScale = {1, 1, 1};
+    copy->GetComponent<Recorder>()->SetEnabled(false);
+    tip.SetName("Bent");
+    tip.transform().localPosition = {0, 3, 0};
+    tip.SetActive(false);
+    auto& added = copy->AddComponent<SecondRecorder>();
+    added.SetEnabled(false);
+    original.GetComponent<Aim>()->speed = 7.0f;  // the original's state now, not as authored
+    TakeLog();
+
+    ASSERT_TRUE(engine.RestoreCopy(*copy, original));
+    EXPECT_FLOAT_EQ(aim.speed, 7.0f);
+    EXPECT_EQ(aim.tip.Get(), &tip) << "into the copy's own subtree";
+    EXPECT_EQ(aim.target.Get(), player) << "outside it, the original's";
+    EXPECT_EQ(aim.tipRecorder.Get(), tip.GetComponent<Recorder>());
+    EXPECT_EQ(aim.marks, (std::vector<engine::Ref<GameObject>>{&tip, player}));
+    EXPECT_EQ(copy->tag(), "Untagged");
+    EXPECT_EQ(copy->layer(), 0);
+    ExpectNear(copy->transform().localScale, {2, 2, 2}, "scale");
+    ExpectNear(copy->transform().position(), {0, 0, 9}, "the root stays where it is");
+    EXPECT_EQ(copy->name(), "bullet_normal 1(Clone)");
+    EXPECT_TRUE(copy->GetComponent<Recorder>()->enabled());
+    EXPECT_EQ(tip.name(), "Tip");
+    ExpectNear(tip.transform().localPosition, {0, 0, 0}, "the child's place");
+    EXPECT_TRUE(tip.activeSelf());
+    EXPECT_FALSE(added.enabled()) << "what the copy has beyond the original is its own";
+    EXPECT_EQ(LifecycleOnly(Only(TakeLog(), {"bullet_normal 1(Clone)."})),
+              (Lines{"bullet_normal 1(Clone).OnEnable"}))
+        << "enabled again, nothing woken again";
+}
+
+TEST_F(InstantiateTest, ACopyThatNoLongerHasTheOriginalsShapeIsLeftAsItIs) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& copy)> change;
+    };
+    const Case cases[] = {
+        {"a child gone", [&](GameObject& copy) { copy.transform().Find("Tip")->SetParent(nullptr); }},
+        {"a child more", [&](GameObject& copy) { engine.CreateGameObject("Extra", &copy.transform()); }},
+        {"a component gone", [&](GameObject& copy) { engine.Destroy(*copy.GetComponent<Recorder>()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* copy = engine.Instantiate(Template(), {}, Quat{1, 0, 0, 0});
+        ASSERT_NE(copy, nullptr);
+        c.change(*copy);
+        engine.Step(kFrame);
+        copy->GetComponent<Aim>()->speed = 40.0f;
+        EXPECT_FALSE(engine.RestoreCopy(*copy, Template()));
+        EXPECT_FLOAT_EQ(copy->GetComponent<Aim>()->speed, 40.0f);
+    }
+    GameObject& original = Template();
+    EXPECT_FALSE(engine.RestoreCopy(original, original)) << "an object is no copy of itself";
 }
 
 }  // namespace

@@ -119,6 +119,69 @@ TEST_F(TriggerTest, DisablingAColliderInsideSendsExitToBothAndEnablingItEntersAg
     EXPECT_EQ(TakeEvents(), (Events{"Zone.OnTriggerEnter(Visitor)", "Visitor.OnTriggerEnter(Zone)"}));
 }
 
+// A standing trigger that leaves the world (a spent bullet's) is kept aside while its collider
+// exists; coming back, wherever it is then, it meets what is there and nothing of before.
+TEST_F(TriggerTest, AStandingTriggerThatComesBackMeetsWhatIsWhereItIsNow) {
+    struct Case {
+        const char* what;
+        int stepsAway;
+        Vec3 backAt;
+        Events events;
+    };
+    const Case cases[] = {
+        {"back before a step",
+         0,
+         {0.0f, 0.0f, 0.0f},
+         {"Zone.OnTriggerExit(Visitor)", "Visitor.OnTriggerExit(Zone)", "Zone.OnTriggerEnter(Visitor)",
+          "Visitor.OnTriggerEnter(Zone)"}},
+        {"back after steps, where it was",
+         3,
+         {0.0f, 0.0f, 0.0f},
+         {"Zone.OnTriggerEnter(Visitor)", "Visitor.OnTriggerEnter(Zone)"}},
+        {"back after steps, elsewhere",
+         3,
+         {20.0f, 0.0f, 0.0f},
+         {"Zone.OnTriggerEnter(Other)", "Other.OnTriggerEnter(Zone)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& visitor = Visitor({0.0f, 0.0f, 0.0f});
+        auto& other = Visitor({20.0f, 0.0f, 0.0f});
+        other.gameObject().SetName("Other");
+        zone.transform().localPosition = {0.0f, 0.0f, 0.0f};
+        Steps(2);
+        TakeEvents();
+        zone.gameObject().SetActive(false);
+        Steps(c.stepsAway);
+        if (c.stepsAway > 0) {
+            EXPECT_EQ(TakeEvents(), Events{"Visitor.OnTriggerExit(Zone)"});
+            EXPECT_FALSE(world.Raycast({1.5f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f,
+                                       physics::LayerMask::Everything(), physics::QueryTriggers::Collide))
+                << "nor is it met by rays while it is away";
+        }
+        zone.transform().localPosition = c.backAt;
+        zone.gameObject().SetActive(true);
+        Steps(1);
+        // In the order of the pairs' ids, which joining again renews.
+        Events seen = TakeEvents();
+        Events expected = c.events;
+        std::sort(seen.begin(), seen.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(seen, expected);
+        engine.Destroy(visitor.gameObject());
+        engine.Destroy(other.gameObject());
+        Steps(1);
+        TakeEvents();
+    }
+    zone.gameObject().SetActive(false);
+    Steps(2);
+    engine.Destroy(zone.gameObject());
+    Steps(2);
+    Visitor({0.0f, 0.0f, 0.0f});
+    Steps(2);
+    EXPECT_EQ(TakeEvents(), Events{}) << "a trigger destroyed while away is gone for good";
+}
+
 TEST_F(TriggerTest, ADeactivatedObjectLeavesButOnlyTheOtherSideHearsIt) {
     auto& visitor = Visitor({0.0f, 0.0f, 0.0f});
     Steps(2);

@@ -33,7 +33,8 @@ constexpr const char* kLevel = R"({"objects": [
         {"name": "Rifle", "components": [{"type": "Gun", "fields": {
             "clipSize": 40, "ammo": 12, "infiniteAmmo": true, "reloadTime": 2.5, "fireRate": 9, "damage": 7,
             "spread": 0.5, "recoilKick": 2, "recoilRecovery": 6, "bulletSpeed": 120, "bulletLifeTime": 1.5,
-            "bulletTemplate": "bullet_normal 1", "muzzle": "Guns/Rifle/Tip", "seed": 42, "icon": "ui/rifle"}}],
+            "bulletTemplate": "bullet_normal 1", "muzzle": "Guns/Rifle/Tip", "seed": 42, "icon": "ui/rifle",
+            "preparedBullets": 3}}],
          "children": [{"name": "Tip"}]},
         {"name": "Pistol", "components": [{"type": "Gun"}]}],
      "components": [
@@ -90,6 +91,7 @@ TEST_F(WeaponsAuthoringTest, EveryFieldReadsFromSceneData) {
     EXPECT_EQ(rifle.seed, 42);
     ASSERT_NE(rifle.icon, nullptr) << "the HUD's picture of the gun";
     EXPECT_EQ(rifle.icon->width(), 3u);
+    EXPECT_EQ(rifle.preparedBullets, 3);
 
     engine::GameObject& guns = *engine.Find("Guns");
     const auto& weapons = *guns.GetComponent<kits::weapons::WeaponController>();
