@@ -22,6 +22,7 @@ frame=200
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target pounce >/dev/null
 
+. ./tools/lib/showcase.sh
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -41,12 +42,7 @@ for name in "$@"; do
     continue
   fi
   content="$scratch/$name"
-  mkdir -p "$content/scenes"
-  for part in content/*; do
-    [ "$(basename "$part")" = scenes ] || ln -s "$PWD/$part" "$content/"
-  done
-  cp "$scene" "$content/scenes/"
-  printf '{ "scenes": ["%s"] }\n' "$name" >"$content/scenes/BuildList.json"
+  showcase_content "$name" "$content"
   picture="docs/images/$name.png"
   rm -f "$picture"
   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" ./build/default/pounce \

@@ -35,7 +35,8 @@ constexpr Vec4 kBackdrop{0.08f, 0.09f, 0.11f, 1.0f};
 constexpr Vec3 kZenithTint{0.55f, 0.72f, 1.0f};
 constexpr GLuint kShadowUnit = 1;
 
-const char* const kSurfaceVertex = R"(
+// What both surface vertex stages share: the streams and where a vertex is placed in the world.
+const char* const kPlacing = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -45,15 +46,30 @@ layout(location = 5) in vec4 aWeights;
 layout(location = 6) in mat4 aModel;
 
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-uniform float uNormalOffset;
-uniform vec3 uToLight;
 #ifdef SKINNED
 uniform mat4 uJoints[64];
 uniform int uJointCount;
 
 mat4 Joint(uint i) { return i < uint(uJointCount) ? uJoints[i] : mat4(1.0); }
 #endif
+
+// A skinned mesh is placed by its joints alone (its model matrix is the identity).
+mat4 Placing() {
+#ifdef SKINNED
+    float total = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
+    if (total > 0.0) {
+        return (Joint(aJoints.x) * aWeights.x + Joint(aJoints.y) * aWeights.y +
+                Joint(aJoints.z) * aWeights.z + Joint(aJoints.w) * aWeights.w) * (1.0 / total);
+    }
+#endif
+    return aModel;
+}
+)";
+
+const char* const kSurfaceVertex = R"(
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+uniform vec3 uToLight;
 
 out vec3 vWorld;
 out vec3 vNormal;
@@ -62,14 +78,7 @@ out vec4 vColor;
 out vec4 vShadow;
 
 void main() {
-    mat4 model = aModel;
-#ifdef SKINNED
-    float total = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
-    if (total > 0.0) {
-        model = model * ((Joint(aJoints.x) * aWeights.x + Joint(aJoints.y) * aWeights.y +
-                          Joint(aJoints.z) * aWeights.z + Joint(aJoints.w) * aWeights.w) / total);
-    }
-#endif
+    mat4 model = Placing();
     vec4 world = model * vec4(aPosition, 1.0);
     // The inverse transpose of a rotation times a scale, without inverting: divide by the scale
     // twice, as the model matrix multiplies by it once.
@@ -89,6 +98,10 @@ void main() {
 }
 )";
 
+const char* const kDepthVertex = R"(
+void main() { gl_Position = uViewProjection * (Placing() * vec4(aPosition, 1.0)); }
+)";
+
 const char* const kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -102,6 +115,7 @@ uniform sampler2D uTexture;
 uniform bool uShadowed;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform bool uSoftShadows;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -116,18 +130,14 @@ float Compare(vec3 at, vec2 offset) {
     return texture(uShadowMap, vec3(at.xy + offset * uShadowTexel, at.z - 0.0005));
 }
 
-// 3x3 bilinear comparisons a texel apart, a 4x4 tent: the map's texels are a few centimetres
-// wide over the 60 m it covers, and a softer edge hides their steps. The four corners first:
-// where they agree the point is wholly lit or wholly shadowed, as most of a picture is, and the
-// other five comparisons would change nothing.
+// Each comparison is the map's own 2x2 bilinear filter. One alone softens an edge over a texel;
+// four half a texel apart make a 3x3 tent, for the finer map of the higher quality, whose texels
+// are small enough for the softer edge to hide their steps.
 float Lit(vec3 at) {
     if (!uShadowed || at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
-    float corners = Compare(at, vec2(-1.0, -1.0)) + Compare(at, vec2(1.0, -1.0)) + Compare(at, vec2(-1.0, 1.0)) +
-                    Compare(at, vec2(1.0, 1.0));
-    if (corners == 0.0 || corners == 4.0) return corners * 0.25;
-    float edges = Compare(at, vec2(0.0, 0.0)) + Compare(at, vec2(-1.0, 0.0)) + Compare(at, vec2(1.0, 0.0)) +
-                  Compare(at, vec2(0.0, -1.0)) + Compare(at, vec2(0.0, 1.0));
-    return (corners + edges) / 9.0;
+    if (!uSoftShadows) return Compare(at, vec2(0.0));
+    return (Compare(at, vec2(-0.5, -0.5)) + Compare(at, vec2(0.5, -0.5)) + Compare(at, vec2(-0.5, 0.5)) +
+            Compare(at, vec2(0.5, 0.5))) * 0.25;
 }
 
 void main() {
@@ -205,6 +215,10 @@ std::string Source(const char* body, bool skinned) {
     return std::string("#version 330 core\n") + (skinned ? "#define SKINNED\n" : "") + body;
 }
 
+std::string SurfaceVertex(const char* body, bool skinned) {
+    return Source(kPlacing, skinned) + body;
+}
+
 // Authored colours are as they show on screen; light adds up in linear light.
 Vec3 Linear(const Vec3& srgb) {
     return glm::pow(glm::max(srgb, Vec3(0.0f)), Vec3(2.2f));
@@ -230,10 +244,11 @@ const render::Light* SceneLight(const engine::Engine& engine) {
 struct SceneRenderer::Surface {
     GlProgram program;
     int viewProjection, shadowMatrix, normalOffset, joints, jointCount, color, textured, texture, shadowed,
-        shadowMap, shadowTexel, toLight, lightColor, ambient, cameraPosition, fogged, fogColor, fogRange;
+        shadowMap, shadowTexel, softShadows, toLight, lightColor, ambient, cameraPosition, fogged, fogColor,
+        fogRange;
 
-    Surface(const std::string& name, const std::string& fragment, bool skinned)
-        : program(name, Source(kSurfaceVertex, skinned), Source(fragment.c_str(), skinned)),
+    Surface(const std::string& name, const char* vertex, const char* fragment, bool skinned)
+        : program(name, SurfaceVertex(vertex, skinned), Source(fragment, skinned)),
           viewProjection(program.Uniform("uViewProjection")),
           shadowMatrix(program.Uniform("uShadowMatrix")),
           normalOffset(program.Uniform("uNormalOffset")),
@@ -245,6 +260,7 @@ struct SceneRenderer::Surface {
           shadowed(program.Uniform("uShadowed")),
           shadowMap(program.Uniform("uShadowMap")),
           shadowTexel(program.Uniform("uShadowTexel")),
+          softShadows(program.Uniform("uSoftShadows")),
           toLight(program.Uniform("uToLight")),
           lightColor(program.Uniform("uLightColor")),
           ambient(program.Uniform("uAmbient")),
@@ -262,10 +278,17 @@ struct SceneRenderer::State {
     GLuint linesBuffer = 0;
     std::vector<float> lineVertices;
     GLuint sampler = 0;  // repeats the meshes' textures, which the UI's cache clamps
-    // The shadow map.
-    GLuint shadowFramebuffer = 0;
-    GLuint shadowTexture = 0;
+    // The shadow map: the still casters' depth, kept while they and the light's box stay as they
+    // are, and a copy of it with the moving casters drawn in, made again every frame.
+    struct DepthTarget {
+        GLuint framebuffer = 0;
+        GLuint texture = 0;
+    };
+    DepthTarget stillShadows;
+    DepthTarget shadows;
     int shadowResolution = 0;
+    bool stillShadowsDrawn = false;  // stillShadows holds what the draw list's still casters left there
+    GLuint shadowTexture = 0;        // the one the frame reads
     // The multisampled picture.
     GLuint pictureFramebuffer = 0;
     GLuint pictureColor = 0;
@@ -297,10 +320,13 @@ struct SceneRenderer::State {
     }
 
     void FreeShadowMap() {
-        glDeleteFramebuffers(1, &shadowFramebuffer);
-        glDeleteTextures(1, &shadowTexture);
-        shadowFramebuffer = shadowTexture = 0;
+        for (DepthTarget* target : {&stillShadows, &shadows}) {
+            glDeleteFramebuffers(1, &target->framebuffer);
+            glDeleteTextures(1, &target->texture);
+            *target = {};
+        }
         shadowResolution = 0;
+        stillShadowsDrawn = false;
     }
 
     // The multisampled picture at the frame's size, made again when the size or the quality
@@ -343,29 +369,12 @@ struct SceneRenderer::State {
         return true;
     }
 
-    // False when the driver gives no depth texture to draw into.
-    bool UseShadowMap(int resolution) {
-        if (shadowFramebuffer != 0 && shadowResolution == resolution) {
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-            return true;
-        }
+    // Both depth targets at `resolution`; false when the driver gives no depth texture to draw into.
+    bool UseShadowMaps(int resolution) {
+        if (shadowResolution == resolution) return true;
         FreeShadowMap();
-        glGenTextures(1, &shadowTexture);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        for (DepthTarget* target : {&stillShadows, &shadows}) {
+            if (MakeDepthTarget(resolution, *target)) continue;
             services::LogError("render: no shadow map of " + std::to_string(resolution) +
                                " pixels on this window; drawing without shadows");
             FreeShadowMap();
@@ -374,13 +383,35 @@ struct SceneRenderer::State {
         shadowResolution = resolution;
         return true;
     }
+
+    static bool MakeDepthTarget(int resolution, DepthTarget& target) {
+        glGenTextures(1, &target.texture);
+        glBindTexture(GL_TEXTURE_2D, target.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &target.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.texture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return complete;
+    }
 };
 
 SceneRenderer::SceneRenderer()
-    : lit_(std::make_unique<Surface>("lit", kSurfaceFragment, false)),
-      litSkinned_(std::make_unique<Surface>("lit skinned", kSurfaceFragment, true)),
-      depth_(std::make_unique<Surface>("shadow", kDepthFragment, false)),
-      depthSkinned_(std::make_unique<Surface>("shadow skinned", kDepthFragment, true)),
+    : lit_(std::make_unique<Surface>("lit", kSurfaceVertex, kSurfaceFragment, false)),
+      litSkinned_(std::make_unique<Surface>("lit skinned", kSurfaceVertex, kSurfaceFragment, true)),
+      depth_(std::make_unique<Surface>("shadow", kDepthVertex, kDepthFragment, false)),
+      depthSkinned_(std::make_unique<Surface>("shadow skinned", kDepthVertex, kDepthFragment, true)),
       sky_(std::make_unique<GlProgram>("sky", Source(kSkyVertex, false), Source(kSkyFragment, false))),
       lines_(
           std::make_unique<GlProgram>("lines", Source(kLinesVertex, false), Source(kLinesFragment, false))),
@@ -453,9 +484,15 @@ void SceneRenderer::Begin(const engine::Engine& engine, int width, int height) {
     stats_.renderersDrawn = drawList_.renderersDrawn();
     stats_.renderersCulled = drawList_.renderersCulled();
     UploadInstances();
-    s.shadowed = s.shadowed && !drawList_.shadowBatches().empty() &&
-                 s.UseShadowMap(render::QualitySettings::shadowMapResolution());
-    if (s.shadowed) DrawShadowMap();
+    s.shadowed = s.shadowed && drawList_.HasShadowCasters() &&
+                 s.UseShadowMaps(render::QualitySettings::shadowMapResolution());
+    if (s.shadowed) {
+        DrawShadowMap();
+    } else {
+        // The draw list compares its still casters with the last frame's, whose depth this frame
+        // did not keep.
+        s.stillShadowsDrawn = false;
+    }
 
     if (s.UsePicture(render::QualitySettings::antiAliasing())) {
         stats_.samples = s.pictureSamples;
@@ -512,7 +549,6 @@ void SceneRenderer::DrawShadowMap() {
     State& s = *state_;
     glViewport(0, 0, s.shadowResolution, s.shadowResolution);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Both faces: a floor seen from below is still what stops the light.
@@ -523,11 +559,26 @@ void SceneRenderer::DrawShadowMap() {
         if (!surface->program.valid()) continue;
         glUseProgram(surface->program.name());
         SetMatrix(surface->viewProjection, s.shadowViewProjection);
-        glUniformMatrix4fv(surface->shadowMatrix, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
-        glUniform1f(surface->normalOffset, 0.0f);
     }
     const int before = stats_.drawCalls;
-    DrawBatches(drawList_.shadowBatches(), *depth_, *depthSkinned_, false);
+    stats_.stillShadowsKept = s.stillShadowsDrawn && !drawList_.stillShadowsChanged();
+    if (!stats_.stillShadowsKept) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.stillShadows.framebuffer);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawBatches(drawList_.stillShadowBatches(), *depth_, *depthSkinned_, false);
+        s.stillShadowsDrawn = true;
+    }
+    s.shadowTexture = s.stillShadows.texture;
+    if (!drawList_.movingShadowBatches().empty()) {
+        // A copy of the same size and format, which the driver can make without drawing.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.stillShadows.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.shadows.framebuffer);
+        glBlitFramebuffer(0, 0, s.shadowResolution, s.shadowResolution, 0, 0, s.shadowResolution,
+                          s.shadowResolution, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.shadows.framebuffer);
+        DrawBatches(drawList_.movingShadowBatches(), *depth_, *depthSkinned_, false);
+        s.shadowTexture = s.shadows.texture;
+    }
     stats_.shadowDrawCalls = stats_.drawCalls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -577,6 +628,7 @@ void SceneRenderer::DrawMeshes() {
         glUniform1i(surface->shadowMap, static_cast<GLint>(kShadowUnit));
         glUniform1i(surface->shadowed, s.shadowed ? 1 : 0);
         glUniform1f(surface->shadowTexel, texel);
+        glUniform1i(surface->softShadows, render::QualitySettings::softShadows() ? 1 : 0);
         SetVector(surface->toLight, toLight);
         SetVector(surface->lightColor, lightColor);
         SetVector(surface->ambient, Linear(settings.ambientLight));

@@ -21,6 +21,8 @@ class GlProgram;
 struct RenderStats {
     int drawCalls = 0;        // every draw call of the frame, the sky's and the shadow map's too
     int shadowDrawCalls = 0;  // of them, the shadow map's
+    // The still casters' depth came from an earlier frame: only the moving ones were drawn.
+    bool stillShadowsKept = false;
     std::size_t renderersDrawn = 0;
     std::size_t renderersCulled = 0;
     int samples = 0;  // of the picture: 0 when not multisampled

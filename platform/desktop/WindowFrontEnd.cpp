@@ -47,6 +47,10 @@ WindowFrontEnd::WindowFrontEnd(std::unique_ptr<Window> window, std::unique_ptr<m
                                WindowConfig config)
     : window_(std::move(window)), audio_(std::move(audio)), config_(std::move(config)) {
     scene_.ShowDebugLines(config_.debugLines);
+    if (!config_.frameTimesPath.empty()) {
+        frameTimes_.open(config_.frameTimesPath, std::ios::trunc);
+        if (!frameTimes_) services::LogError("pounce: cannot write frame times to " + config_.frameTimesPath);
+    }
 }
 
 void WindowFrontEnd::Start() {
@@ -70,6 +74,7 @@ std::optional<double> WindowFrontEnd::NextFrameStep() {
     const auto now = std::chrono::steady_clock::now();
     const double step = std::chrono::duration<double>(now - lastFrame_).count();
     lastFrame_ = now;
+    if (frameTimes_.is_open()) frameTimes_ << step * 1000.0 << '\n';
     return std::min(step, config_.maxFrameStep);
 }
 

@@ -12,6 +12,8 @@ class QualitySettings {
     static int shadowMapResolution() { return level_ >= 3 ? 2048 : 1024; }
     static int antiAliasing() { return level_ >= 3 ? 4 : 0; }  // MSAA samples; 0 is off
     static float drawDistance() { return level_ >= 3 ? 300.0f : 150.0f; }
+    // Four shadow map comparisons a pixel for a softer edge, rather than one.
+    static bool softShadows() { return level_ >= 3; }
 
   private:
     static inline int level_ = 3;
