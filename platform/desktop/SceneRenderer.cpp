@@ -102,6 +102,18 @@ const char* const kDepthVertex = R"(
 void main() { gl_Position = uViewProjection * (Placing() * vec4(aPosition, 1.0)); }
 )";
 
+// The sRGB curve both ways, by polynomials within a few thousandths of it: pow() costs far more
+// on a CPU rasteriser, and this runs for every pixel.
+const char* const kColourSpace = R"(
+vec3 Linear(vec3 c) { return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878); }
+vec3 Encoded(vec3 c) {
+    vec3 s1 = sqrt(max(c, vec3(0.0)));
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    return 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+}
+)";
+
 const char* const kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -144,7 +156,7 @@ void main() {
     vec4 base = uColor * vColor;
     if (uTextured) {
         vec4 texel = texture(uTexture, vUv);
-        base *= vec4(pow(texel.rgb, vec3(2.2)), texel.a);
+        base *= vec4(Linear(texel.rgb), texel.a);
     }
     vec3 normal = normalize(vNormal);
     // Wrapped Lambert: the light reaches a little past the terminator, for a softer, drawn look.
@@ -158,7 +170,7 @@ void main() {
         float clear = clamp((uFogRange.y - distance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
         colour = mix(uFogColor, colour, clear);
     }
-    oColor = vec4(pow(colour, vec3(1.0 / 2.2)), base.a);
+    oColor = vec4(Encoded(colour), base.a);
 }
 )";
 
@@ -188,7 +200,7 @@ out vec4 oColor;
 void main() {
     float up = max(normalize(vDirection).y, 0.0);
     vec3 colour = mix(uHorizon, uZenith, pow(up, 0.6));
-    oColor = vec4(pow(colour, vec3(1.0 / 2.2)), 1.0);
+    oColor = vec4(Encoded(colour), 1.0);
 }
 )";
 
@@ -219,9 +231,15 @@ std::string SurfaceVertex(const char* body, bool skinned) {
     return Source(kPlacing, skinned) + body;
 }
 
-// Authored colours are as they show on screen; light adds up in linear light.
+std::string Fragment(const char* body, bool skinned) {
+    return Source(kColourSpace, skinned) + body;
+}
+
+// Authored colours are as they show on screen; light adds up in linear light. The same curve as
+// the shaders' Linear, so an authored colour shows as itself.
 Vec3 Linear(const Vec3& srgb) {
-    return glm::pow(glm::max(srgb, Vec3(0.0f)), Vec3(2.2f));
+    const Vec3 c = glm::max(srgb, Vec3(0.0f));
+    return c * (c * (c * 0.305306011f + 0.682171111f) + 0.012522878f);
 }
 
 void SetMatrix(int location, const Mat4& m) {
@@ -248,7 +266,7 @@ struct SceneRenderer::Surface {
         fogRange;
 
     Surface(const std::string& name, const char* vertex, const char* fragment, bool skinned)
-        : program(name, SurfaceVertex(vertex, skinned), Source(fragment, skinned)),
+        : program(name, SurfaceVertex(vertex, skinned), Fragment(fragment, skinned)),
           viewProjection(program.Uniform("uViewProjection")),
           shadowMatrix(program.Uniform("uShadowMatrix")),
           normalOffset(program.Uniform("uNormalOffset")),
@@ -300,6 +318,7 @@ struct SceneRenderer::State {
 
     // This frame.
     bool scene = false;
+    bool skyDrawn = false;
     int width = 0;
     int height = 0;
     Mat4 viewProjection{1.0f};
@@ -412,7 +431,7 @@ SceneRenderer::SceneRenderer()
       litSkinned_(std::make_unique<Surface>("lit skinned", kSurfaceVertex, kSurfaceFragment, true)),
       depth_(std::make_unique<Surface>("shadow", kDepthVertex, kDepthFragment, false)),
       depthSkinned_(std::make_unique<Surface>("shadow skinned", kDepthVertex, kDepthFragment, true)),
-      sky_(std::make_unique<GlProgram>("sky", Source(kSkyVertex, false), Source(kSkyFragment, false))),
+      sky_(std::make_unique<GlProgram>("sky", Source(kSkyVertex, false), Fragment(kSkyFragment, false))),
       lines_(
           std::make_unique<GlProgram>("lines", Source(kLinesVertex, false), Source(kLinesFragment, false))),
       state_(std::make_unique<State>()) {
@@ -504,13 +523,19 @@ void SceneRenderer::Begin(const engine::Engine& engine, int width, int height) {
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky();
+    s.skyDrawn = false;
+}
+
+void SceneRenderer::DrawSkyUnderBackdrop() {
+    if (!state_->scene || state_->skyDrawn) return;
+    DrawSky(false);
 }
 
 void SceneRenderer::Finish() {
     State& s = *state_;
     if (s.scene) {
         DrawMeshes();
+        if (!s.skyDrawn) DrawSky(true);
         if (debugLines_) DrawLines();
         if (s.pictureFramebuffer != 0 && stats_.samples > 0) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, s.pictureFramebuffer);
@@ -583,12 +608,19 @@ void SceneRenderer::DrawShadowMap() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::DrawSky() {
+void SceneRenderer::DrawSky(bool behindMeshes) {
     State& s = *state_;
+    s.skyDrawn = true;
     if (!sky_->valid()) return;
     const render::RenderSettings& settings = render::RenderSettings::current;
     const Vec3 horizon = settings.fog ? settings.fogColor : s.skyColor;
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane, where the picture was cleared: it passes only where no mesh was drawn.
+    if (behindMeshes) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

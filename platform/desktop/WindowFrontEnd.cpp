@@ -86,7 +86,7 @@ void WindowFrontEnd::DrawFrame(const engine::Engine& engine, const Overlays& ove
     frameTime_ = engine.clock().unscaledTime;
     const WindowSize pixels = window_->drawableSize();
     scene_.Begin(engine, pixels.width, pixels.height);
-    renderer_.DrawBackdrop(engine);
+    renderer_.DrawBackdrop(engine, [this] { scene_.DrawSkyUnderBackdrop(); });
     scene_.Finish();
     input_ = renderer_.Draw(engine, overlays);
     if (config_.renderStats) LogStats();
