@@ -71,11 +71,14 @@ uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
 uniform vec3 uToLight;
 
-out vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+
+out float vDepth;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vShadow;
+out vec3 vShadow;
 
 void main() {
     mat4 model = Placing();
@@ -85,7 +88,9 @@ void main() {
     vec3 scale2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
                        dot(model[2].xyz, model[2].xyz));
     vec3 normal = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-12))));
-    vWorld = world.xyz;
+    // How far in front of the camera, for the fog: unlike the distance to the camera, it is
+    // linear across a triangle, so one number a vertex carries it (and no root a pixel).
+    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
     vNormal = normal;
     vUv = aUv;
     vColor = aColor;
@@ -93,7 +98,8 @@ void main() {
     // grazes it, least where it faces the light, whose shadows would otherwise lift off their
     // casters' feet.
     float offset = uNormalOffset * (0.25 + 2.0 * (1.0 - clamp(dot(normal, uToLight), 0.0, 1.0)));
-    vShadow = uShadowMatrix * vec4(world.xyz + normal * offset, 1.0);
+    // The light's box is orthographic: no division by w.
+    vShadow = (uShadowMatrix * vec4(world.xyz + normal * offset, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -115,11 +121,11 @@ vec3 Encoded(vec3 c) {
 )";
 
 const char* const kSurfaceFragment = R"(
-in vec3 vWorld;
+in float vDepth;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShadow;
+in vec3 vShadow;
 
 uniform vec4 uColor;
 uniform bool uTextured;
@@ -131,7 +137,6 @@ uniform bool uSoftShadows;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
 uniform bool uFogged;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -163,11 +168,10 @@ void main() {
     const float wrap = 0.3;
     float diffuse = max((dot(normal, uToLight) + wrap) / (1.0 + wrap), 0.0);
     // Only what the light reaches can be shadowed.
-    float lit = diffuse > 0.0 ? Lit(vShadow.xyz / vShadow.w) : 1.0;
+    float lit = diffuse > 0.0 ? Lit(vShadow) : 1.0;
     vec3 colour = base.rgb * (uAmbient + uLightColor * diffuse * lit);
     if (uFogged) {
-        float distance = length(vWorld - uCameraPosition);
-        float clear = clamp((uFogRange.y - distance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        float clear = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
         colour = mix(uFogColor, colour, clear);
     }
     oColor = vec4(Encoded(colour), base.a);
@@ -262,8 +266,8 @@ const render::Light* SceneLight(const engine::Engine& engine) {
 struct SceneRenderer::Surface {
     GlProgram program;
     int viewProjection, shadowMatrix, normalOffset, joints, jointCount, color, textured, texture, shadowed,
-        shadowMap, shadowTexel, softShadows, toLight, lightColor, ambient, cameraPosition, fogged, fogColor,
-        fogRange;
+        shadowMap, shadowTexel, softShadows, toLight, lightColor, ambient, cameraPosition, cameraForward,
+        fogged, fogColor, fogRange;
 
     Surface(const std::string& name, const char* vertex, const char* fragment, bool skinned)
         : program(name, SurfaceVertex(vertex, skinned), Fragment(fragment, skinned)),
@@ -283,6 +287,7 @@ struct SceneRenderer::Surface {
           lightColor(program.Uniform("uLightColor")),
           ambient(program.Uniform("uAmbient")),
           cameraPosition(program.Uniform("uCameraPosition")),
+          cameraForward(program.Uniform("uCameraForward")),
           fogged(program.Uniform("uFogged")),
           fogColor(program.Uniform("uFogColor")),
           fogRange(program.Uniform("uFogRange")) {}
@@ -324,6 +329,7 @@ struct SceneRenderer::State {
     Mat4 viewProjection{1.0f};
     Mat4 inverseSkyViewProjection{1.0f};
     Vec3 cameraPosition{0.0f};
+    Vec3 cameraForward{0.0f, 0.0f, 1.0f};
     Vec3 skyColor{0.0f};
     const render::Light* light = nullptr;
     bool shadowed = false;
@@ -484,6 +490,7 @@ void SceneRenderer::Begin(const engine::Engine& engine, int width, int height) {
     s.viewProjection = projection * view;
     s.inverseSkyViewProjection = glm::inverse(projection * Mat4(glm::mat3(view)));
     s.cameraPosition = camera->transform().position();
+    s.cameraForward = camera->transform().forward();
     s.skyColor = Vec3(camera->clearColor);
 
     s.light = SceneLight(engine);
@@ -665,6 +672,7 @@ void SceneRenderer::DrawMeshes() {
         SetVector(surface->lightColor, lightColor);
         SetVector(surface->ambient, Linear(settings.ambientLight));
         SetVector(surface->cameraPosition, s.cameraPosition);
+        SetVector(surface->cameraForward, s.cameraForward);
         glUniform1i(surface->fogged, settings.fog ? 1 : 0);
         SetVector(surface->fogColor, Linear(settings.fogColor));
         glUniform2f(surface->fogRange, settings.fogStartDistance, settings.fogEndDistance);

@@ -28,7 +28,9 @@ struct WindowConfig {
     bool debugLines = false;   // render::DebugLines drawn over the scene
     bool renderStats = false;  // the renderer's draw calls and frame time logged once a second
     // When set, every frame's wall time (from the frame before it, in milliseconds) is written to
-    // this file, one a line, for measuring frame rates over a run.
+    // this file, one a line, for measuring frame rates over a run, followed by the CPU time the
+    // whole process (the GL driver's threads too) spent in it: the frame's work, which unlike its
+    // wall time does not grow when other programs share the machine.
     std::string frameTimesPath;
 };
 
@@ -75,6 +77,7 @@ class WindowFrontEnd final : public FrontEnd {
     std::chrono::steady_clock::time_point statsSince_;
     int statsFrames_ = 0;
     std::ofstream frameTimes_;  // open when the config names a file
+    double lastCpu_ = 0.0;
 };
 
 }  // namespace desktop
