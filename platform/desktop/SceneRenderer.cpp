@@ -17,6 +17,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
+#include "platform/render/Environment.h"
 #include "platform/render/Light.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
@@ -331,6 +332,7 @@ struct SceneRenderer::State {
     Vec3 cameraPosition{0.0f};
     Vec3 cameraForward{0.0f, 0.0f, 1.0f};
     Vec3 skyColor{0.0f};
+    render::RenderSettings settings;  // the scene's ambient light and fog
     const render::Light* light = nullptr;
     bool shadowed = false;
     Mat4 shadowViewProjection{1.0f};
@@ -492,6 +494,7 @@ void SceneRenderer::Begin(const engine::Engine& engine, int width, int height) {
     s.cameraPosition = camera->transform().position();
     s.cameraForward = camera->transform().forward();
     s.skyColor = Vec3(camera->clearColor);
+    s.settings = render::Environment::Of(engine);
 
     s.light = SceneLight(engine);
     s.shadowed = s.light != nullptr && s.light->shadows && depth_->program.valid();
@@ -619,7 +622,7 @@ void SceneRenderer::DrawSky(bool behindMeshes) {
     State& s = *state_;
     s.skyDrawn = true;
     if (!sky_->valid()) return;
-    const render::RenderSettings& settings = render::RenderSettings::current;
+    const render::RenderSettings& settings = s.settings;
     const Vec3 horizon = settings.fog ? settings.fogColor : s.skyColor;
     // On the far plane, where the picture was cleared: it passes only where no mesh was drawn.
     if (behindMeshes) {
@@ -643,7 +646,7 @@ void SceneRenderer::DrawSky(bool behindMeshes) {
 
 void SceneRenderer::DrawMeshes() {
     State& s = *state_;
-    const render::RenderSettings& settings = render::RenderSettings::current;
+    const render::RenderSettings& settings = s.settings;
     glViewport(0, 0, s.width, s.height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -1,7 +1,7 @@
 #pragma once
-// How much the renderer spends on a frame. Two levels: 2 (1024 shadow map, no MSAA, 150 m draw
-// distance) and 3 (2048, 4x MSAA where the window allows it, 300 m). A level outside them is
-// taken as the nearest of the two.
+// How much the renderer spends on a frame. Two levels: 2 (1024 shadow map read with one filtered
+// comparison a pixel, no MSAA, 150 m draw distance) and 3 (2048 read with four, 4x MSAA where the
+// window allows it, 300 m). A level outside them is taken as the nearest of the two.
 namespace render {
 
 class QualitySettings {
