@@ -35,6 +35,8 @@ constexpr Vec4 kBackdrop{0.08f, 0.09f, 0.11f, 1.0f};
 // How much deeper the zenith is than the camera's sky colour.
 constexpr Vec3 kZenithTint{0.55f, 0.72f, 1.0f};
 constexpr GLuint kShadowUnit = 1;
+constexpr const char* kSkinned = "#define SKINNED\n";
+constexpr const char* kTextured = "#define TEXTURED\n";
 
 // What both surface vertex stages share: the streams and where a vertex is placed in the world.
 const char* const kPlacing = R"(
@@ -129,7 +131,6 @@ in vec4 vColor;
 in vec3 vShadow;
 
 uniform vec4 uColor;
-uniform bool uTextured;
 uniform sampler2D uTexture;
 uniform bool uShadowed;
 uniform sampler2DShadow uShadowMap;
@@ -160,10 +161,10 @@ float Lit(vec3 at) {
 
 void main() {
     vec4 base = uColor * vColor;
-    if (uTextured) {
-        vec4 texel = texture(uTexture, vUv);
-        base *= vec4(Linear(texel.rgb), texel.a);
-    }
+#ifdef TEXTURED
+    vec4 texel = texture(uTexture, vUv);
+    base *= vec4(Linear(texel.rgb), texel.a);
+#endif
     vec3 normal = normalize(vNormal);
     // Wrapped Lambert: the light reaches a little past the terminator, for a softer, drawn look.
     const float wrap = 0.3;
@@ -228,16 +229,18 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
-std::string Source(const char* body, bool skinned) {
-    return std::string("#version 330 core\n") + (skinned ? "#define SKINNED\n" : "") + body;
+// A program's variant is chosen by its defines (SKINNED, TEXTURED) when it is compiled, not by a
+// uniform: a CPU rasteriser runs both sides of a branch for every pixel.
+std::string Source(const char* body, const std::string& defines = "") {
+    return "#version 330 core\n" + defines + body;
 }
 
-std::string SurfaceVertex(const char* body, bool skinned) {
-    return Source(kPlacing, skinned) + body;
+std::string SurfaceVertex(const char* body, const std::string& defines) {
+    return Source(kPlacing, defines) + body;
 }
 
-std::string Fragment(const char* body, bool skinned) {
-    return Source(kColourSpace, skinned) + body;
+std::string Fragment(const char* body, const std::string& defines = "") {
+    return Source(kColourSpace, defines) + body;
 }
 
 // Authored colours are as they show on screen; light adds up in linear light. The same curve as
@@ -266,19 +269,18 @@ const render::Light* SceneLight(const engine::Engine& engine) {
 // A surface program (lit or depth only, static or skinned) and where its uniforms are.
 struct SceneRenderer::Surface {
     GlProgram program;
-    int viewProjection, shadowMatrix, normalOffset, joints, jointCount, color, textured, texture, shadowed,
-        shadowMap, shadowTexel, softShadows, toLight, lightColor, ambient, cameraPosition, cameraForward,
-        fogged, fogColor, fogRange;
+    int viewProjection, shadowMatrix, normalOffset, joints, jointCount, color, texture, shadowed, shadowMap,
+        shadowTexel, softShadows, toLight, lightColor, ambient, cameraPosition, cameraForward, fogged,
+        fogColor, fogRange;
 
-    Surface(const std::string& name, const char* vertex, const char* fragment, bool skinned)
-        : program(name, SurfaceVertex(vertex, skinned), Fragment(fragment, skinned)),
+    Surface(const std::string& name, const char* vertex, const char* fragment, const std::string& defines)
+        : program(name, SurfaceVertex(vertex, defines), Fragment(fragment, defines)),
           viewProjection(program.Uniform("uViewProjection")),
           shadowMatrix(program.Uniform("uShadowMatrix")),
           normalOffset(program.Uniform("uNormalOffset")),
           joints(program.Uniform("uJoints")),
           jointCount(program.Uniform("uJointCount")),
           color(program.Uniform("uColor")),
-          textured(program.Uniform("uTextured")),
           texture(program.Uniform("uTexture")),
           shadowed(program.Uniform("uShadowed")),
           shadowMap(program.Uniform("uShadowMap")),
@@ -435,13 +437,15 @@ struct SceneRenderer::State {
 };
 
 SceneRenderer::SceneRenderer()
-    : lit_(std::make_unique<Surface>("lit", kSurfaceVertex, kSurfaceFragment, false)),
-      litSkinned_(std::make_unique<Surface>("lit skinned", kSurfaceVertex, kSurfaceFragment, true)),
-      depth_(std::make_unique<Surface>("shadow", kDepthVertex, kDepthFragment, false)),
-      depthSkinned_(std::make_unique<Surface>("shadow skinned", kDepthVertex, kDepthFragment, true)),
-      sky_(std::make_unique<GlProgram>("sky", Source(kSkyVertex, false), Fragment(kSkyFragment, false))),
-      lines_(
-          std::make_unique<GlProgram>("lines", Source(kLinesVertex, false), Source(kLinesFragment, false))),
+    : lit_(std::make_unique<Surface>("lit", kSurfaceVertex, kSurfaceFragment, "")),
+      litSkinned_(std::make_unique<Surface>("lit skinned", kSurfaceVertex, kSurfaceFragment, kSkinned)),
+      litTextured_(std::make_unique<Surface>("lit textured", kSurfaceVertex, kSurfaceFragment, kTextured)),
+      litSkinnedTextured_(std::make_unique<Surface>("lit skinned textured", kSurfaceVertex, kSurfaceFragment,
+                                                    std::string(kSkinned) + kTextured)),
+      depth_(std::make_unique<Surface>("shadow", kDepthVertex, kDepthFragment, "")),
+      depthSkinned_(std::make_unique<Surface>("shadow skinned", kDepthVertex, kDepthFragment, kSkinned)),
+      sky_(std::make_unique<GlProgram>("sky", Source(kSkyVertex), Fragment(kSkyFragment))),
+      lines_(std::make_unique<GlProgram>("lines", Source(kLinesVertex), Source(kLinesFragment))),
       state_(std::make_unique<State>()) {
     glGenBuffers(1, &state_->instanceBuffer);
     glGenVertexArrays(1, &state_->emptyArray);
@@ -600,7 +604,7 @@ void SceneRenderer::DrawShadowMap() {
     if (!stats_.stillShadowsKept) {
         glBindFramebuffer(GL_FRAMEBUFFER, s.stillShadows.framebuffer);
         glClear(GL_DEPTH_BUFFER_BIT);
-        DrawBatches(drawList_.stillShadowBatches(), *depth_, *depthSkinned_, false);
+        DrawBatches(drawList_.stillShadowBatches(), DepthSurfaces(), false);
         s.stillShadowsDrawn = true;
     }
     s.shadowTexture = s.stillShadows.texture;
@@ -611,7 +615,7 @@ void SceneRenderer::DrawShadowMap() {
         glBlitFramebuffer(0, 0, s.shadowResolution, s.shadowResolution, 0, 0, s.shadowResolution,
                           s.shadowResolution, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, s.shadows.framebuffer);
-        DrawBatches(drawList_.movingShadowBatches(), *depth_, *depthSkinned_, false);
+        DrawBatches(drawList_.movingShadowBatches(), DepthSurfaces(), false);
         s.shadowTexture = s.shadows.texture;
     }
     stats_.shadowDrawCalls = stats_.drawCalls - before;
@@ -660,7 +664,8 @@ void SceneRenderer::DrawMeshes() {
     const Vec3 lightColor = s.light != nullptr ? Linear(s.light->color) * s.light->intensity : Vec3(0.0f);
     const float texel = s.shadowResolution > 0 ? 1.0f / static_cast<float>(s.shadowResolution) : 0.0f;
     const Mat4 toMap = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-    for (const Surface* surface : {lit_.get(), litSkinned_.get()}) {
+    for (const Surface* surface :
+         {lit_.get(), litSkinned_.get(), litTextured_.get(), litSkinnedTextured_.get()}) {
         if (!surface->program.valid()) continue;
         glUseProgram(surface->program.name());
         SetMatrix(surface->viewProjection, s.viewProjection);
@@ -684,20 +689,30 @@ void SceneRenderer::DrawMeshes() {
     glBindTexture(GL_TEXTURE_2D, s.shadowed ? s.shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, s.sampler);
-    DrawBatches(drawList_.batches(), *lit_, *litSkinned_, true);
+    DrawBatches(drawList_.batches(),
+                {lit_.get(), litSkinned_.get(), litTextured_.get(), litSkinnedTextured_.get()}, true);
     glBindSampler(0, 0);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surface& plain,
-                                const Surface& skinned, bool shaded) {
+SceneRenderer::Surfaces SceneRenderer::DepthSurfaces() const {
+    // Depth needs no texture.
+    return {depth_.get(), depthSkinned_.get(), depth_.get(), depthSkinned_.get()};
+}
+
+void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surfaces& surfaces,
+                                bool shaded) {
     const Surface* bound = nullptr;
     const render::Material* boundMaterial = nullptr;
     bool materialSet = false;
     for (const SceneDrawList::Batch& batch : batches) {
-        const Surface& surface = batch.skinned ? skinned : plain;
+        const render::Material* material = batch.material;
+        const bool textured = shaded && material != nullptr && material->mainTexture != nullptr &&
+                              material->mainTexture->width() > 0 && material->mainTexture->height() > 0;
+        const Surface& surface = *(batch.skinned ? (textured ? surfaces.skinnedTextured : surfaces.skinned)
+                                                 : (textured ? surfaces.textured : surfaces.plain));
         if (!surface.program.valid()) continue;
         const MeshCache::GpuMesh* mesh = meshes_.Get(batch.renderer->mesh);
         if (mesh == nullptr) continue;
@@ -706,13 +721,9 @@ void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches
             bound = &surface;
             materialSet = false;
         }
-        if (shaded && (!materialSet || boundMaterial != batch.material)) {
-            const render::Material* material = batch.material;
+        if (shaded && (!materialSet || boundMaterial != material)) {
             const Vec4 colour = material != nullptr ? material->color : Vec4(1.0f);
             glUniform4fv(surface.color, 1, glm::value_ptr(colour));
-            const bool textured = material != nullptr && material->mainTexture != nullptr &&
-                                  material->mainTexture->width() > 0 && material->mainTexture->height() > 0;
-            glUniform1i(surface.textured, textured ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, textured ? textures_.Get(material->mainTexture) : 0);
             boundMaterial = material;
             materialSet = true;

@@ -58,13 +58,22 @@ class SceneRenderer {
     void DrawShadowMap();
     void DrawSky(bool behindMeshes);
     void DrawMeshes();
-    void DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surface& plain,
-                     const Surface& skinned, bool shaded);
+    // The programs a pass draws its batches with, by whether a batch is skinned and textured.
+    struct Surfaces {
+        const Surface* plain;
+        const Surface* skinned;
+        const Surface* textured;
+        const Surface* skinnedTextured;
+    };
+    Surfaces DepthSurfaces() const;
+    void DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surfaces& surfaces, bool shaded);
     void DrawLines();
     void UploadInstances();
 
     std::unique_ptr<Surface> lit_;
     std::unique_ptr<Surface> litSkinned_;
+    std::unique_ptr<Surface> litTextured_;
+    std::unique_ptr<Surface> litSkinnedTextured_;
     std::unique_ptr<Surface> depth_;
     std::unique_ptr<Surface> depthSkinned_;
     std::unique_ptr<GlProgram> sky_;
