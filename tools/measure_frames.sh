@@ -37,22 +37,18 @@ percentiles() {
 echo "measure_frames: $(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
 status=0
 for name in "$@"; do
-  if [ ! -f "tools/showcase/$name.json" ]; then
-    echo "measure_frames: no scene tools/showcase/$name.json" >&2
+  content="$scratch/$name"
+  if ! showcase_content "$name" "$content" measure_frames; then
     status=1
     continue
   fi
-  content="$scratch/$name"
-  showcase_content "$name" "$content"
   for quality in 2 3; do
     times="$scratch/$name-$quality.txt"
-    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$pounce" \
-      --content "$content" --seconds "$seconds" --set "store.path=$scratch/progress.db" \
-      --set "render.quality=$quality" --set "render.frame_times=$times" \
-      >"$scratch/out" 2>"$scratch/err" || true
-    if [ -s "$scratch/err" ] || [ ! -s "$times" ]; then
+    play_showcase "$content" "$pounce" "$seconds" "$scratch" "$name" \
+      --set "render.quality=$quality" --set "render.frame_times=$times"
+    if [ -s "$scratch/$name.err" ] || [ ! -s "$times" ]; then
       echo "measure_frames: $name at quality $quality failed" >&2
-      cat "$scratch/err" >&2
+      cat "$scratch/$name.err" >&2
       status=1
       continue
     fi

@@ -35,20 +35,15 @@ fi
 mkdir -p docs/images
 status=0
 for name in "$@"; do
-  scene="tools/showcase/$name.json"
-  if [ ! -f "$scene" ]; then
-    echo "screenshots: no scene $scene" >&2
+  content="$scratch/$name"
+  if ! showcase_content "$name" "$content" screenshots; then
     status=1
     continue
   fi
-  content="$scratch/$name"
-  showcase_content "$name" "$content"
   picture="docs/images/$name.png"
   rm -f "$picture"
-  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" ./build/default/pounce \
-    --content "$content" --seconds "$seconds" --set "store.path=$scratch/progress.db" \
-    --set "window.screenshot=$picture" --set "window.screenshot_frame=$frame" \
-    >"$scratch/$name.out" 2>"$scratch/$name.err" || true
+  play_showcase "$content" ./build/default/pounce "$seconds" "$scratch" "$name" \
+    --set "window.screenshot=$picture" --set "window.screenshot_frame=$frame"
   # The scene's own problems (a model, a field or a picture that does not load) spoil the picture.
   if [ -s "$scratch/$name.err" ] || [ ! -f "$picture" ]; then
     echo "screenshots: $name failed" >&2
