@@ -1,11 +1,13 @@
 #include "platform/desktop/SceneDrawList.h"
 
 #include <algorithm>
+#include <functional>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -100,9 +102,12 @@ void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
         ++(seen ? renderersDrawn_ : renderersCulled_);
         bool still = false;
         if (casts && !skinned) {
-            const auto last = lastCasterModels_.find(renderer);
-            still = last == lastCasterModels_.end() || last->second == model;
-            casterModels_.emplace(renderer, model);
+            const auto last = std::lower_bound(lastCasterModels_.begin(), lastCasterModels_.end(), renderer,
+                                               [](const CasterModel& caster, const render::Renderer* r) {
+                                                   return std::less<>()(caster.renderer, r);
+                                               });
+            still = last == lastCasterModels_.end() || last->renderer != renderer || last->model == model;
+            casterModels_.push_back({renderer, model});
         }
         std::vector<Item>& shadowItems = still ? stillShadowItems_ : movingShadowItems_;
         for (uint32_t submesh = 0; submesh < SubmeshCount(mesh); ++submesh) {
@@ -117,6 +122,9 @@ void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
         }
     }
     Gather(items_, batches_, true);
+    std::sort(casterModels_.begin(), casterModels_.end(), [](const CasterModel& a, const CasterModel& b) {
+        return std::less<>()(a.renderer, b.renderer);
+    });
     Gather(stillShadowItems_, stillShadowBatches_, false);
     Gather(movingShadowItems_, movingShadowBatches_, false);
     CompareStillShadows(view.shadowViewProjection);

@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -106,9 +105,13 @@ class SceneDrawList {
     std::vector<Batch> batches_;
     std::vector<Batch> stillShadowBatches_;
     std::vector<Batch> movingShadowBatches_;
-    // Static casters' model matrices, this Build's and the last one's.
-    std::unordered_map<const render::Renderer*, engine::Mat4> casterModels_;
-    std::unordered_map<const render::Renderer*, engine::Mat4> lastCasterModels_;
+    // Static casters' model matrices, this Build's and the last one's (sorted by renderer).
+    struct CasterModel {
+        const render::Renderer* renderer;
+        engine::Mat4 model;
+    };
+    std::vector<CasterModel> casterModels_;
+    std::vector<CasterModel> lastCasterModels_;
     // The last Build's still casters and light box.
     std::optional<engine::Mat4> stillViewProjection_;
     std::vector<StillCaster> stillCasters_;
