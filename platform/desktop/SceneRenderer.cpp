@@ -655,8 +655,8 @@ void SceneRenderer::DrawMeshes() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);  // The engine's fronts are clockwise in GL's view, as its view matrix mirrors Z; a
-                          // mirrored
+    glDisable(GL_BLEND);
+    // The engine's fronts are clockwise in GL's view, as its view matrix mirrors Z; a mirrored
     // batch turns them over again (DrawBatches).
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
