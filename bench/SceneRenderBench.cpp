@@ -167,7 +167,8 @@ void BM_SceneDrawList(benchmark::State& state) {
     }
     state.counters["renderers"] = static_cast<double>(list.renderersDrawn() + list.renderersCulled());
     state.counters["batches"] = static_cast<double>(list.batches().size());
-    state.counters["shadow_batches"] = static_cast<double>(list.shadowBatches().size());
+    state.counters["shadow_batches"] =
+        static_cast<double>(list.stillShadowBatches().size() + list.movingShadowBatches().size());
 }
 BENCHMARK(BM_SceneDrawList)->Unit(benchmark::kMicrosecond);
 

@@ -23,6 +23,7 @@ frame=200
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target pounce >/dev/null
 
+. ./tools/lib/showcase.sh
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -35,19 +36,11 @@ fi
 mkdir -p docs/images
 status=0
 for name in "$@"; do
-  scene="tools/showcase/$name.json"
-  if [ ! -f "$scene" ]; then
-    echo "screenshots: no scene $scene" >&2
+  content="$scratch/$name"
+  if ! showcase_content "$name" "$content" screenshots; then
     status=1
     continue
   fi
-  content="$scratch/$name"
-  mkdir -p "$content/scenes"
-  for part in content/*; do
-    [ "$(basename "$part")" = scenes ] || ln -s "$PWD/$part" "$content/"
-  done
-  cp "$scene" "$content/scenes/"
-  printf '{ "scenes": ["%s"] }\n' "$name" >"$content/scenes/BuildList.json"
   picture="docs/images/$name.png"
   rm -f "$picture"
   own=()
@@ -56,10 +49,8 @@ for name in "$@"; do
       [ -n "$setting" ] && own+=(--set "$setting")
     done <"tools/showcase/$name.settings"
   fi
-  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" ./build/default/pounce \
-    --content "$content" --seconds "$seconds" --set "store.path=$scratch/progress.db" \
-    --set "window.screenshot=$picture" --set "window.screenshot_frame=$frame" "${own[@]}" \
-    >"$scratch/$name.out" 2>"$scratch/$name.err" || true
+  play_showcase "$content" ./build/default/pounce "$seconds" "$scratch" "$name" \
+    --set "window.screenshot=$picture" --set "window.screenshot_frame=$frame" "${own[@]}"
   # The scene's own problems (a model, a field or a picture that does not load) spoil the picture.
   if [ -s "$scratch/$name.err" ] || [ ! -f "$picture" ]; then
     echo "screenshots: $name failed" >&2

@@ -102,6 +102,7 @@ desktop::WindowConfig ReadWindowConfig(const services::Settings& settings) {
     config.screenshotSeconds = settings.GetDouble("window.screenshot_seconds", config.screenshotSeconds);
     config.debugLines = settings.GetBool("render.debug_lines", config.debugLines);
     config.renderStats = settings.GetBool("render.stats", config.renderStats);
+    config.frameTimesPath = settings.GetString("render.frame_times");
     return config;
 }
 

@@ -52,6 +52,8 @@ std::vector<SettingRule> Rules() {
         SettingRule::Bool("render.debug_lines"),
         // The window logs its draw calls and frame time once a second.
         SettingRule::Bool("render.stats"),
+        // A file the window writes every frame's milliseconds to.
+        SettingRule::Text("render.frame_times"),
         // Bounds of every transfer (services::HttpLimits::FromSettings); none can be turned off.
         SettingRule::Number("http.timeout_seconds", 0.001, kMaxDelaySeconds),
         SettingRule::Number("http.connect_timeout_seconds", 0.001, kMaxDelaySeconds),

@@ -1,11 +1,13 @@
 #include "platform/desktop/SceneDrawList.h"
 
 #include <algorithm>
+#include <functional>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -73,7 +75,10 @@ bool SceneDrawList::AddPalette(const render::Renderer& renderer, uint32_t& first
 
 void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
     items_.clear();
-    shadowItems_.clear();
+    stillShadowItems_.clear();
+    movingShadowItems_.clear();
+    std::swap(casterModels_, lastCasterModels_);
+    casterModels_.clear();
     instances_.clear();
     joints_.clear();
     renderersDrawn_ = renderersCulled_ = 0;
@@ -95,6 +100,16 @@ void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
         const bool casts =
             renderer->castShadows && shadowFrustum && shadowFrustum->Intersects(box.min, box.max, Mat4(1.0f));
         ++(seen ? renderersDrawn_ : renderersCulled_);
+        bool still = false;
+        if (casts && !skinned) {
+            const auto last = std::lower_bound(lastCasterModels_.begin(), lastCasterModels_.end(), renderer,
+                                               [](const CasterModel& caster, const render::Renderer* r) {
+                                                   return std::less<>()(caster.renderer, r);
+                                               });
+            still = last == lastCasterModels_.end() || last->renderer != renderer || last->model == model;
+            casterModels_.push_back({renderer, model});
+        }
+        std::vector<Item>& shadowItems = still ? stillShadowItems_ : movingShadowItems_;
         for (uint32_t submesh = 0; submesh < SubmeshCount(mesh); ++submesh) {
             const render::Material* material =
                 submesh < renderer->materials.size() ? renderer->materials[submesh].get() : nullptr;
@@ -102,12 +117,43 @@ void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
                 items_.push_back(
                     {renderer, submesh, material, skinned, mirrored, firstJoint, jointCount, model});
             if (casts)
-                shadowItems_.push_back(
+                shadowItems.push_back(
                     {renderer, submesh, nullptr, skinned, mirrored, firstJoint, jointCount, model});
         }
     }
     Gather(items_, batches_, true);
-    Gather(shadowItems_, shadowBatches_, false);
+    std::sort(casterModels_.begin(), casterModels_.end(), [](const CasterModel& a, const CasterModel& b) {
+        return std::less<>()(a.renderer, b.renderer);
+    });
+    Gather(stillShadowItems_, stillShadowBatches_, false);
+    Gather(movingShadowItems_, movingShadowBatches_, false);
+    CompareStillShadows(view.shadowViewProjection);
+}
+
+void SceneDrawList::CompareStillShadows(const std::optional<Mat4>& shadowViewProjection) {
+    bool same =
+        stillViewProjection_ == shadowViewProjection && stillCasters_.size() == stillShadowBatches_.size();
+    for (std::size_t i = 0; same && i < stillShadowBatches_.size(); ++i) {
+        const Batch& batch = stillShadowBatches_[i];
+        const StillCaster& last = stillCasters_[i];
+        same = last.address == batch.renderer->mesh.get() && !last.mesh.expired() &&
+               last.submesh == batch.submesh && last.mirrored == batch.mirrored &&
+               last.instanceCount == batch.instanceCount;
+    }
+    // The still batches' instances follow one another from the first one's.
+    const Mat4* instances =
+        stillShadowBatches_.empty() ? nullptr : instances_.data() + stillShadowBatches_.front().firstInstance;
+    const std::size_t instanceCount = stillShadowItems_.size();
+    same = same && stillInstances_.size() == instanceCount &&
+           std::equal(stillInstances_.begin(), stillInstances_.end(), instances);
+    stillShadowsChanged_ = !same;
+    if (same) return;
+    stillViewProjection_ = shadowViewProjection;
+    stillCasters_.clear();
+    for (const Batch& batch : stillShadowBatches_)
+        stillCasters_.push_back({batch.renderer->mesh, batch.renderer->mesh.get(), batch.submesh,
+                                 batch.mirrored, batch.instanceCount});
+    stillInstances_.assign(instances, instances + instanceCount);
 }
 
 // Sorted so that a shader, a mesh and a material are each bound once per run of them; a run of

@@ -5,6 +5,11 @@
 // copies of one static mesh and material gathered into one instanced batch; and for the shadow
 // map, every caster in the light's box, gathered by mesh alone (depth needs no material).
 //
+// The casters come in two sets, so the window can keep the still ones' depth from frame to frame:
+// still casters are static meshes standing where they stood in the frame before (or new this
+// frame), moving ones are the rest, every skinned mesh among them. Whether the still set or the
+// light's box differs from the last Build's is worked out here too.
+//
 // A mirrored placing (a negative scale, or a model's tree mirrored into the engine's frame) turns
 // its triangles' winding over, so such copies batch apart and are drawn with the other winding.
 //
@@ -12,6 +17,7 @@
 // mesh, not its object); one without bones, or with more than kMaxJoints, draws its bind pose at
 // its object as a static mesh (the second with one error line naming it).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -50,7 +56,12 @@ class SceneDrawList {
     void Build(const engine::Engine& engine, const SceneView& view);
 
     const std::vector<Batch>& batches() const { return batches_; }
-    const std::vector<Batch>& shadowBatches() const { return shadowBatches_; }
+    const std::vector<Batch>& stillShadowBatches() const { return stillShadowBatches_; }
+    const std::vector<Batch>& movingShadowBatches() const { return movingShadowBatches_; }
+    bool HasShadowCasters() const { return !stillShadowBatches_.empty() || !movingShadowBatches_.empty(); }
+    // Whether the still casters' depth differs from that of the last Build: another light box, or
+    // another set of still casters, or one placed elsewhere.
+    bool stillShadowsChanged() const { return stillShadowsChanged_; }
     // Model matrices of both passes' batches, one per instance.
     const std::vector<engine::Mat4>& instances() const { return instances_; }
     const std::vector<engine::Mat4>& joints() const { return joints_; }
@@ -74,12 +85,38 @@ class SceneDrawList {
     // draws at its object instead.
     bool AddPalette(const render::Renderer& renderer, uint32_t& firstJoint, engine::Vec3& boxMin,
                     engine::Vec3& boxMax);
+    // One still batch as the light's depth sees it; the mesh is watched, as a new mesh may take a
+    // freed one's address.
+    struct StillCaster {
+        std::weak_ptr<const render::Mesh> mesh;
+        const render::Mesh* address;
+        uint32_t submesh;
+        bool mirrored;
+        uint32_t instanceCount;
+    };
+
     void Gather(std::vector<Item>& items, std::vector<Batch>& batches, bool byMaterial);
+    // Compares the still casters with the last Build's and keeps them for the next.
+    void CompareStillShadows(const std::optional<engine::Mat4>& shadowViewProjection);
 
     std::vector<Item> items_;
-    std::vector<Item> shadowItems_;
+    std::vector<Item> stillShadowItems_;
+    std::vector<Item> movingShadowItems_;
     std::vector<Batch> batches_;
-    std::vector<Batch> shadowBatches_;
+    std::vector<Batch> stillShadowBatches_;
+    std::vector<Batch> movingShadowBatches_;
+    // Static casters' model matrices, this Build's and the last one's (sorted by renderer).
+    struct CasterModel {
+        const render::Renderer* renderer;
+        engine::Mat4 model;
+    };
+    std::vector<CasterModel> casterModels_;
+    std::vector<CasterModel> lastCasterModels_;
+    // The last Build's still casters and light box.
+    std::optional<engine::Mat4> stillViewProjection_;
+    std::vector<StillCaster> stillCasters_;
+    std::vector<engine::Mat4> stillInstances_;
+    bool stillShadowsChanged_ = true;
     std::vector<engine::Mat4> instances_;
     std::vector<engine::Mat4> joints_;
     std::vector<engine::Mat4> scratch_;

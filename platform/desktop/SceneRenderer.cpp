@@ -17,6 +17,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
+#include "platform/render/Environment.h"
 #include "platform/render/Light.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
@@ -34,8 +35,11 @@ constexpr Vec4 kBackdrop{0.08f, 0.09f, 0.11f, 1.0f};
 // How much deeper the zenith is than the camera's sky colour.
 constexpr Vec3 kZenithTint{0.55f, 0.72f, 1.0f};
 constexpr GLuint kShadowUnit = 1;
+constexpr const char* kSkinned = "#define SKINNED\n";
+constexpr const char* kTextured = "#define TEXTURED\n";
 
-const char* const kSurfaceVertex = R"(
+// What both surface vertex stages share: the streams and where a vertex is placed in the world.
+const char* const kPlacing = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -45,9 +49,6 @@ layout(location = 5) in vec4 aWeights;
 layout(location = 6) in mat4 aModel;
 
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-uniform float uNormalOffset;
-uniform vec3 uToLight;
 #ifdef SKINNED
 uniform mat4 uJoints[64];
 uniform int uJointCount;
@@ -55,28 +56,44 @@ uniform int uJointCount;
 mat4 Joint(uint i) { return i < uint(uJointCount) ? uJoints[i] : mat4(1.0); }
 #endif
 
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vShadow;
-
-void main() {
-    mat4 model = aModel;
+// A skinned mesh is placed by its joints alone (its model matrix is the identity).
+mat4 Placing() {
 #ifdef SKINNED
     float total = aWeights.x + aWeights.y + aWeights.z + aWeights.w;
     if (total > 0.0) {
-        model = model * ((Joint(aJoints.x) * aWeights.x + Joint(aJoints.y) * aWeights.y +
-                          Joint(aJoints.z) * aWeights.z + Joint(aJoints.w) * aWeights.w) / total);
+        return (Joint(aJoints.x) * aWeights.x + Joint(aJoints.y) * aWeights.y +
+                Joint(aJoints.z) * aWeights.z + Joint(aJoints.w) * aWeights.w) * (1.0 / total);
     }
 #endif
+    return aModel;
+}
+)";
+
+const char* const kSurfaceVertex = R"(
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+uniform vec3 uToLight;
+
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+
+out float vDepth;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vShadow;
+
+void main() {
+    mat4 model = Placing();
     vec4 world = model * vec4(aPosition, 1.0);
     // The inverse transpose of a rotation times a scale, without inverting: divide by the scale
     // twice, as the model matrix multiplies by it once.
     vec3 scale2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
                        dot(model[2].xyz, model[2].xyz));
     vec3 normal = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-12))));
-    vWorld = world.xyz;
+    // How far in front of the camera, for the fog: unlike the distance to the camera, it is
+    // linear across a triangle, so one number a vertex carries it (and no root a pixel).
+    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
     vNormal = normal;
     vUv = aUv;
     vColor = aColor;
@@ -84,28 +101,44 @@ void main() {
     // grazes it, least where it faces the light, whose shadows would otherwise lift off their
     // casters' feet.
     float offset = uNormalOffset * (0.25 + 2.0 * (1.0 - clamp(dot(normal, uToLight), 0.0, 1.0)));
-    vShadow = uShadowMatrix * vec4(world.xyz + normal * offset, 1.0);
+    // The light's box is orthographic: no division by w.
+    vShadow = (uShadowMatrix * vec4(world.xyz + normal * offset, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
 
+const char* const kDepthVertex = R"(
+void main() { gl_Position = uViewProjection * (Placing() * vec4(aPosition, 1.0)); }
+)";
+
+// The sRGB curve both ways, by polynomials within a few thousandths of it: pow() costs far more
+// on a CPU rasteriser, and this runs for every pixel.
+const char* const kColourSpace = R"(
+vec3 Linear(vec3 c) { return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878); }
+vec3 Encoded(vec3 c) {
+    vec3 s1 = sqrt(max(c, vec3(0.0)));
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    return 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+}
+)";
+
 const char* const kSurfaceFragment = R"(
-in vec3 vWorld;
+in float vDepth;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShadow;
+in vec3 vShadow;
 
 uniform vec4 uColor;
-uniform bool uTextured;
 uniform sampler2D uTexture;
 uniform bool uShadowed;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform bool uSoftShadows;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
 uniform bool uFogged;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -116,39 +149,34 @@ float Compare(vec3 at, vec2 offset) {
     return texture(uShadowMap, vec3(at.xy + offset * uShadowTexel, at.z - 0.0005));
 }
 
-// 3x3 bilinear comparisons a texel apart, a 4x4 tent: the map's texels are a few centimetres
-// wide over the 60 m it covers, and a softer edge hides their steps. The four corners first:
-// where they agree the point is wholly lit or wholly shadowed, as most of a picture is, and the
-// other five comparisons would change nothing.
+// Each comparison is the map's own 2x2 bilinear filter. One alone softens an edge over a texel;
+// four half a texel apart make a 3x3 tent, for the finer map of the higher quality, whose texels
+// are small enough for the softer edge to hide their steps.
 float Lit(vec3 at) {
     if (!uShadowed || at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
-    float corners = Compare(at, vec2(-1.0, -1.0)) + Compare(at, vec2(1.0, -1.0)) + Compare(at, vec2(-1.0, 1.0)) +
-                    Compare(at, vec2(1.0, 1.0));
-    if (corners == 0.0 || corners == 4.0) return corners * 0.25;
-    float edges = Compare(at, vec2(0.0, 0.0)) + Compare(at, vec2(-1.0, 0.0)) + Compare(at, vec2(1.0, 0.0)) +
-                  Compare(at, vec2(0.0, -1.0)) + Compare(at, vec2(0.0, 1.0));
-    return (corners + edges) / 9.0;
+    if (!uSoftShadows) return Compare(at, vec2(0.0));
+    return (Compare(at, vec2(-0.5, -0.5)) + Compare(at, vec2(0.5, -0.5)) + Compare(at, vec2(-0.5, 0.5)) +
+            Compare(at, vec2(0.5, 0.5))) * 0.25;
 }
 
 void main() {
     vec4 base = uColor * vColor;
-    if (uTextured) {
-        vec4 texel = texture(uTexture, vUv);
-        base *= vec4(pow(texel.rgb, vec3(2.2)), texel.a);
-    }
+#ifdef TEXTURED
+    vec4 texel = texture(uTexture, vUv);
+    base *= vec4(Linear(texel.rgb), texel.a);
+#endif
     vec3 normal = normalize(vNormal);
     // Wrapped Lambert: the light reaches a little past the terminator, for a softer, drawn look.
     const float wrap = 0.3;
     float diffuse = max((dot(normal, uToLight) + wrap) / (1.0 + wrap), 0.0);
     // Only what the light reaches can be shadowed.
-    float lit = diffuse > 0.0 ? Lit(vShadow.xyz / vShadow.w) : 1.0;
+    float lit = diffuse > 0.0 ? Lit(vShadow) : 1.0;
     vec3 colour = base.rgb * (uAmbient + uLightColor * diffuse * lit);
     if (uFogged) {
-        float distance = length(vWorld - uCameraPosition);
-        float clear = clamp((uFogRange.y - distance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        float clear = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
         colour = mix(uFogColor, colour, clear);
     }
-    oColor = vec4(pow(colour, vec3(1.0 / 2.2)), base.a);
+    oColor = vec4(Encoded(colour), base.a);
 }
 )";
 
@@ -178,7 +206,7 @@ out vec4 oColor;
 void main() {
     float up = max(normalize(vDirection).y, 0.0);
     vec3 colour = mix(uHorizon, uZenith, pow(up, 0.6));
-    oColor = vec4(pow(colour, vec3(1.0 / 2.2)), 1.0);
+    oColor = vec4(Encoded(colour), 1.0);
 }
 )";
 
@@ -201,13 +229,25 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
-std::string Source(const char* body, bool skinned) {
-    return std::string("#version 330 core\n") + (skinned ? "#define SKINNED\n" : "") + body;
+// A program's variant is chosen by its defines (SKINNED, TEXTURED) when it is compiled, not by a
+// uniform: a CPU rasteriser runs both sides of a branch for every pixel.
+std::string Source(const char* body, const std::string& defines = "") {
+    return "#version 330 core\n" + defines + body;
 }
 
-// Authored colours are as they show on screen; light adds up in linear light.
+std::string SurfaceVertex(const char* body, const std::string& defines) {
+    return Source(kPlacing, defines) + body;
+}
+
+std::string Fragment(const char* body, const std::string& defines = "") {
+    return Source(kColourSpace, defines) + body;
+}
+
+// Authored colours are as they show on screen; light adds up in linear light. The same curve as
+// the shaders' Linear, so an authored colour shows as itself.
 Vec3 Linear(const Vec3& srgb) {
-    return glm::pow(glm::max(srgb, Vec3(0.0f)), Vec3(2.2f));
+    const Vec3 c = glm::max(srgb, Vec3(0.0f));
+    return c * (c * (c * 0.305306011f + 0.682171111f) + 0.012522878f);
 }
 
 void SetMatrix(int location, const Mat4& m) {
@@ -229,26 +269,28 @@ const render::Light* SceneLight(const engine::Engine& engine) {
 // A surface program (lit or depth only, static or skinned) and where its uniforms are.
 struct SceneRenderer::Surface {
     GlProgram program;
-    int viewProjection, shadowMatrix, normalOffset, joints, jointCount, color, textured, texture, shadowed,
-        shadowMap, shadowTexel, toLight, lightColor, ambient, cameraPosition, fogged, fogColor, fogRange;
+    int viewProjection, shadowMatrix, normalOffset, joints, jointCount, color, texture, shadowed, shadowMap,
+        shadowTexel, softShadows, toLight, lightColor, ambient, cameraPosition, cameraForward, fogged,
+        fogColor, fogRange;
 
-    Surface(const std::string& name, const std::string& fragment, bool skinned)
-        : program(name, Source(kSurfaceVertex, skinned), Source(fragment.c_str(), skinned)),
+    Surface(const std::string& name, const char* vertex, const char* fragment, const std::string& defines)
+        : program(name, SurfaceVertex(vertex, defines), Fragment(fragment, defines)),
           viewProjection(program.Uniform("uViewProjection")),
           shadowMatrix(program.Uniform("uShadowMatrix")),
           normalOffset(program.Uniform("uNormalOffset")),
           joints(program.Uniform("uJoints")),
           jointCount(program.Uniform("uJointCount")),
           color(program.Uniform("uColor")),
-          textured(program.Uniform("uTextured")),
           texture(program.Uniform("uTexture")),
           shadowed(program.Uniform("uShadowed")),
           shadowMap(program.Uniform("uShadowMap")),
           shadowTexel(program.Uniform("uShadowTexel")),
+          softShadows(program.Uniform("uSoftShadows")),
           toLight(program.Uniform("uToLight")),
           lightColor(program.Uniform("uLightColor")),
           ambient(program.Uniform("uAmbient")),
           cameraPosition(program.Uniform("uCameraPosition")),
+          cameraForward(program.Uniform("uCameraForward")),
           fogged(program.Uniform("uFogged")),
           fogColor(program.Uniform("uFogColor")),
           fogRange(program.Uniform("uFogRange")) {}
@@ -262,10 +304,17 @@ struct SceneRenderer::State {
     GLuint linesBuffer = 0;
     std::vector<float> lineVertices;
     GLuint sampler = 0;  // repeats the meshes' textures, which the UI's cache clamps
-    // The shadow map.
-    GLuint shadowFramebuffer = 0;
-    GLuint shadowTexture = 0;
+    // The shadow map: the still casters' depth, kept while they and the light's box stay as they
+    // are, and a copy of it with the moving casters drawn in, made again every frame.
+    struct DepthTarget {
+        GLuint framebuffer = 0;
+        GLuint texture = 0;
+    };
+    DepthTarget stillShadows;
+    DepthTarget shadows;
     int shadowResolution = 0;
+    bool stillShadowsDrawn = false;  // stillShadows holds what the draw list's still casters left there
+    GLuint shadowTexture = 0;        // the one the frame reads
     // The multisampled picture.
     GLuint pictureFramebuffer = 0;
     GLuint pictureColor = 0;
@@ -277,12 +326,15 @@ struct SceneRenderer::State {
 
     // This frame.
     bool scene = false;
+    bool skyDrawn = false;
     int width = 0;
     int height = 0;
     Mat4 viewProjection{1.0f};
     Mat4 inverseSkyViewProjection{1.0f};
     Vec3 cameraPosition{0.0f};
+    Vec3 cameraForward{0.0f, 0.0f, 1.0f};
     Vec3 skyColor{0.0f};
+    render::RenderSettings settings;  // the scene's ambient light and fog
     const render::Light* light = nullptr;
     bool shadowed = false;
     Mat4 shadowViewProjection{1.0f};
@@ -297,10 +349,13 @@ struct SceneRenderer::State {
     }
 
     void FreeShadowMap() {
-        glDeleteFramebuffers(1, &shadowFramebuffer);
-        glDeleteTextures(1, &shadowTexture);
-        shadowFramebuffer = shadowTexture = 0;
+        for (DepthTarget* target : {&stillShadows, &shadows}) {
+            glDeleteFramebuffers(1, &target->framebuffer);
+            glDeleteTextures(1, &target->texture);
+            *target = {};
+        }
         shadowResolution = 0;
+        stillShadowsDrawn = false;
     }
 
     // The multisampled picture at the frame's size, made again when the size or the quality
@@ -343,29 +398,12 @@ struct SceneRenderer::State {
         return true;
     }
 
-    // False when the driver gives no depth texture to draw into.
-    bool UseShadowMap(int resolution) {
-        if (shadowFramebuffer != 0 && shadowResolution == resolution) {
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-            return true;
-        }
+    // Both depth targets at `resolution`; false when the driver gives no depth texture to draw into.
+    bool UseShadowMaps(int resolution) {
+        if (shadowResolution == resolution) return true;
         FreeShadowMap();
-        glGenTextures(1, &shadowTexture);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        for (DepthTarget* target : {&stillShadows, &shadows}) {
+            if (MakeDepthTarget(resolution, *target)) continue;
             services::LogError("render: no shadow map of " + std::to_string(resolution) +
                                " pixels on this window; drawing without shadows");
             FreeShadowMap();
@@ -374,16 +412,40 @@ struct SceneRenderer::State {
         shadowResolution = resolution;
         return true;
     }
+
+    static bool MakeDepthTarget(int resolution, DepthTarget& target) {
+        glGenTextures(1, &target.texture);
+        glBindTexture(GL_TEXTURE_2D, target.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &target.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.texture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return complete;
+    }
 };
 
 SceneRenderer::SceneRenderer()
-    : lit_(std::make_unique<Surface>("lit", kSurfaceFragment, false)),
-      litSkinned_(std::make_unique<Surface>("lit skinned", kSurfaceFragment, true)),
-      depth_(std::make_unique<Surface>("shadow", kDepthFragment, false)),
-      depthSkinned_(std::make_unique<Surface>("shadow skinned", kDepthFragment, true)),
-      sky_(std::make_unique<GlProgram>("sky", Source(kSkyVertex, false), Source(kSkyFragment, false))),
-      lines_(
-          std::make_unique<GlProgram>("lines", Source(kLinesVertex, false), Source(kLinesFragment, false))),
+    : lit_(std::make_unique<Surface>("lit", kSurfaceVertex, kSurfaceFragment, "")),
+      litSkinned_(std::make_unique<Surface>("lit skinned", kSurfaceVertex, kSurfaceFragment, kSkinned)),
+      litTextured_(std::make_unique<Surface>("lit textured", kSurfaceVertex, kSurfaceFragment, kTextured)),
+      litSkinnedTextured_(std::make_unique<Surface>("lit skinned textured", kSurfaceVertex, kSurfaceFragment,
+                                                    std::string(kSkinned) + kTextured)),
+      depth_(std::make_unique<Surface>("shadow", kDepthVertex, kDepthFragment, "")),
+      depthSkinned_(std::make_unique<Surface>("shadow skinned", kDepthVertex, kDepthFragment, kSkinned)),
+      sky_(std::make_unique<GlProgram>("sky", Source(kSkyVertex), Fragment(kSkyFragment))),
+      lines_(std::make_unique<GlProgram>("lines", Source(kLinesVertex), Source(kLinesFragment))),
       state_(std::make_unique<State>()) {
     glGenBuffers(1, &state_->instanceBuffer);
     glGenVertexArrays(1, &state_->emptyArray);
@@ -434,7 +496,9 @@ void SceneRenderer::Begin(const engine::Engine& engine, int width, int height) {
     s.viewProjection = projection * view;
     s.inverseSkyViewProjection = glm::inverse(projection * Mat4(glm::mat3(view)));
     s.cameraPosition = camera->transform().position();
+    s.cameraForward = camera->transform().forward();
     s.skyColor = Vec3(camera->clearColor);
+    s.settings = render::Environment::Of(engine);
 
     s.light = SceneLight(engine);
     s.shadowed = s.light != nullptr && s.light->shadows && depth_->program.valid();
@@ -453,9 +517,15 @@ void SceneRenderer::Begin(const engine::Engine& engine, int width, int height) {
     stats_.renderersDrawn = drawList_.renderersDrawn();
     stats_.renderersCulled = drawList_.renderersCulled();
     UploadInstances();
-    s.shadowed = s.shadowed && !drawList_.shadowBatches().empty() &&
-                 s.UseShadowMap(render::QualitySettings::shadowMapResolution());
-    if (s.shadowed) DrawShadowMap();
+    s.shadowed = s.shadowed && drawList_.HasShadowCasters() &&
+                 s.UseShadowMaps(render::QualitySettings::shadowMapResolution());
+    if (s.shadowed) {
+        DrawShadowMap();
+    } else {
+        // The draw list compares its still casters with the last frame's, whose depth this frame
+        // did not keep.
+        s.stillShadowsDrawn = false;
+    }
 
     if (s.UsePicture(render::QualitySettings::antiAliasing())) {
         stats_.samples = s.pictureSamples;
@@ -467,13 +537,19 @@ void SceneRenderer::Begin(const engine::Engine& engine, int width, int height) {
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky();
+    s.skyDrawn = false;
+}
+
+void SceneRenderer::DrawSkyUnderBackdrop() {
+    if (!state_->scene || state_->skyDrawn) return;
+    DrawSky(false);
 }
 
 void SceneRenderer::Finish() {
     State& s = *state_;
     if (s.scene) {
         DrawMeshes();
+        if (!s.skyDrawn) DrawSky(true);
         if (debugLines_) DrawLines();
         if (s.pictureFramebuffer != 0 && stats_.samples > 0) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, s.pictureFramebuffer);
@@ -512,7 +588,6 @@ void SceneRenderer::DrawShadowMap() {
     State& s = *state_;
     glViewport(0, 0, s.shadowResolution, s.shadowResolution);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Both faces: a floor seen from below is still what stops the light.
@@ -523,21 +598,43 @@ void SceneRenderer::DrawShadowMap() {
         if (!surface->program.valid()) continue;
         glUseProgram(surface->program.name());
         SetMatrix(surface->viewProjection, s.shadowViewProjection);
-        glUniformMatrix4fv(surface->shadowMatrix, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
-        glUniform1f(surface->normalOffset, 0.0f);
     }
     const int before = stats_.drawCalls;
-    DrawBatches(drawList_.shadowBatches(), *depth_, *depthSkinned_, false);
+    stats_.stillShadowsKept = s.stillShadowsDrawn && !drawList_.stillShadowsChanged();
+    if (!stats_.stillShadowsKept) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.stillShadows.framebuffer);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawBatches(drawList_.stillShadowBatches(), DepthSurfaces(), false);
+        s.stillShadowsDrawn = true;
+    }
+    s.shadowTexture = s.stillShadows.texture;
+    if (!drawList_.movingShadowBatches().empty()) {
+        // A copy of the same size and format, which the driver can make without drawing.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.stillShadows.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.shadows.framebuffer);
+        glBlitFramebuffer(0, 0, s.shadowResolution, s.shadowResolution, 0, 0, s.shadowResolution,
+                          s.shadowResolution, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.shadows.framebuffer);
+        DrawBatches(drawList_.movingShadowBatches(), DepthSurfaces(), false);
+        s.shadowTexture = s.shadows.texture;
+    }
     stats_.shadowDrawCalls = stats_.drawCalls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::DrawSky() {
+void SceneRenderer::DrawSky(bool behindMeshes) {
     State& s = *state_;
+    s.skyDrawn = true;
     if (!sky_->valid()) return;
-    const render::RenderSettings& settings = render::RenderSettings::current;
+    const render::RenderSettings& settings = s.settings;
     const Vec3 horizon = settings.fog ? settings.fogColor : s.skyColor;
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane, where the picture was cleared: it passes only where no mesh was drawn.
+    if (behindMeshes) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -553,13 +650,13 @@ void SceneRenderer::DrawSky() {
 
 void SceneRenderer::DrawMeshes() {
     State& s = *state_;
-    const render::RenderSettings& settings = render::RenderSettings::current;
+    const render::RenderSettings& settings = s.settings;
     glViewport(0, 0, s.width, s.height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);  // The engine's fronts are clockwise in GL's view, as its view matrix mirrors Z; a
-                          // mirrored
+    glDisable(GL_BLEND);
+    // The engine's fronts are clockwise in GL's view, as its view matrix mirrors Z; a mirrored
     // batch turns them over again (DrawBatches).
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -567,7 +664,8 @@ void SceneRenderer::DrawMeshes() {
     const Vec3 lightColor = s.light != nullptr ? Linear(s.light->color) * s.light->intensity : Vec3(0.0f);
     const float texel = s.shadowResolution > 0 ? 1.0f / static_cast<float>(s.shadowResolution) : 0.0f;
     const Mat4 toMap = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-    for (const Surface* surface : {lit_.get(), litSkinned_.get()}) {
+    for (const Surface* surface :
+         {lit_.get(), litSkinned_.get(), litTextured_.get(), litSkinnedTextured_.get()}) {
         if (!surface->program.valid()) continue;
         glUseProgram(surface->program.name());
         SetMatrix(surface->viewProjection, s.viewProjection);
@@ -577,10 +675,12 @@ void SceneRenderer::DrawMeshes() {
         glUniform1i(surface->shadowMap, static_cast<GLint>(kShadowUnit));
         glUniform1i(surface->shadowed, s.shadowed ? 1 : 0);
         glUniform1f(surface->shadowTexel, texel);
+        glUniform1i(surface->softShadows, render::QualitySettings::softShadows() ? 1 : 0);
         SetVector(surface->toLight, toLight);
         SetVector(surface->lightColor, lightColor);
         SetVector(surface->ambient, Linear(settings.ambientLight));
         SetVector(surface->cameraPosition, s.cameraPosition);
+        SetVector(surface->cameraForward, s.cameraForward);
         glUniform1i(surface->fogged, settings.fog ? 1 : 0);
         SetVector(surface->fogColor, Linear(settings.fogColor));
         glUniform2f(surface->fogRange, settings.fogStartDistance, settings.fogEndDistance);
@@ -589,20 +689,30 @@ void SceneRenderer::DrawMeshes() {
     glBindTexture(GL_TEXTURE_2D, s.shadowed ? s.shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, s.sampler);
-    DrawBatches(drawList_.batches(), *lit_, *litSkinned_, true);
+    DrawBatches(drawList_.batches(),
+                {lit_.get(), litSkinned_.get(), litTextured_.get(), litSkinnedTextured_.get()}, true);
     glBindSampler(0, 0);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surface& plain,
-                                const Surface& skinned, bool shaded) {
+SceneRenderer::Surfaces SceneRenderer::DepthSurfaces() const {
+    // Depth needs no texture.
+    return {depth_.get(), depthSkinned_.get(), depth_.get(), depthSkinned_.get()};
+}
+
+void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surfaces& surfaces,
+                                bool shaded) {
     const Surface* bound = nullptr;
     const render::Material* boundMaterial = nullptr;
     bool materialSet = false;
     for (const SceneDrawList::Batch& batch : batches) {
-        const Surface& surface = batch.skinned ? skinned : plain;
+        const render::Material* material = batch.material;
+        const bool textured = shaded && material != nullptr && material->mainTexture != nullptr &&
+                              material->mainTexture->width() > 0 && material->mainTexture->height() > 0;
+        const Surface& surface = *(batch.skinned ? (textured ? surfaces.skinnedTextured : surfaces.skinned)
+                                                 : (textured ? surfaces.textured : surfaces.plain));
         if (!surface.program.valid()) continue;
         const MeshCache::GpuMesh* mesh = meshes_.Get(batch.renderer->mesh);
         if (mesh == nullptr) continue;
@@ -611,13 +721,9 @@ void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches
             bound = &surface;
             materialSet = false;
         }
-        if (shaded && (!materialSet || boundMaterial != batch.material)) {
-            const render::Material* material = batch.material;
+        if (shaded && (!materialSet || boundMaterial != material)) {
             const Vec4 colour = material != nullptr ? material->color : Vec4(1.0f);
             glUniform4fv(surface.color, 1, glm::value_ptr(colour));
-            const bool textured = material != nullptr && material->mainTexture != nullptr &&
-                                  material->mainTexture->width() > 0 && material->mainTexture->height() > 0;
-            glUniform1i(surface.textured, textured ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, textured ? textures_.Get(material->mainTexture) : 0);
             boundMaterial = material;
             materialSet = true;

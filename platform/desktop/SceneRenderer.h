@@ -6,6 +6,10 @@
 // at quality 3 into a 4x multisampled picture resolved to the window. The UI drawn behind the
 // scene (canvases of render mode 1) goes between Begin and Finish, over the sky and under the
 // meshes. Needs the window's GL context current from construction to destruction.
+//
+// The sky is drawn after the meshes, behind them by depth, so that only the pixels they leave
+// open are shaded; a backdrop has it drawn first instead (DrawSkyUnderBackdrop), as the backdrop
+// covers the sky and leaves no depth.
 #include <cstddef>
 #include <memory>
 
@@ -21,6 +25,8 @@ class GlProgram;
 struct RenderStats {
     int drawCalls = 0;        // every draw call of the frame, the sky's and the shadow map's too
     int shadowDrawCalls = 0;  // of them, the shadow map's
+    // The still casters' depth came from an earlier frame: only the moving ones were drawn.
+    bool stillShadowsKept = false;
     std::size_t renderersDrawn = 0;
     std::size_t renderersCulled = 0;
     int samples = 0;  // of the picture: 0 when not multisampled
@@ -36,7 +42,10 @@ class SceneRenderer {
     // Opens the frame's picture, `width` x `height` pixels: without a camera it is cleared to the
     // window's backdrop; with one the shadow map is drawn and the picture cleared to the sky.
     void Begin(const engine::Engine& engine, int width, int height);
-    // The meshes, then render::DebugLines over them when shown, into the window's back buffer.
+    // Before a backdrop is drawn between Begin and Finish: the sky, which it is to cover.
+    void DrawSkyUnderBackdrop();
+    // The meshes, the sky if not yet drawn, then render::DebugLines over them when shown, into
+    // the window's back buffer.
     void Finish();
 
     void ShowDebugLines(bool shown) { debugLines_ = shown; }
@@ -47,15 +56,24 @@ class SceneRenderer {
     struct State;  // the GL objects and what this frame draws with
 
     void DrawShadowMap();
-    void DrawSky();
+    void DrawSky(bool behindMeshes);
     void DrawMeshes();
-    void DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surface& plain,
-                     const Surface& skinned, bool shaded);
+    // The programs a pass draws its batches with, by whether a batch is skinned and textured.
+    struct Surfaces {
+        const Surface* plain;
+        const Surface* skinned;
+        const Surface* textured;
+        const Surface* skinnedTextured;
+    };
+    Surfaces DepthSurfaces() const;
+    void DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surfaces& surfaces, bool shaded);
     void DrawLines();
     void UploadInstances();
 
     std::unique_ptr<Surface> lit_;
     std::unique_ptr<Surface> litSkinned_;
+    std::unique_ptr<Surface> litTextured_;
+    std::unique_ptr<Surface> litSkinnedTextured_;
     std::unique_ptr<Surface> depth_;
     std::unique_ptr<Surface> depthSkinned_;
     std::unique_ptr<GlProgram> sky_;

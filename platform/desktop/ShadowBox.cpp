@@ -37,8 +37,9 @@ engine::Mat4 ShadowBox::Fit(const ShadowCamera& camera, const engine::Vec3& dire
     const engine::Mat4 lightView = glm::lookAt(Vec3(0.0f), along, up);
     Vec3 inLight(lightView * engine::Vec4(centre, 1.0f));
     const float texel = 2.0f * radius / static_cast<float>(std::max(resolution, 1));
-    inLight.x = std::floor(inLight.x / texel) * texel;
-    inLight.y = std::floor(inLight.y / texel) * texel;
+    // Along the light too, so that a camera standing still, or moving less than a texel, keeps
+    // the very same box, and the still casters' depth can be kept.
+    inLight = glm::floor(inLight / texel) * texel;
     const engine::Mat4 projection =
         glm::ortho(inLight.x - radius, inLight.x + radius, inLight.y - radius, inLight.y + radius,
                    -inLight.z - radius - kCasterReach, -inLight.z + radius);

@@ -2,7 +2,9 @@
 // The directional light's view for the shadow map: an orthographic box around the camera's view
 // out to `reach` metres (a sphere around that slice, so turning the camera never resizes it),
 // stretched back toward the light so casters outside the view still throw their shadows into it,
-// and moved only in whole texels of the map, so standing shadows do not crawl as the camera moves.
+// and moved only in whole texels of the map (along the light as well as across it), so standing
+// shadows do not crawl as the camera moves, and a camera that moves less than a texel keeps the
+// same box.
 #include "platform/engine/Math.h"
 
 namespace render {

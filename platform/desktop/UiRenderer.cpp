@@ -502,7 +502,7 @@ UiRenderer::~UiRenderer() = default;
 
 // The canvases behind the scene go into a list of their own, drawn at once: ImGui draws the rest
 // of the frame in one go, after the scene.
-void UiRenderer::DrawBackdrop(const engine::Engine& engine) {
+void UiRenderer::DrawBackdrop(const engine::Engine& engine, const std::function<void()>& beneath) {
     if (!backdrop_) backdrop_ = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
     ImDrawList* draw = backdrop_.get();
     draw->_ResetForNewFrame();
@@ -510,6 +510,7 @@ void UiRenderer::DrawBackdrop(const engine::Engine& engine) {
     draw->PushClipRectFullScreen();
     DrawCanvases(engine, Canvas::OfWindow(), textures_, held_, true, draw);
     if (draw->VtxBuffer.empty()) return;
+    beneath();
     ImDrawData data;
     data.Valid = true;
     data.CmdLists = &draw;

@@ -5,10 +5,11 @@
 // sliders with pictures of their own as track, fill and handle, the on-screen controls without
 // pictures as translucent shapes, every usable button as
 // an invisible ImGui button over its rect, then the ads and the alert boxes over everything; and,
-// once the frame's OnGUI hooks have run after the render pass, that OnGUI pass (gui::GuiPass). Canvases drawn
-// behind the scene come earlier, on their own, before the scene's meshes (DrawBackdrop). Clicks are
-// collected, not acted on, so the frame driver can hand them to the game between frames as input would
-// arrive.
+// once the frame's OnGUI hooks have run after the render pass, that OnGUI pass (gui::GuiPass).
+// Canvases drawn behind the scene come earlier, on their own, before the scene's meshes
+// (DrawBackdrop). Clicks are collected, not acted on, so the frame driver can hand them to the
+// game between frames as input would arrive.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,8 +35,9 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     // The canvases drawn behind the scene (render mode 1), straight into the frame: after
-    // Window::BeginFrame, before the scene's meshes.
-    void DrawBackdrop(const engine::Engine& engine);
+    // Window::BeginFrame, before the scene's meshes. `beneath` runs first, only when there is
+    // anything to draw: what the canvases must cover.
+    void DrawBackdrop(const engine::Engine& engine, const std::function<void()>& beneath);
     // Between Window::BeginFrame and Window::RenderFrame.
     UiInput Draw(const engine::Engine& engine, const Overlays& overlays);
     // The frame's OnGUI pass, recorded after the render pass: after Draw, before

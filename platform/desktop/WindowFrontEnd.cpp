@@ -1,5 +1,7 @@
 #include "platform/desktop/WindowFrontEnd.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <fstream>
 #include <thread>
@@ -33,6 +35,13 @@ std::unique_ptr<media::AudioMixer> OpenAudio() {
     return std::make_unique<media::TrackingMixer>();
 }
 
+// All of the process's threads, the GL driver's among them.
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 }  // namespace
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const std::string& title, WindowConfig config,
@@ -47,6 +56,11 @@ WindowFrontEnd::WindowFrontEnd(std::unique_ptr<Window> window, std::unique_ptr<m
                                WindowConfig config)
     : window_(std::move(window)), audio_(std::move(audio)), config_(std::move(config)) {
     scene_.ShowDebugLines(config_.debugLines);
+    if (!config_.frameTimesPath.empty()) {
+        frameTimes_.open(config_.frameTimesPath, std::ios::trunc);
+        if (!frameTimes_) services::LogError("pounce: cannot write frame times to " + config_.frameTimesPath);
+        lastCpu_ = ProcessCpuMilliseconds();
+    }
 }
 
 void WindowFrontEnd::Start() {
@@ -70,6 +84,11 @@ std::optional<double> WindowFrontEnd::NextFrameStep() {
     const auto now = std::chrono::steady_clock::now();
     const double step = std::chrono::duration<double>(now - lastFrame_).count();
     lastFrame_ = now;
+    if (frameTimes_.is_open()) {
+        const double cpu = ProcessCpuMilliseconds();
+        frameTimes_ << step * 1000.0 << ' ' << cpu - lastCpu_ << '\n';
+        lastCpu_ = cpu;
+    }
     return std::min(step, config_.maxFrameStep);
 }
 
@@ -82,7 +101,7 @@ void WindowFrontEnd::DrawFrame(const engine::Engine& engine, const Overlays& ove
     frameTime_ = engine.clock().unscaledTime;
     const WindowSize pixels = window_->drawableSize();
     scene_.Begin(engine, pixels.width, pixels.height);
-    renderer_.DrawBackdrop(engine);
+    renderer_.DrawBackdrop(engine, [this] { scene_.DrawSkyUnderBackdrop(); });
     scene_.Finish();
     input_ = renderer_.Draw(engine, overlays);
     if (config_.renderStats) LogStats();

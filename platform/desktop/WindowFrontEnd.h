@@ -5,6 +5,7 @@
 // through the engine's completion pumps in whichever frame they arrive. Links open in the browser.
 // Sounds play on the sound device; without one they are tracked as headless, and not heard.
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,11 @@ struct WindowConfig {
     double screenshotSeconds = 0.0;
     bool debugLines = false;   // render::DebugLines drawn over the scene
     bool renderStats = false;  // the renderer's draw calls and frame time logged once a second
+    // When set, every frame's wall time (from the frame before it, in milliseconds) is written to
+    // this file, one a line, for measuring frame rates over a run, followed by the CPU time the
+    // whole process (the GL driver's threads too) spent in it: the frame's work, which unlike its
+    // wall time does not grow when other programs share the machine.
+    std::string frameTimesPath;
 };
 
 class WindowFrontEnd final : public FrontEnd {
@@ -70,6 +76,8 @@ class WindowFrontEnd final : public FrontEnd {
     // What render.stats logs: frames and their wall time since the last line.
     std::chrono::steady_clock::time_point statsSince_;
     int statsFrames_ = 0;
+    std::ofstream frameTimes_;  // open when the config names a file
+    double lastCpu_ = 0.0;
 };
 
 }  // namespace desktop

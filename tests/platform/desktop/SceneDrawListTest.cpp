@@ -194,12 +194,62 @@ TEST_F(SceneDrawListTest, TheShadowMapGathersCastersByMeshAlone) {
     Place(crate_, {wood_}, {0, 0, -3});
     list_.Build(engine_, View(true));
     EXPECT_EQ(list_.batches().size(), 3u);
-    ASSERT_EQ(list_.shadowBatches().size(), 1u);
-    EXPECT_EQ(list_.shadowBatches()[0].renderer->mesh, crate_);
-    EXPECT_EQ(list_.shadowBatches()[0].instanceCount, 3u);
+    // New casters stand still until they move.
+    EXPECT_TRUE(list_.movingShadowBatches().empty());
+    ASSERT_EQ(list_.stillShadowBatches().size(), 1u);
+    EXPECT_EQ(list_.stillShadowBatches()[0].renderer->mesh, crate_);
+    EXPECT_EQ(list_.stillShadowBatches()[0].instanceCount, 3u);
 
     list_.Build(engine_, View(false));
-    EXPECT_TRUE(list_.shadowBatches().empty()) << "no light, no shadow map";
+    EXPECT_FALSE(list_.HasShadowCasters()) << "no light, no shadow map";
+}
+
+// The still casters' depth may be kept from frame to frame only while nothing in it changes: a
+// caster that moves leaves the still set for the moving one (a change), comes back once it stands
+// again (another), and a skinned caster is always moving. Each step is one frame.
+TEST_F(SceneDrawListTest, CastersThatMoveAreDrawnApartAndChangeTheStillDepthOnlyAsTheyStartAndStop) {
+    auto& first = Place(crate_, {wood_}, {0, 0, 10});
+    Place(crate_, {wood_}, {1, 0, 10});
+    Place(rock_, {stone_}, {2, 0, 10});
+    auto skinnedMesh = std::make_shared<render::Mesh>(render::Primitives::Cube());
+    skinnedMesh->joints.assign(skinnedMesh->positions.size(), {0, 0, 0, 0});
+    skinnedMesh->weights.assign(skinnedMesh->positions.size(), {1, 0, 0, 0});
+    auto& skinned = Place<render::SkinnedMeshRenderer>(skinnedMesh, {wood_}, {3, 0, 10});
+    skinned.bones = {&skinned.transform()};
+
+    struct Step {
+        const char* what;
+        Vec3 firstAt;
+        Vec3 cameraAt;
+        bool changed;
+        std::size_t stillCrates;
+        std::size_t movingInstances;  // the skinned cube's and any crate's
+    };
+    const Step steps[] = {
+        {"the first frame", {0, 0, 10}, {0.3f, 0, 0}, true, 2, 1},
+        {"nothing moved", {0, 0, 10}, {0.3f, 0, 0}, false, 2, 1},
+        {"a crate moves", {0, 0.5f, 10}, {0.3f, 0, 0}, true, 1, 2},
+        {"and goes on moving", {0, 1, 10}, {0.3f, 0, 0}, false, 1, 2},
+        {"then stands", {0, 1, 10}, {0.3f, 0, 0}, true, 2, 1},
+        {"the camera moves less than a texel", {0, 1, 10}, {0.3001f, 0, 0}, false, 2, 1},
+        {"the camera moves a metre: the light's box with it", {0, 1, 10}, {1.3f, 0, 0}, true, 2, 1},
+    };
+    for (const Step& step : steps) {
+        first.transform().localPosition = step.firstAt;
+        camera_->transform().localPosition = step.cameraAt;
+        list_.Build(engine_, View(true));
+        EXPECT_EQ(list_.stillShadowsChanged(), step.changed) << step.what;
+        std::size_t stillCrates = 0;
+        for (const auto& batch : list_.stillShadowBatches()) {
+            EXPECT_FALSE(batch.skinned) << step.what;
+            if (batch.renderer->mesh == crate_) stillCrates += batch.instanceCount;
+        }
+        EXPECT_EQ(stillCrates, step.stillCrates) << step.what;
+        std::size_t moving = 0;
+        for (const auto& batch : list_.movingShadowBatches())
+            moving += batch.instanceCount;
+        EXPECT_EQ(moving, step.movingInstances) << step.what;
+    }
 }
 
 TEST_F(SceneDrawListTest, SkinnedMeshesDrawTheirPaletteOrTheirBindPoseAtTheirObject) {

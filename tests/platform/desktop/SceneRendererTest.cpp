@@ -64,6 +64,11 @@ const Vec4 kSkinnedColour{0.8f, 0.1f, 0.8f, 1.0f};
 // A copy of the cube mirrored by a negative scale, closer on the left: its fronts wind the other way.
 const Vec3 kMirroredAt{-1.8f, 0.5f, -3.0f};
 const Vec3 kCylinderAt{2.8f, 1.0f, 2.5f};
+// A cube that moves a metre away from the camera every frame, to stand here in the last one: its
+// shadow must follow it, and not stay where it fell the frame before.
+const Vec3 kMoverAt{-1.0f, 0.5f, 4.0f};
+// Where the light puts the shadow of a cube standing on the floor, from the cube's centre.
+const Vec3 kShadowOffset{0.9f, -0.5f, 0.3f};
 // A debug line across the view above the cube, drawn every frame.
 const Vec3 kLineFrom{-3.0f, 2.5f, 0.0f};
 const Vec3 kLineTo{3.0f, 2.5f, 0.0f};
@@ -118,6 +123,7 @@ TestScene BuildScene(engine::Engine& engine) {
         .material()
         ->mainTexture = std::make_shared<ui::Texture2D>(1, 1, std::vector<uint8_t>{50, 80, 230, 255});
     AddSkinnedCube(engine);
+    AddMesh(engine, "Mover", render::Primitives::Cube(), kMoverAt, Vec3(1), kCubeColour);
     auto& sun = engine.CreateGameObject("Sun");
     sun.transform().SetLocalEulerAngles(kLightAngles);
     sun.AddComponent<render::Light>();
@@ -163,14 +169,19 @@ int DrawSceneTo(int quality, const std::string& path) {
     engine::Engine engine;
     BuildScene(engine);
     engine.SetRenderPass([&] { window->DrawFrame(engine, {}); });
+    engine::Transform& mover = engine.Find("Mover")->transform();
     for (int frame = 0; frame < config.screenshotFrame; ++frame) {
         render::QualitySettings::SetQualityLevel(frame == 0 ? 5 - quality : quality);
+        mover.localPosition =
+            kMoverAt - Vec3(0.0f, 0.0f, static_cast<float>(config.screenshotFrame - 1 - frame));
         window->PollEvents([](desktop::FrontEndEvent) {});
         render::DebugLines::Add(kLineFrom, kLineTo, {1, 0, 0, 1});
         engine.Step(1.0 / 60.0);
         window->PresentFrame();
     }
     services::LogInfo("samples: " + std::to_string(window->renderStats().samples));
+    services::LogInfo(std::string("still shadows kept: ") +
+                      (window->renderStats().stillShadowsKept ? "yes" : "no"));
     engine.SetRenderPass(nullptr);
     return 0;
 }
@@ -261,6 +272,13 @@ TEST_P(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
     const Vec3 shadowed = picture.At(Project(*scene.camera, {0.9f, 0.0f, 0.3f}));
     const Vec3 open = picture.At(Project(*scene.camera, {-2.0f, 0.0f, -1.0f}));
     EXPECT_LT(Brightness(shadowed), Brightness(open) * 0.75f) << "the cube's shadow on the floor";
+    // Nothing but the mover moved in the last frame, which kept the rest's shadows from the one
+    // before and drew the mover's where it now stands.
+    EXPECT_NE(result->out.find("still shadows kept: yes"), std::string::npos) << result->out;
+    const Vec3 moverShadow = picture.At(Project(*scene.camera, kMoverAt + kShadowOffset));
+    const Vec3 moverLastShadow = picture.At(Project(*scene.camera, kMoverAt + kShadowOffset - Vec3(0, 0, 1)));
+    EXPECT_LT(Brightness(moverShadow), Brightness(open) * 0.75f) << "the moving cube's shadow";
+    EXPECT_GT(Brightness(moverLastShadow), Brightness(open) * 0.9f) << "where it fell the frame before";
 
     // Past the fog's end the floor is the fog colour; the sky above is a deeper blue.
     const Vec3 fogged = picture.At(Project(*scene.camera, {0.0f, 0.0f, 170.0f}));

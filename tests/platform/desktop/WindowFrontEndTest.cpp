@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -107,6 +108,32 @@ TEST_F(WindowFrontEndTest, LogsTheRenderersFiguresOnceASecondWhenAsked) {
             << line;  // the first scene has no camera
         EXPECT_TRUE(line.ends_with(" ms a frame")) << line;
     }
+}
+
+// With render.frame_times set, each frame's wall time and the process's CPU time in it go to the
+// file, a line a frame, from the first frame on.
+TEST_F(WindowFrontEndTest, WritesEveryFramesTimesToTheFileNamed) {
+    const std::string times = dir_.File("frames.txt");
+    extraArgs_ = {"--set", "render.frame_times=" + times};
+    std::string whyNot;
+    const auto result = RunWindowed(whyNot);
+    if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
+    ASSERT_EQ(result->exitCode, 0) << result->err;
+    const std::vector<std::string> lines = Lines(testing_support::ReadFile(times));
+    // Two seconds of frame clock, at most a tenth of a second a frame.
+    ASSERT_GE(lines.size(), 20u);
+    double wall = 0.0;
+    for (const std::string& line : lines) {
+        double frameWall = -1.0;
+        double frameCpu = -1.0;
+        char rest = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %c", &frameWall, &frameCpu, &rest), 2) << line;
+        EXPECT_GT(frameWall, 0.0) << line;
+        EXPECT_GE(frameCpu, 0.0) << line;
+        wall += frameWall;
+    }
+    // The frames follow one another: together they last about as long as the run drew.
+    EXPECT_GE(wall, 1000.0);
 }
 
 // A HUD of on-screen controls without images: the window draws them as translucent shapes where

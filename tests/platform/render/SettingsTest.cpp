@@ -13,12 +13,13 @@ TEST(QualitySettingsTest, EachLevelSetsShadowsAntiAliasingAndDrawDistance) {
         int shadowMap;
         int msaa;
         float distance;
+        bool softShadows;
     };
     const Case cases[] = {
-        {2, 2, 1024, 0, 150.0f},
-        {3, 3, 2048, 4, 300.0f},
-        {0, 2, 1024, 0, 150.0f},
-        {7, 3, 2048, 4, 300.0f},
+        {2, 2, 1024, 0, 150.0f, false},
+        {3, 3, 2048, 4, 300.0f, true},
+        {0, 2, 1024, 0, 150.0f, false},
+        {7, 3, 2048, 4, 300.0f, true},
     };
     for (const Case& c : cases) {
         render::QualitySettings::SetQualityLevel(c.asked);
@@ -26,6 +27,7 @@ TEST(QualitySettingsTest, EachLevelSetsShadowsAntiAliasingAndDrawDistance) {
         EXPECT_EQ(render::QualitySettings::shadowMapResolution(), c.shadowMap) << c.asked;
         EXPECT_EQ(render::QualitySettings::antiAliasing(), c.msaa) << c.asked;
         EXPECT_EQ(render::QualitySettings::drawDistance(), c.distance) << c.asked;
+        EXPECT_EQ(render::QualitySettings::softShadows(), c.softShadows) << c.asked;
     }
     render::QualitySettings::SetQualityLevel(3);
 }
