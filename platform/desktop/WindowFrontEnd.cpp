@@ -14,8 +14,10 @@
 namespace desktop {
 namespace {
 
-// Where the driver ignores vsync (a virtual display) frames would spin a core for nothing.
-constexpr std::chrono::duration<double> kMinFrameTime(1.0 / 250.0);
+// At most 60 frames a second, as on the phone: the level's melee and proximity damage count per
+// frame, so a fight is as hard on a fast desktop as the content was tuned for. Where the driver
+// ignores vsync (a virtual display) frames would otherwise also spin a core for nothing.
+constexpr std::chrono::duration<double> kMinFrameTime(1.0 / 60.0);
 
 void WritePng(const std::string& path, const services::DecodedImage& image, double time) {
     std::ofstream out(path, std::ios::binary);
