@@ -52,7 +52,7 @@ TEST_F(MenuRunTest, EveryLevelButtonIsCoveredByItsLock) {
 }
 
 TEST_F(MenuRunTest, ASessionFromTheSplashToALevelAndBackThenQuit) {
-    const auto result = Run("30", R"(
+    const auto result = Run("36", R"(
 5.9   print SplashCanvas
 6.5   print Canvas/MainMenu
 6.5   print Canvas/Coins/Score Text text
@@ -74,12 +74,14 @@ TEST_F(MenuRunTest, ASessionFromTheSplashToALevelAndBackThenQuit) {
 9.5   press PopUps/Objective/Panel/Start
 9.6   print PopUps/Loading
 10.7  print CutSceneObjects
-11    call GamePlayObjects/Scripts GameStat Home
-11.2  print Canvas/MainMenu
-12    press Canvas/MainMenu/QuitButton
-12.2  print PopUps/QuitDialog
-12.5  press PopUps/QuitDialog/Panel/Yes
-20    print Canvas/MainMenu
+22    press GamePlayObjects/HUD/PauseButton
+22.2  print GamePlayObjects/HUD/PausePanel
+22.5  press GamePlayObjects/HUD/PausePanel/Home
+23.2  print Canvas/MainMenu
+24    press Canvas/MainMenu/QuitButton
+24.2  print PopUps/QuitDialog
+24.5  press PopUps/QuitDialog/Panel/Yes
+32    print Canvas/MainMenu
 )");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     // Every action reached what it named (nothing answers at the SDK's servers, which it reports).
@@ -104,6 +106,7 @@ TEST_F(MenuRunTest, ASessionFromTheSplashToALevelAndBackThenQuit) {
                                   "ShowInterstitial(): PlaceholderName LvlSelectNext Found",
                                   "print PopUps/Loading: active true",
                                   "print CutSceneObjects: active true",
+                                  "print GamePlayObjects/HUD/PausePanel: active true",
                                   "print Canvas/MainMenu: active true",
                                   "print PopUps/QuitDialog: active true",
                               });
