@@ -8,80 +8,13 @@
 
 #include <chrono>
 #include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "AllocationCounter.h"
-#include "app/pounce/AllComponents.h"
-#include "app/pounce/Autoplay.h"
-#include "app/pounce/ContentCaches.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/SceneData.h"
-#include "platform/input/Controls.h"
-#include "platform/input/Input.h"
-#include "platform/input/InputState.h"
-#include "platform/media/TrackingMixer.h"
-#include "platform/navigation/NavWorld.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/services/Services.h"
-#include "platform/ui/GuiPass.h"
+#include "LevelRun.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kLevelScene = 2;
 constexpr int kMaxFrames = 60 * 900;
-
-class DiscardLogSink final : public services::LogSink {
-  public:
-    void Write(services::LogLevel, std::string_view) override {}
-};
-
-struct LevelRun {
-    explicit LevelRun(int level) : level_(level) {
-        pounce::RegisterAllComponents(registry);
-        store.SetInt("LevelNum", level);
-        store.SetInt("Unlocked_Levels", level);
-        std::vector<std::string> problems;
-        engine.SetBuildList(
-            engine::ContentFolder(POUNCE_CONTENT_DIR, registry, &settings).BuildList(problems));
-        engine.SetSceneContext(engine::ContentFolder(POUNCE_CONTENT_DIR, registry, &settings).Context());
-        engine.AddCompletionPump([this] { mixer.Advance(engine.clock().unscaledDeltaTime); });
-        gui::GuiPass::Attach(engine);
-        previousInput = input::Input::Use(&input);
-        engine.LoadScene(kLevelScene);
-    }
-    ~LevelRun() { input::Input::Use(previousInput); }
-
-    // One frame as the frame driver runs it: the controls from the input state, the step, then the
-    // player's answer between frames.
-    void Frame() {
-        input.BeginFrame();
-        input::Controls::Update(input);
-        engine.Step(kFrame);
-    }
-    bool Playing() const { return engine.Find("GamePlayObjects") != nullptr; }
-
-    int level_;
-    DiscardLogSink log;
-    services::Settings settings;
-    services::AppInfo app{"com.marlogames.pounce"};
-    services::MemoryKeyValueStore store;
-    services::RecordingUrlOpener urls;
-    services::ServiceSet serviceSet{
-        .log = &log, .settings = &settings, .app = &app, .store = &store, .urlOpener = &urls};
-    services::ScopedServices scopedServices{serviceSet};
-    media::TrackingMixer mixer;
-    pounce::ContentCaches caches{POUNCE_CONTENT_DIR, &mixer};
-    engine::ComponentRegistry registry;
-    input::InputState input;
-    input::InputState* previousInput = nullptr;
-    engine::Engine engine;
-    navigation::NavWorld navigation{engine};
-    physics::PhysicsWorld physics{engine};
-    pounce::Autoplay autoplay{engine, input, pounce::AutoplayOptions{.level = level_}};
-};
 
 void BM_LevelPlayedByAutoplay(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
@@ -92,10 +25,8 @@ void BM_LevelPlayedByAutoplay(benchmark::State& state) {
     uint64_t gameAllocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto run = std::make_unique<LevelRun>(level);
-        for (int frame = 0; frame < kMaxFrames && !run->Playing(); ++frame)
-            run->Frame();
-        if (!run->Playing()) {
+        auto run = std::make_unique<bench::LevelRun>(level);
+        if (!run->PlayUntilGameplay()) {
             state.SkipWithError("the level's gameplay never began");
             return;
         }
@@ -110,7 +41,7 @@ void BM_LevelPlayedByAutoplay(benchmark::State& state) {
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         frames += frame;
-        simulated += frame * kFrame;
+        simulated += frame * bench::LevelRun::kFrame;
         won = won && run->autoplay.succeeded();
         state.PauseTiming();
         run.reset();
