@@ -34,25 +34,13 @@ constexpr float kStuckDistance = 0.4f;
 constexpr float kCornerReached = 1.0f;
 const Vec3 kPathExtents(3.0f, 6.0f, 3.0f);
 
-float Degrees(float radians) {
-    return radians * 180.0f / 3.14159265f;
-}
-
-// The shortest turn from `from` to `to`, in degrees, in (-180, 180].
-float Turn(float from, float to) {
-    float turn = std::fmod(to - from, 360.0f);
-    if (turn > 180.0f) turn -= 360.0f;
-    if (turn <= -180.0f) turn += 360.0f;
-    return turn;
-}
-
 float YawOf(const Vec3& direction) {
-    return Degrees(std::atan2(direction.x, direction.z));
+    return glm::degrees(std::atan2(direction.x, direction.z));
 }
 
 // The camera's pitch that looks along `direction`: positive looks down.
 float PitchOf(const Vec3& direction) {
-    return -Degrees(std::atan2(direction.y, std::hypot(direction.x, direction.z)));
+    return -glm::degrees(std::atan2(direction.y, std::hypot(direction.x, direction.z)));
 }
 
 bool IsUnder(const engine::GameObject& object, const engine::GameObject& root) {
@@ -210,13 +198,14 @@ void AutoplayPilot::Shoot(const View& view, const game::MyEnemyDamage& enemy) {
         // The camera's yaw turns a standing hero and its pitch the guns.
         StandStill();
         LookToward(view, yaw, pitch);
-        aimed = std::abs(Turn(view.camera->mouseX, yaw)) < kAimTolerance &&
+        aimed = std::abs(engine::DeltaAngle(view.camera->mouseX, yaw)) < kAimTolerance &&
                 std::abs(view.camera->mouseY - pitch) < kAimTolerance;
     } else {
         // A camera held at a point or an angle turns nothing: the hero faces where it walks, so
         // it walks at the enemy and fires when it faces it.
         Steer(view, way, false);
-        aimed = std::abs(Turn(YawOf(view.hero->transform().forward()), yaw)) < 2.0f * kAimTolerance;
+        aimed =
+            std::abs(engine::DeltaAngle(YawOf(view.hero->transform().forward()), yaw)) < 2.0f * kAimTolerance;
     }
     // Whatever the view says, the gun itself must point at the enemy: a hero that turns as it
     // walks carries its gun round with it.
@@ -236,7 +225,7 @@ void AutoplayPilot::LookToward(const View& view, float yaw, float pitch) {
     const float perUnitX = controller->lookSensitivity * view.camera->xMouseSensitivity;
     const float perUnitY = controller->lookSensitivity * view.camera->yMouseSensitivity;
     if (perUnitX <= 0.0f || perUnitY <= 0.0f) return;
-    const float turn = Turn(view.camera->mouseX, yaw) * kLookGain;
+    const float turn = engine::DeltaAngle(view.camera->mouseX, yaw) * kLookGain;
     // Moving the mouse up lowers the pitch.
     const float raise = (view.camera->mouseY - pitch) * kLookGain;
     input_.MoveMouseBy({turn / perUnitX, raise / perUnitY});

@@ -21,6 +21,8 @@ Mat4 ComposeTrs(const Vec3& position, const Quat& rotation, const Vec3& scale);
 // The rotation whose forward (+Z) is `forward` and whose up is as near `up` as it can be; the
 // identity for a zero forward.
 Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0.0f, 1.0f, 0.0f));
+// The signed turn from the angle `from` to `to`, in degrees, in (-180, 180].
+float DeltaAngle(float from, float to);
 // `current` moved toward `target` by at most `maxDistance`, never past it.
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance);
 

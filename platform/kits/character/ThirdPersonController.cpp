@@ -37,22 +37,6 @@ engine::Ref<ThirdPersonController>& Shared() {
     return shared;
 }
 
-float Radians(float degrees) {
-    return degrees * 3.14159265f / 180.0f;
-}
-
-float Degrees(float radians) {
-    return radians * 180.0f / 3.14159265f;
-}
-
-// The signed difference from `from` to `to`, in (-180, 180].
-float DeltaAngle(float from, float to) {
-    float delta = std::fmod(to - from, 360.0f);
-    if (delta > 180.0f) delta -= 360.0f;
-    if (delta <= -180.0f) delta += 360.0f;
-    return delta;
-}
-
 }  // namespace
 
 const engine::ComponentType& ThirdPersonController::StaticType() {
@@ -155,7 +139,7 @@ float ThirdPersonController::CameraYaw() {
     if (main == nullptr) return 0.0f;
     const Vec3 forward = main->transform().forward();
     if (std::abs(forward.x) + std::abs(forward.z) < 1e-4f) return 0.0f;
-    return Degrees(std::atan2(forward.x, forward.z));
+    return glm::degrees(std::atan2(forward.x, forward.z));
 }
 
 void ThirdPersonController::ReadInput() {
@@ -220,9 +204,9 @@ void ThirdPersonController::CheckGround() {
         const auto consider = [&](const physics::RaycastHit& hit) {
             if (physics::PhysicsWorld::AttachedBodyOf(*hit.collider) == body_ || hit.distance >= nearest)
                 return;
-            const float slope = Degrees(std::acos(std::clamp(hit.normal.y, -1.0f, 1.0f)));
+            const float slope = glm::degrees(std::acos(std::clamp(hit.normal.y, -1.0f, 1.0f)));
             const float lift =
-                radius * (1.0f / std::max(std::cos(Radians(std::min(slope, 80.0f))), 0.1f) - 1.0f);
+                radius * (1.0f / std::max(std::cos(glm::radians(std::min(slope, 80.0f))), 0.1f) - 1.0f);
             if (hit.distance > halfHeight + groundDistance + lift) return;
             nearest = hit.distance;
             grounded = slope <= slopeLimit;
@@ -254,7 +238,7 @@ void ThirdPersonController::Move(float dt) {
         keptYawValid_ = moving;
         yaw = keptYaw_;
     }
-    const Vec3 camForward(std::sin(Radians(yaw)), 0.0f, std::cos(Radians(yaw)));
+    const Vec3 camForward(std::sin(glm::radians(yaw)), 0.0f, std::cos(glm::radians(yaw)));
     const Vec3 camRight(camForward.z, 0.0f, -camForward.x);
     Vec3 direction = camForward * moveInput_.y + camRight * moveInput_.x;
     const float amount = std::min(glm::length(direction), 1.0f);
@@ -295,7 +279,8 @@ void ThirdPersonController::Move(float dt) {
     if (isGrounded && moving) StepUp(direction);
     if (moving || glm::length(velocity) > 1e-3f) body_->WakeUp();
     body_->SetVelocity(velocity);
-    Turn(isStrafing ? Vec3(std::sin(Radians(CameraYaw())), 0.0f, std::cos(Radians(CameraYaw()))) : desired,
+    Turn(isStrafing ? Vec3(std::sin(glm::radians(CameraYaw())), 0.0f, std::cos(glm::radians(CameraYaw())))
+                    : desired,
          dt);
 }
 
@@ -310,7 +295,7 @@ void ThirdPersonController::StepUp(const Vec3& direction) {
     const Vec3 centre = transform().position() + transform().rotation() * (capsule_->center * scale);
     const float bottom = centre.y - halfHeight;
     const float reach = radius + kStepLookAhead;
-    const float walkable = std::cos(Radians(slopeLimit));
+    const float walkable = std::cos(glm::radians(slopeLimit));
     const Vec3 foot(centre.x, bottom + kStepFootHeight, centre.z);
     const auto low = world->Raycast(foot, direction, reach);
     if (!low || low->normal.y >= walkable || physics::PhysicsWorld::AttachedBodyOf(*low->collider) == body_)
@@ -328,8 +313,8 @@ void ThirdPersonController::StepUp(const Vec3& direction) {
 void ThirdPersonController::Turn(const Vec3& facing, float dt) {
     if (glm::length(facing) < 1e-3f) return;
     const float current = engine::EulerFromQuat(transform().rotation()).y;
-    const float goal = Degrees(std::atan2(facing.x, facing.z));
-    const float delta = DeltaAngle(current, goal);
+    const float goal = glm::degrees(std::atan2(facing.x, facing.z));
+    const float delta = engine::DeltaAngle(current, goal);
     const float stepAngle = std::clamp(delta, -turnSpeed * dt, turnSpeed * dt);
     transform().SetRotation(engine::QuatFromEuler(Vec3(0.0f, current + stepAngle, 0.0f)));
 }

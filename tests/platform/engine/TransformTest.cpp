@@ -178,6 +178,18 @@ TEST(LookRotationTest, ForwardIsTheDirectionAndRightStaysLevel) {
     EXPECT_EQ(engine::LookRotation(Vec3(0.0f)), Quat(1, 0, 0, 0));
 }
 
+// The short way round, whatever turns the angles have made.
+TEST(DeltaAngleTest, TheShortWayRoundInMinus180To180) {
+    const struct {
+        float from, to, turn;
+    } cases[] = {
+        {10, 30, 20},   {30, 10, -20}, {350, 10, 20},  {10, 350, -20}, {0, 180, 180},
+        {0, -180, 180}, {720, 90, 90}, {-540, 0, 180}, {45, 45, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(engine::DeltaAngle(c.from, c.to), c.turn) << c.from << " -> " << c.to;
+}
+
 TEST(MoveTowardsTest, StepsByAtMostTheDistanceAndNeverPast) {
     ExpectNear(engine::MoveTowards({0, 0, 0}, {10, 0, 0}, 3), {3, 0, 0}, "a step");
     ExpectNear(engine::MoveTowards({0, 0, 0}, {2, 0, 0}, 3), {2, 0, 0}, "reaching it");
