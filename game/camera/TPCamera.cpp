@@ -10,14 +10,27 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
+#include "platform/render/Renderer.h"
 
 namespace game {
 namespace {
 
 constexpr float kRayExtra = 0.2f;       // extra length of the obstacle rays
 constexpr float kStandingSpeed = 0.1f;  // animator speed below which the character is turned
+// Pressed this close to the pivot (against a wall) the camera would look out from inside the
+// character's body: the character's renderers are hidden until it draws back.
+constexpr float kInsideCharacter = 0.6f;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr engine::Vec3 kUp{0.0f, 1.0f, 0.0f};
+
+// Every renderer of the object and below it.
+void ShowRenderers(engine::GameObject& object, bool shown) {
+    for (const auto& component : object.components()) {
+        if (auto* renderer = dynamic_cast<render::Renderer*>(component.get())) renderer->SetEnabled(shown);
+    }
+    for (engine::Transform* child : object.transform().children())
+        ShowRenderers(child->gameObject(), shown);
+}
 
 float Blend(float a, float b, float f) {
     return a + (b - a) * std::clamp(f, 0.0f, 1.0f);
@@ -308,6 +321,14 @@ void TPCamera::FixedUpdate() {
         CameraFixed(dt);
     else
         CameraMovement(dt);
+    const bool inside =
+        glm::distance(transform().position(), targetLookAt->transform().position()) < kInsideCharacter;
+    if (inside != characterHidden_) HideCharacter(inside);
+}
+
+void TPCamera::HideCharacter(bool hidden) {
+    characterHidden_ = hidden;
+    if (engine::GameObject* character = GorillaPlayer.Get()) ShowRenderers(*character, !hidden);
 }
 
 void TPCamera::CameraMovement(float dt) {

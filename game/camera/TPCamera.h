@@ -110,10 +110,12 @@ class TPCamera final : public engine::Component, public kits::character::Charact
     void CameraMovement(float dt);
     void CameraFixed(float dt);
     void DrawRays(const engine::Vec3& from, const ClipPlanePoints& to) const;
+    void HideCharacter(bool hidden);
 
     engine::Ref<render::Camera> camera_;
     std::shared_ptr<const TPCameraListData> selectedList_;
     static inline TPCamera* instance_ = nullptr;
+    bool characterHidden_ = false;  // the camera is inside the character, whose renderers are off
 };
 
 }  // namespace game

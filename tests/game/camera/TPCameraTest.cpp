@@ -20,6 +20,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/services/Log.h"
 #include "platform/services/Resources.h"
 #include "platform/services/Services.h"
@@ -270,6 +272,25 @@ TEST_F(TPCameraTest, AnObstacleBehindPullsTheCameraIn) {
     EXPECT_LT(camera->distance, 1.2f);
     EXPECT_GT(camera->distance, 0.8f);
     EXPECT_GT(camera->transform().position().z, -1.0f) << "in front of the wall's face";
+}
+
+// Pressed right up to the pivot the camera would show the inside of the character: its renderers
+// are off while the camera is that close, and on again once it draws back.
+TEST_F(TPCameraTest, ACameraPressedIntoTheCharacterHidesItUntilItDrawsBack) {
+    engine::GameObject& body = engine.CreateGameObject("Body", &hero->transform());
+    auto& skin = body.AddComponent<render::SkinnedMeshRenderer>();
+    auto& wall = engine.CreateGameObject("Wall").AddComponent<physics::BoxCollider>();
+    wall.transform().localPosition = {0.0f, 1.5f, -0.7f};  // its face 0.2 m behind the pivot
+    wall.size = {10.0f, 10.0f, 1.0f};
+    Steps(2);
+    camera->useSmooth = false;
+    Steps(1);
+    ASSERT_LT(camera->distance, 0.6f);
+    EXPECT_FALSE(skin.enabled());
+    engine.Destroy(wall.gameObject());
+    Steps(2);
+    EXPECT_GT(camera->distance, 1.0f);
+    EXPECT_TRUE(skin.enabled());
 }
 
 // The first ray's hit replaces desiredDistance even when it is longer; later rays only shorten it.
