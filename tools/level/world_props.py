@@ -165,15 +165,15 @@ def building(site, kind, at, yaw, path):
 def car(site, kind, at, yaw, name):
     """A car that breaks: the whole's collider (tagged "Car", a little larger than its parts so a
     bullet meets it first) and its parts as children, the first two let go on a hit."""
-    spec = CARS[kind]
+    model = CARS[kind]
     parts = []
-    for part in spec["parts"]:
+    for part in model["parts"]:
         components = [comp("MeshRenderer", mesh=f"props/{kind}.glb#{part}", materials=[f"props/{kind}.glb#Painted"])]
-        if part in spec["part_sizes"]:
-            size = spec["part_sizes"][part]
+        if part in model["part_sizes"]:
+            size = model["part_sizes"][part]
             components.append(box(size, (0, size[1] / 2, 0)))
-        parts.append(obj(part, components, position=spec["offsets"].get(part, (0, 0, 0))))
-    size = tuple(s + 0.2 for s in spec["size"])
+        parts.append(obj(part, components, position=model["offsets"].get(part, (0, 0, 0))))
+    size = tuple(s + 0.2 for s in model["size"])
     return obj(name, [box(size, (0, size[1] / 2, 0))], parts, position=site.point(at), rotation=[0, yaw, 0],
                tag="Car")
 
