@@ -23,7 +23,7 @@ LevelRun::LevelRun(int level) : level_(level) {
     engine.SetBuildList(engine::ContentFolder(POUNCE_CONTENT_DIR, registry, &settings).BuildList(problems));
     engine.SetSceneContext(engine::ContentFolder(POUNCE_CONTENT_DIR, registry, &settings).Context());
     engine.AddCompletionPump([this] { mixer.Advance(engine.clock().unscaledDeltaTime); });
-    physics.meshes().SetModelSource([this](std::string_view path) { return caches.models().Get(path); });
+    caches.ServeMeshes(physics.meshes());
     gui::GuiPass::Attach(engine);
     previousInput = input::Input::Use(&input);
     engine.LoadScene(kLevelScene);

@@ -11,6 +11,7 @@
 #include "platform/engine/ModelPlacer.h"
 #include "platform/media/AnimatorSet.h"
 #include "platform/media/AudioSet.h"
+#include "platform/physics/MeshLibrary.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/ui/PictureSet.h"
 
@@ -32,7 +33,9 @@ class ContentCaches {
           renderAssets_{&models_} {}
 
     // The models the physics world's mesh colliders name are read through the same cache.
-    assets::ModelCache& models() { return modelCache_; }
+    void ServeMeshes(physics::MeshLibrary& meshes) {
+        meshes.SetModelSource([this](std::string_view path) { return modelCache_.Get(path); });
+    }
 
   private:
     media::AudioClipCache clips_;

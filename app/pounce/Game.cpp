@@ -200,7 +200,7 @@ int RunGame(const Options& options, services::LogSink& log) {
     // Its mesh comes from the static geometry of the level's map part (NavMeshSurface).
     const navigation::NavWorld navigation(engine);
     physics::PhysicsWorld physics(engine);
-    physics.meshes().SetModelSource([&caches](std::string_view path) { return caches.models().Get(path); });
+    caches.ServeMeshes(physics.meshes());
     gui::GuiPass::Attach(engine);
     if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(),
                      front.frontEnd->audio(), log, options.autoplay))
