@@ -91,8 +91,9 @@ bool AutoplayPilot::Look(View& view) {
     const auto* body = view.hero->GetComponent<physics::Rigidbody>();
     view.canWalk = body != nullptr && !body->isKinematic;
     view.freeLook = view.camera->currentState.cameraMode == game::TPCameraMode::FreeDirectional;
-    if (auto* weapons = engine_.FindObjectOfType<kits::weapons::WeaponController>()) {
-        view.gun = weapons->current();
+    view.weapons = engine_.FindObjectOfType<kits::weapons::WeaponController>();
+    if (view.weapons != nullptr) {
+        view.gun = view.weapons->current();
         if (view.gun != nullptr)
             view.muzzle =
                 view.gun->muzzle.Get() != nullptr ? view.gun->muzzle.Get() : &view.gun->gameObject();
@@ -233,9 +234,8 @@ void AutoplayPilot::LookToward(const View& view, float yaw, float pitch) {
 
 // The rifle for the fight; a reload in a lull rather than an empty magazine under fire.
 void AutoplayPilot::TendTheGun(const View& view, bool enemyInSight) {
-    auto* weapons = engine_.FindObjectOfType<kits::weapons::WeaponController>();
-    if (weapons == nullptr || view.gun == nullptr) return;
-    if (!switched_ && weapons->weapons.size() > 1 && view.gun->infiniteAmmo) {
+    if (view.weapons == nullptr || view.gun == nullptr) return;
+    if (!switched_ && view.weapons->weapons.size() > 1 && view.gun->infiniteAmmo) {
         input_.SetMouseButton(input::kRightButton, true);
         switched_ = true;
         return;

@@ -19,7 +19,8 @@ class TPCamera;
 
 namespace kits::weapons {
 class Gun;
-}
+class WeaponController;
+}  // namespace kits::weapons
 
 namespace pounce {
 
@@ -36,6 +37,7 @@ class AutoplayPilot {
     struct View {
         engine::GameObject* hero = nullptr;
         game::TPCamera* camera = nullptr;
+        kits::weapons::WeaponController* weapons = nullptr;
         kits::weapons::Gun* gun = nullptr;
         engine::GameObject* muzzle = nullptr;
         bool canWalk = true;   // a kinematic hero stands where it was put
