@@ -50,6 +50,23 @@ def with_panel_open(canvas, name):
     return canvas
 
 
+def with_result(canvas, coins, enemies):
+    """The completion dialog's texts as the level controller fills them for a level won."""
+    panel = next(child for child in canvas["children"] if child["name"] == "CompletePanel")
+
+    def texts(entry):
+        for component in entry.get("components", []):
+            if component["type"] == "Text":
+                yield entry["name"], component
+        for child in entry.get("children", []):
+            yield from texts(child)
+
+    for name, text in texts(panel):
+        if name in ("Score", "Killed"):
+            text["fields"]["text"] = str(coins if name == "Score" else enemies)
+    return canvas
+
+
 def with_health(canvas, fill):
     bar = next(child for child in canvas["children"] if child["name"] == "HealthBar")
     image = next(c for c in bar["children"][0]["components"] if c["type"] == "Image")
@@ -66,6 +83,8 @@ def build(panel, health):
     canvas = with_health(hud.build({}), health)
     if panel is not None:
         canvas = with_panel_open(canvas, panel)
+    if panel == "CompletePanel":
+        canvas = with_result(canvas, coins=750, enemies=3)  # the first level, as won
     return {"objects": [*world, obj(GAMEPLAY, [], [scripts, player, canvas])]}
 
 
