@@ -1,7 +1,9 @@
 #include "game/camera/TPCamera.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
@@ -284,18 +286,21 @@ TPCamera::ClipPlanePoints TPCamera::NearClipPlanePoints(const render::Camera& ca
 bool TPCamera::CullingRayCast(const engine::Vec3& from, const ClipPlanePoints& to, float distance,
                               physics::LayerMask cullingLayer) {
     if (showGizmos) DrawRays(from, to);
-    bool hit = false;
-    bool first = true;
-    for (const engine::Vec3& corner : {to.LowerLeft, to.LowerRight, to.UpperLeft, to.UpperRight}) {
-        const engine::Vec3 way = corner - from;
+    const std::array<engine::Vec3, 4> corners{to.LowerLeft, to.LowerRight, to.UpperLeft, to.UpperRight};
+    std::array<physics::RayQuery, 4> rays;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const engine::Vec3 way = corners[i] - from;
         const float length = glm::length(way);
-        if (length > 1e-6f) {
-            if (const auto found = physics::Physics::Raycast(from, way / length, distance, cullingLayer)) {
-                if (first || found->distance < desiredDistance) desiredDistance = found->distance;
-                hit = true;
-            }
-        }
-        first = false;
+        // A corner at the origin gives no ray: a zero direction meets nothing.
+        rays[i] = {from, length > 1e-6f ? way / length : engine::Vec3(0.0f), distance};
+    }
+    std::array<std::optional<physics::RaycastHit>, 4> hits;
+    physics::Physics::RaycastBundle(rays, hits, cullingLayer);
+    bool hit = false;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        if (!hits[i]) continue;
+        if (i == 0 || hits[i]->distance < desiredDistance) desiredDistance = hits[i]->distance;
+        hit = true;
     }
     return hit;
 }

@@ -26,4 +26,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const engine::Vec3& origin, const en
     return world->RaycastAll(origin, direction, maxDistance, layerMask, triggers);
 }
 
+void Physics::RaycastBundle(std::span<const RayQuery> rays, std::span<std::optional<RaycastHit>> hits,
+                            LayerMask layerMask, QueryTriggers triggers) {
+    if (const PhysicsWorld* world = CurrentWorld()) {
+        world->RaycastBundle(rays, hits, layerMask, triggers);
+        return;
+    }
+    for (std::optional<RaycastHit>& hit : hits)
+        hit.reset();
+}
+
 }  // namespace physics

@@ -3,6 +3,7 @@
 // a world they meet nothing. Trigger volumes are left out unless `triggers` says Collide.
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -24,6 +25,11 @@ class Physics {
                                               float maxDistance = kInfinity,
                                               LayerMask layerMask = LayerMask::Everything(),
                                               QueryTriggers triggers = QueryTriggers::Ignore);
+    // What Raycast finds for each of `rays`, into the same place of `hits`; see
+    // PhysicsWorld::RaycastBundle.
+    static void RaycastBundle(std::span<const RayQuery> rays, std::span<std::optional<RaycastHit>> hits,
+                              LayerMask layerMask = LayerMask::Everything(),
+                              QueryTriggers triggers = QueryTriggers::Ignore);
 };
 
 }  // namespace physics

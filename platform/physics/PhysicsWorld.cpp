@@ -9,10 +9,12 @@
 // [SECTION] Contacts and triggers
 // [SECTION] Ray casts
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -178,6 +180,15 @@ int MaskOf(int group) {
 
 constexpr int kSolverIterations = 6;
 
+// A triangle of a mesh collider, in the mesh's own space, as a bundle of rays gathered it.
+struct GatheredTriangle {
+    btVector3 corners[3];
+    btVector3 low;  // the triangle's box
+    btVector3 high;
+    int part = 0;
+    int index = 0;
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -194,6 +205,9 @@ struct PhysicsWorld::Impl {
     uint64_t nextId = 1;
     std::vector<Pair> previous;
     std::vector<Pair> current;
+    // What the last bundle of rays gathered, kept so that a warm bundle allocates nothing.
+    std::vector<const btCollisionObject*> bundleObjects;
+    std::vector<GatheredTriangle> bundleTriangles;
 
     void RemoveLeavers(const MeshLibrary& meshes);
     void FollowColliders(const MeshLibrary& meshes);
@@ -843,6 +857,13 @@ bool RayBox(const btTransform& pose, const btVector3& half, const btVector3& fro
     return true;
 }
 
+// Whether a ray on the layers of `mask` meets the collider.
+bool AcceptsCollider(const ColliderEntry* entry, LayerMask mask, QueryTriggers triggers) {
+    if (entry == nullptr || entry->removed) return false;
+    if (triggers == QueryTriggers::Ignore && entry->raw->isTrigger) return false;
+    return mask.Contains(entry->raw->gameObject().layer());
+}
+
 // Keeps the nearest hit, or every collider's nearest, of colliders on the mask's layers. Boxes of
 // their own are met exactly here, in the broadphase's visit, which is several times quicker than
 // Bullet's general convex cast; everything else goes through Bullet.
@@ -878,13 +899,8 @@ class RayFilter final : public btCollisionWorld::RayResultCallback {
     }
 
     const std::optional<RaycastHit>& nearest() const { return nearest_; }
-
-  private:
-    bool Accepts(const ColliderEntry* entry) const {
-        if (entry == nullptr || entry->removed) return false;
-        if (triggers_ == QueryTriggers::Ignore && entry->raw->isTrigger) return false;
-        return mask_.Contains(entry->raw->gameObject().layer());
-    }
+    const btVector3& from() const { return from_; }
+    const btVector3& to() const { return to_; }
 
     // Bullet asks whether to visit through a const call: what it finds is kept in mutable members.
     void Record(const ColliderEntry& entry, btScalar fraction, const btVector3& normal) const {
@@ -909,6 +925,9 @@ class RayFilter final : public btCollisionWorld::RayResultCallback {
         }
     }
 
+  private:
+    bool Accepts(const ColliderEntry* entry) const { return AcceptsCollider(entry, mask_, triggers_); }
+
     btVector3 from_;
     btVector3 to_;
     LayerMask mask_;
@@ -925,6 +944,110 @@ bool RayEnds(const engine::Vec3& origin, const engine::Vec3& direction, float ma
     from = ToBt(origin);
     to = ToBt(origin + direction / length * std::min(maxDistance, kLongestRay));
     return true;
+}
+
+// Collects the objects whose broadphase boxes overlap a box.
+class ObjectGatherer final : public btBroadphaseAabbCallback {
+  public:
+    explicit ObjectGatherer(std::vector<const btCollisionObject*>& found) : found_(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        found_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+  private:
+    std::vector<const btCollisionObject*>& found_;
+};
+
+// Collects a triangle mesh's triangles in a box, in the mesh's own space, in the order its tree
+// holds them (the order a ray's walk down the tree meets them).
+class TriangleGatherer final : public btTriangleCallback {
+  public:
+    explicit TriangleGatherer(std::vector<GatheredTriangle>& found) : found_(found) {}
+    void processTriangle(btVector3* corners, int part, int index) override {
+        GatheredTriangle& triangle = found_.emplace_back();
+        triangle.low = triangle.high = corners[0];
+        for (int i = 0; i < 3; ++i) {
+            triangle.corners[i] = corners[i];
+            triangle.low.setMin(corners[i]);
+            triangle.high.setMax(corners[i]);
+        }
+        triangle.part = part;
+        triangle.index = index;
+    }
+
+  private:
+    std::vector<GatheredTriangle>& found_;
+};
+
+// One ray against gathered triangles, hit by hit as Bullet's own walk of the mesh hands them on,
+// with the normal turned into the world.
+class TriangleRay final : public btTriangleRaycastCallback {
+  public:
+    TriangleRay(const btVector3& from, const btVector3& to, const btCollisionObject& object,
+                RayFilter& filter)
+        : btTriangleRaycastCallback(from, to, filter.m_flags), object_(object), filter_(filter) {}
+
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int index) override {
+        btCollisionWorld::LocalShapeInfo shape{part, index};
+        btCollisionWorld::LocalRayResult result(&object_, &shape,
+                                                object_.getWorldTransform().getBasis() * normal, fraction);
+        return filter_.addSingleResult(result, true);
+    }
+
+  private:
+    const btCollisionObject& object_;
+    RayFilter& filter_;
+};
+
+// The rays of a bundle that go on: at most eight at a time, so that the filters live on the stack.
+constexpr std::size_t kBundledRays = 8;
+using BundleFilters = std::array<std::optional<RayFilter>, kBundledRays>;
+
+// A mesh collider's triangles in the bundle's box, each ray tested only on those whose boxes
+// its own box overlaps.
+void MeetMesh(const btCollisionObject& object, const btBvhTriangleMeshShape& mesh, const btVector3& low,
+              const btVector3& high, BundleFilters& filters, std::vector<GatheredTriangle>& triangles) {
+    const btTransform toLocal = object.getWorldTransform().inverse();
+    btVector3 localLow;
+    btVector3 localHigh;
+    btTransformAabb(low, high, 0, toLocal, localLow, localHigh);
+    triangles.clear();
+    TriangleGatherer gatherer(triangles);
+    mesh.processAllTriangles(&gatherer, localLow, localHigh);
+    if (triangles.empty()) return;
+    for (std::optional<RayFilter>& filter : filters) {
+        if (!filter) continue;
+        const btVector3 from = toLocal(filter->from());
+        const btVector3 to = toLocal(filter->to());
+        btVector3 rayLow = from;
+        btVector3 rayHigh = from;
+        rayLow.setMin(to);
+        rayHigh.setMax(to);
+        TriangleRay ray(from, to, object, *filter);
+        for (GatheredTriangle& triangle : triangles) {
+            if (TestAabbAgainstAabb2(rayLow, rayHigh, triangle.low, triangle.high))
+                ray.processTriangle(triangle.corners, triangle.part, triangle.index);
+        }
+    }
+}
+
+// Any other object, ray by ray through Bullet, as its world's ray test would.
+void MeetThroughBullet(const btCollisionObject& object, BundleFilters& filters) {
+    const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    for (std::optional<RayFilter>& filter : filters) {
+        if (!filter) continue;
+        btScalar fraction = 1;
+        btVector3 normal;
+        if (!btRayAabb(filter->from(), filter->to(), proxy.m_aabbMin, proxy.m_aabbMax, fraction, normal))
+            continue;
+        btTransform from = btTransform::getIdentity();
+        btTransform to = btTransform::getIdentity();
+        from.setOrigin(filter->from());
+        to.setOrigin(filter->to());
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object),
+                                        object.getCollisionShape(), object.getWorldTransform(), *filter);
+    }
 }
 
 }  // namespace
@@ -952,6 +1075,58 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const engine::Vec3& origin, con
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
     return hits;
+}
+
+void PhysicsWorld::RaycastBundle(std::span<const RayQuery> rays, std::span<std::optional<RaycastHit>> hits,
+                                 LayerMask layerMask, QueryTriggers triggers) const {
+    const std::size_t count = std::min(rays.size(), hits.size());
+    for (std::size_t first = 0; first < count; first += kBundledRays) {
+        const std::size_t last = std::min(count, first + kBundledRays);
+        BundleFilters filters;
+        btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        btVector3 high = -low;
+        for (std::size_t i = first; i < last; ++i) {
+            btVector3 from;
+            btVector3 to;
+            if (!RayEnds(rays[i].origin, rays[i].direction, rays[i].maxDistance, from, to)) continue;
+            filters[i - first].emplace(from, to, layerMask, triggers, nullptr);
+            low.setMin(from);
+            low.setMin(to);
+            high.setMax(from);
+            high.setMax(to);
+        }
+        std::vector<const btCollisionObject*>& objects = impl_->bundleObjects;
+        objects.clear();
+        if (low.x() <= high.x()) {
+            ObjectGatherer gatherer(objects);
+            impl_->broadphase.aabbTest(low, high, gatherer);
+        }
+        for (const btCollisionObject* object : objects) {
+            if (object->getUserIndex() == kColliderObject) {
+                const auto* entry = static_cast<const ColliderEntry*>(object->getUserPointer());
+                if (!AcceptsCollider(entry, layerMask, triggers)) continue;
+                if (entry->desc.kind == ShapeDesc::Kind::Box) {
+                    for (std::optional<RayFilter>& filter : filters) {
+                        btScalar fraction = 0;
+                        btVector3 normal;
+                        if (filter && RayBox(object->getWorldTransform(), ToBt(entry->desc.halfExtents),
+                                             filter->from(), filter->to(), fraction, normal))
+                            filter->Record(*entry, fraction, normal);
+                    }
+                    continue;
+                }
+                if (object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+                    MeetMesh(*object,
+                             *static_cast<const btBvhTriangleMeshShape*>(object->getCollisionShape()), low,
+                             high, filters, impl_->bundleTriangles);
+                    continue;
+                }
+            }
+            MeetThroughBullet(*object, filters);
+        }
+        for (std::size_t i = first; i < last; ++i)
+            hits[i] = filters[i - first] ? filters[i - first]->nearest() : std::nullopt;
+    }
 }
 
 }  // namespace physics

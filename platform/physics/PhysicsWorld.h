@@ -28,6 +28,7 @@
 // Ray casts see the world as of the last step.
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -72,6 +73,14 @@ class PhysicsWorld {
     std::vector<RaycastHit> RaycastAll(const engine::Vec3& origin, const engine::Vec3& direction,
                                        float maxDistance, LayerMask layerMask = LayerMask::Everything(),
                                        QueryTriggers triggers = QueryTriggers::Ignore) const;
+
+    // What Raycast finds for each of `rays`, into the same place of `hits` (as long). The broadphase
+    // is asked once for the box around all the rays, and a triangle mesh gives up its triangles
+    // in that box once: for short rays close together, such as those from a camera's pivot to its
+    // near plane's corners, much quicker than a Raycast each.
+    void RaycastBundle(std::span<const RayQuery> rays, std::span<std::optional<RaycastHit>> hits,
+                       LayerMask layerMask = LayerMask::Everything(),
+                       QueryTriggers triggers = QueryTriggers::Ignore) const;
 
     // Called by the components as they join and leave.
     void Add(Collider& collider);

@@ -1,6 +1,9 @@
-// Ray casts: the nearest hit, layer masks, whether triggers count, every hit in order, and mesh
-// colliders, from code and by name.
+// Ray casts: the nearest hit, layer masks, whether triggers count, every hit in order, mesh
+// colliders, from code and by name, and bundles of rays cast together.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
 
 #include "PhysicsTestSupport.h"
 #include "platform/engine/GameObject.h"
@@ -153,6 +156,98 @@ TEST_F(PhysicsTest, ABadMeshIsAnErrorNamingTheObjectAndTheColliderStaysEmpty) {
     Steps(1);
     EXPECT_TRUE(world.Raycast({0.0f, 5.0f, 0.0f}, {0, -1, 0}, 100.0f));
     EXPECT_EQ(Errors().size(), 2u);
+}
+
+// A bumpy 16 m square of ground, 8 by 8 cells, as a mesh in its own space.
+physics::TriangleMesh BumpyGround() {
+    physics::TriangleMesh mesh;
+    constexpr int kCells = 8;
+    for (int z = 0; z <= kCells; ++z) {
+        for (int x = 0; x <= kCells; ++x) {
+            const float height = 0.6f * std::sin(1.3f * x) * std::cos(0.9f * z);
+            mesh.vertices.push_back({2.0f * x - 8.0f, height, 2.0f * z - 8.0f});
+        }
+    }
+    for (uint32_t z = 0; z < kCells; ++z) {
+        for (uint32_t x = 0; x < kCells; ++x) {
+            const uint32_t corner = z * (kCells + 1) + x;
+            const uint32_t above = corner + kCells + 1;
+            mesh.indices.insert(mesh.indices.end(),
+                                {corner, above, corner + 1, corner + 1, above, above + 1});
+        }
+    }
+    return mesh;
+}
+
+TEST_F(PhysicsTest, ABundleOfRaysFindsWhatEachRayFindsAlone) {
+    // Turned, scaled and raised ground; a turned box and one whose collider is off its object; a
+    // ball on a body; a trigger; a box on layer 3.
+    auto& ground = Object("Ground", {1.0f, -1.0f, 0.5f}).AddComponent<physics::MeshCollider>();
+    const physics::TriangleMesh bumps = BumpyGround();
+    ground.SetMesh(bumps.vertices, bumps.indices);
+    ground.transform().SetLocalEulerAngles({4.0f, 30.0f, 0.0f});
+    ground.transform().localScale = {1.5f, 2.0f, 1.0f};
+    Box("Turned", {3.0f, 0.5f, 2.0f}, {1.0f, 2.0f, 1.5f})
+        .transform()
+        .SetLocalEulerAngles({0.0f, 35.0f, 10.0f});
+    Box("Shelf", {-3.0f, 0.0f, 2.0f}).center = {0.0f, 1.5f, 0.0f};
+    BodyOn(Sphere("Ball", {0.0f, 1.0f, 3.5f}, 0.7f)).useGravity = false;
+    Box("Fog", {-2.0f, 1.0f, -3.0f}, Vec3(2.0f)).isTrigger = true;
+    Box("Crate", {2.5f, 0.5f, -2.5f}).gameObject().SetLayer(3);
+    Steps(1);
+
+    // Eighty rays from two points close together, fanned over every way down and sideways, cast
+    // in bundles of ten and of all eighty.
+    std::vector<physics::RayQuery> rays;
+    for (const Vec3 origin : {Vec3(0.2f, 2.5f, 0.1f), Vec3(-0.3f, 2.0f, -0.4f)}) {
+        for (int i = 0; i < 40; ++i) {
+            const float turn = 0.157f * i;
+            const float dip = 0.15f + 0.05f * (i % 7);
+            rays.push_back(
+                {origin, {std::cos(turn), -dip * (1 + i % 3), std::sin(turn)}, 3.0f + 0.25f * (i % 9)});
+        }
+    }
+    rays[5].direction = Vec3(0.0f);  // no direction: meets nothing, as alone
+    rays[6].maxDistance = 0.0f;
+
+    struct Case {
+        LayerMask mask;
+        QueryTriggers triggers;
+    };
+    const Case cases[] = {{LayerMask::Everything(), QueryTriggers::Ignore},
+                          {LayerMask::Everything(), QueryTriggers::Collide},
+                          {~LayerMask::Of(3), QueryTriggers::Ignore}};
+    std::set<std::string> met;
+    for (const Case& c : cases) {
+        for (const std::size_t bundle : {std::size_t{10}, rays.size()}) {
+            std::vector<std::optional<physics::RaycastHit>> hits(rays.size());
+            for (std::size_t first = 0; first < rays.size(); first += bundle) {
+                world.RaycastBundle(std::span(rays).subspan(first, bundle),
+                                    std::span(hits).subspan(first, bundle), c.mask, c.triggers);
+            }
+            for (std::size_t i = 0; i < rays.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << "ray " << i << " in bundles of " << bundle);
+                const auto alone =
+                    world.Raycast(rays[i].origin, rays[i].direction, rays[i].maxDistance, c.mask, c.triggers);
+                ASSERT_EQ(hits[i].has_value(), alone.has_value());
+                if (!alone) continue;
+                EXPECT_EQ(hits[i]->collider, alone->collider);
+                EXPECT_EQ(hits[i]->rigidbody, alone->rigidbody);
+                EXPECT_NEAR(hits[i]->distance, alone->distance, 1e-5f);
+                EXPECT_NEAR(glm::distance(hits[i]->point, alone->point), 0.0f, 1e-5f);
+                EXPECT_NEAR(glm::distance(hits[i]->normal, alone->normal), 0.0f, 1e-5f);
+                met.insert(alone->collider->gameObject().name());
+            }
+        }
+    }
+    EXPECT_EQ(met, (std::set<std::string>{"Ball", "Crate", "Fog", "Ground", "Shelf", "Turned"}))
+        << "the fan reaches every kind of collider";
+
+    // Fewer places than rays: only those are filled.
+    std::optional<physics::RaycastHit> one;
+    physics::Physics::RaycastBundle(rays, std::span(&one, 1));
+    EXPECT_EQ(one.has_value(),
+              world.Raycast(rays[0].origin, rays[0].direction, rays[0].maxDistance).has_value());
 }
 
 }  // namespace
