@@ -109,13 +109,15 @@ WEAPONS_AT = [0.17, 0.55, 0.95]
 REACH_CENTRE = [0, 0.6, -0.2]
 REACH_RADIUS = 1.1
 
-# Feet: a small trigger at each paw of the model's rest pose, just into the ground.
+# Feet: a small trigger hung on each paw of the model, so that it meets the ground as the paw
+# comes down and leaves it as the paw lifts: a step each time.
 FEET = [
-    ("FootFrontLeft", [-0.17, 0.05, 0.25]),
-    ("FootFrontRight", [0.17, 0.05, 0.25]),
-    ("FootHindLeft", [-0.17, 0.05, -0.52]),
-    ("FootHindRight", [0.17, 0.05, -0.52]),
+    ("FootFrontLeft", "FrontLeftPaw"),
+    ("FootFrontRight", "FrontRightPaw"),
+    ("FootHindLeft", "HindLeftPaw"),
+    ("FootHindRight", "HindRightPaw"),
 ]
+FOOT_AT = [0, -0.05, 0]  # on the paw's node
 FOOT_RADIUS = 0.08
 
 # Footstep surfaces: (name, the ground's material names, clips).
@@ -180,8 +182,9 @@ def build_player(info):
         loop_sound("WalkSound", "walk_loop"),
         loop_sound("RunSound", "run_loop"),
         obj(name_of(FOOTSTEPS), [comp("AudioSource", playOnAwake=False, volume=0.7)], layer=LAYER_PLAYER),
-        *[obj(name, [comp("SphereCollider", isTrigger=True, radius=FOOT_RADIUS), comp("FootStepTrigger")],
-              position=at, layer=LAYER_PLAYER) for name, at in FEET],
+        *[obj(name, [comp("SphereCollider", isTrigger=True, radius=FOOT_RADIUS), comp("FootStepTrigger"),
+                     comp("NodeAttachment", model=MODEL, node=paw)],
+              position=FOOT_AT, layer=LAYER_PLAYER) for name, paw in FEET],
     ], tag="Player", layer=LAYER_PLAYER)
 
     camera = obj(name_of(MAIN_CAMERA), [

@@ -4,6 +4,7 @@
 // sprinting, firing, switching guns and reloading, with the HUD the level draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -31,6 +32,9 @@ constexpr double kFirst = 3.0, kSecond = 2.5, kJump = 1.0, kGamePlay = 4.0, kPar
 constexpr double kLoad = 0.5;
 constexpr double kStart = kLoad + 1.0 / 60.0;
 constexpr double kMargin = 0.2;
+// A foot's trigger, hung on its paw.
+constexpr const char* kFrontLeftFoot =
+    "Player/Model/Hero/Hips/Spine/Chest/FrontLeftUpperLeg/FrontLeftLowerLeg/FrontLeftPaw/FootFrontLeft";
 
 std::string At(double seconds, const std::string& action) {
     char time[32];
@@ -123,6 +127,8 @@ TEST_F(LevelPlayerRunTest, TheIntroHandsTheChosenHeroToItsLevelWhereItWalksRunsA
               At(walk + 1.0, "key down LeftShift") + At(walk + 2.0, "print Player") +
               At(walk + 2.0, "print Player/WalkSound") + At(walk + 2.0, "print Player/RunSound") +
               At(walk + 2.0, "key up LeftShift") + At(walk + 2.0, "key up W");
+    for (int i = 0; i < 8; ++i)
+        script += At(walk + 0.2 + 0.1 * i, "print " + std::string(kFrontLeftFoot));
     const double fire = walk + 2.5;
     script += At(fire, "mouse down left") + At(fire + 0.2, "print \"bullet_normal 1(Clone)\"") +
               At(fire + 0.45, "mouse up left") + At(fire + 0.5, "print " + rifle + " Gun ammo") +
@@ -197,6 +203,14 @@ TEST_F(LevelPlayerRunTest, TheIntroHandsTheChosenHeroToItsLevelWhereItWalksRunsA
     const float sprinted = Across(hero[2], hero[3]);
     EXPECT_GT(walked, 1.0f);
     EXPECT_GT(sprinted, 1.5f * walked);
+    // The feet's triggers go with the paws: up and down as the hero walks, so each step meets the
+    // ground anew.
+    const auto foot = PositionsOf(result.out, kFrontLeftFoot);
+    ASSERT_EQ(foot.size(), 8u) << result.out;
+    const auto [low, high] = std::minmax_element(
+        foot.begin(), foot.end(), [](const engine::Vec3& a, const engine::Vec3& b) { return a.y < b.y; });
+    EXPECT_GT(high->y - low->y, 0.04f);
+    EXPECT_EQ(result.err.find("NodeAttachment"), std::string::npos) << result.err;
     ExpectInOrder(result.out, {"print Player/WalkSound: active true", "print Player/RunSound: active false",
                                "print Player/WalkSound: active false", "print Player/RunSound: active true"});
 
