@@ -1067,6 +1067,7 @@ int main(int argc, char** argv) {
         {"lock_overlay", LockOverlay},
         {"bar_back", [] { return Track(36, Hex(0x2a1a10, 0.85f), Hex(0x4a3020, 0.85f), true); }},
         {"bar_fill", [] { return Track(36, Hex(0x9be86a), Hex(0x2f9a2a), false); }},
+        {"enemy_bar_fill", [] { return Track(36, Hex(0xff8a6a), Hex(0xc42a1e), false); }},
         {"slider_back", [] { return Track(22, Hex(0x3a2818, 0.85f), Hex(0x5a3c26, 0.85f), true); }},
         {"slider_fill", [] { return Track(22, Hex(0xffc45a), Hex(0xe8650f), false); }},
         {"slider_handle", SliderHandle},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/WorldCanvases.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/TouchButton.h"
 #include "platform/input/TouchPad.h"
@@ -189,27 +190,53 @@ void DrawText(const ui::Text& text, const Canvas& canvas, TextureCache& textures
               textures, draw);
 }
 
+// What one canvas (null: the UI under none) holds: its images, then its texts.
+struct CanvasContents {
+    std::vector<ui::Image*> images;
+    std::vector<ui::Text*> texts;
+
+    explicit CanvasContents(const engine::Engine& engine)
+        : images(engine.FindObjectsOfType<ui::Image>()), texts(engine.FindObjectsOfType<ui::Text>()) {}
+
+    void Draw(const ui::Canvas* owner, const Canvas& canvas, TextureCache& textures,
+              const std::vector<const ui::Button*>& held, ImDrawList* draw) const {
+        for (const ui::Image* image : images)
+            if (ui::Canvas::Of(image->gameObject()) == owner) DrawImage(*image, canvas, textures, held, draw);
+        for (const ui::Text* text : texts)
+            if (ui::Canvas::Of(text->gameObject()) == owner) DrawText(*text, canvas, textures, draw);
+    }
+};
+
 // Canvases in their order, each with its images and then its texts; UI without a canvas goes
 // with the overlays of order 0, before any canvas of that order. `behind` picks the canvases
-// drawn behind the scene, or the others.
+// drawn behind the scene, or the screen's others.
 void DrawCanvases(const engine::Engine& engine, const Canvas& canvas, TextureCache& textures,
                   const std::vector<const ui::Button*>& held, bool behind, ImDrawList* draw) {
     std::vector<const ui::Canvas*> canvases;
     for (const ui::Canvas* c : engine.FindObjectsOfType<ui::Canvas>())
-        if (c->isActiveAndEnabled() && c->behindScene() == behind) canvases.push_back(c);
+        if (c->isActiveAndEnabled() && !c->inWorld() && c->behindScene() == behind) canvases.push_back(c);
     canvases = ui::Canvas::DrawOrder(std::move(canvases));
     if (!behind) {
         const auto loose = std::find_if(canvases.begin(), canvases.end(),
                                         [](const ui::Canvas* c) { return c->sortingOrder >= 0; });
         canvases.insert(loose, nullptr);
     }
-    const auto images = engine.FindObjectsOfType<ui::Image>();
-    const auto texts = engine.FindObjectsOfType<ui::Text>();
-    for (const ui::Canvas* owner : canvases) {
-        for (const ui::Image* image : images)
-            if (ui::Canvas::Of(image->gameObject()) == owner) DrawImage(*image, canvas, textures, held, draw);
-        for (const ui::Text* text : texts)
-            if (ui::Canvas::Of(text->gameObject()) == owner) DrawText(*text, canvas, textures, draw);
+    const CanvasContents contents(engine);
+    for (const ui::Canvas* owner : canvases)
+        contents.Draw(owner, canvas, textures, held, draw);
+}
+
+// The world-space canvases the main camera sees, each facing the view at the size its distance
+// gives, the farthest first (see ui::Canvas).
+void DrawWorldCanvases(const engine::Engine& engine, TextureCache& textures,
+                       const std::vector<const ui::Button*>& held, ImDrawList* draw) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const std::vector<PlacedWorldCanvas> placed = PlaceWorldCanvases(engine, display.y);
+    if (placed.empty()) return;
+    const CanvasContents contents(engine);
+    for (const PlacedWorldCanvas& p : placed) {
+        const Canvas mapping{ImVec2(p.centre.x, p.centre.y), p.scale};
+        contents.Draw(p.canvas, mapping, textures, held, draw);
     }
 }
 
@@ -526,6 +553,7 @@ void UiRenderer::DrawBackdrop(const engine::Engine& engine, const std::function<
 UiInput UiRenderer::Draw(const engine::Engine& engine, const Overlays& overlays) {
     UiInput input;
     const Canvas canvas = Canvas::OfWindow();
+    DrawWorldCanvases(engine, textures_, held_, ImGui::GetBackgroundDrawList());
     DrawCanvases(engine, canvas, textures_, held_, false, ImGui::GetBackgroundDrawList());
     DrawPicturedSliders(engine, canvas, textures_);
     DrawControls(engine, canvas);

@@ -60,4 +60,14 @@ Ray Camera::ScreenPointToRay(const engine::Vec2& pixel) const {
         {pixel.x / static_cast<float>(pixelWidth_), pixel.y / static_cast<float>(pixelHeight_)});
 }
 
+engine::Vec3 Camera::WorldToScreenPoint(const engine::Vec3& world) const {
+    const engine::Transform& t = transform();
+    const engine::Vec3 local = glm::inverse(t.rotation()) * (world - t.position());
+    if (!(local.z > 0.0f)) return {0.0f, 0.0f, local.z};
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float x = 0.5f + 0.5f * local.x / (local.z * tanHalf * aspect());
+    const float y = 0.5f + 0.5f * local.y / (local.z * tanHalf);
+    return {x * static_cast<float>(pixelWidth_), y * static_cast<float>(pixelHeight_), local.z};
+}
+
 }  // namespace render

@@ -38,6 +38,9 @@ class Camera final : public engine::Component {
     // Rays start on the near plane and run away from the camera through the point.
     Ray ViewportPointToRay(const engine::Vec2& viewport) const;
     Ray ScreenPointToRay(const engine::Vec2& pixel) const;
+    // Where a point of the world falls on the picture: x and y in pixels, z its distance ahead of
+    // the camera along its forward axis (0 or less behind it, where x and y mean nothing).
+    engine::Vec3 WorldToScreenPoint(const engine::Vec3& world) const;
 
   private:
     int pixelWidth_ = 1280;

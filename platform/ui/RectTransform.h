@@ -31,7 +31,9 @@ class RectTransform : public engine::Component {
     // by its anchors, and every parent's scale applies to it, so a panel scaled as a whole scales
     // what it holds and one resized carries its stretched children; a negative scale mirrors
     // positions while the size stays positive. Parents without a RectTransform add only their
-    // scale. Nothing for an object without a RectTransform of its own.
+    // scale. Under a world-space canvas the rect is in that canvas's units from its centre
+    // instead: the canvas's own size, with nothing above it counting. Nothing for an object
+    // without a RectTransform of its own.
     static std::optional<Rect> CanvasRectOf(const engine::GameObject& object);
 };
 

@@ -1,6 +1,7 @@
 """The enemy soldiers: their body, senses, gun and the game's own damage and scoring, and the
 bullet their guns fire."""
-from .scene import BULLET_RADIUS, ENEMY_BULLET, LAYER_BULLET, LAYER_DEFAULT, LAYER_ENEMY, LAYER_PLAYER, comp, obj
+from .scene import (BULLET_RADIUS, ENEMY_BULLET, LAYER_BULLET, LAYER_DEFAULT, LAYER_ENEMY, LAYER_PLAYER, comp, image,
+                    obj, rect, stretch)
 
 SIGHT_MASK = (1 << LAYER_DEFAULT) | (1 << LAYER_PLAYER)
 CLIPS = ["Idle", "Walk", "Run", "Attack", "Hit", "death"]
@@ -13,6 +14,10 @@ WANDER_RADIUS = 6.0  # round where it stands, for a soldier without waypoints
 # kit's (its hit points, whose "OnDead" credits the kill), so a soldier caught in another's fire
 # loses as much of each and a kill is still the one that empties both.
 ENEMY_BULLET_DAMAGE = 6
+# The health bar over a soldier's head: a world-space canvas of 100 by 14 units a centimetre each.
+HEALTH_BAR_AT = [0, 2.2, 0]
+HEALTH_BAR_SIZE = (100, 14)
+HEALTH_BAR_UNIT = 0.01
 
 
 def bullet_template():
@@ -24,6 +29,12 @@ def bullet_template():
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("SphereCollider", radius=BULLET_RADIUS, isTrigger=True),
     ], active=False, layer=LAYER_BULLET, model="fx/bullet.glb")
+
+
+def health_bar():
+    return obj("HealthBar", [rect((0, 0), HEALTH_BAR_SIZE), comp("Canvas", renderMode=2), image("ui/bar_back")], [
+        obj("Fill", [stretch(), image("ui/enemy_bar_fill", type=1, fillMethod=0, fillOrigin=0, fillAmount=1.0)]),
+    ], position=HEALTH_BAR_AT, scale=[HEALTH_BAR_UNIT] * 3, layer=LAYER_ENEMY)
 
 
 def enemy(name, path, position, yaw, *, seed, waypoints=(), wait=2.0, sight=22.0, gun_range=45.0,
@@ -42,7 +53,8 @@ def enemy(name, path, position, yaw, *, seed, waypoints=(), wait=2.0, sight=22.0
              sightRange=sight, fieldOfView=140, eyeHeight=1.6, targetHeight=1.0, sightMask=SIGHT_MASK,
              loseRange=sight + 15, giveUpTime=6.0, walkSpeed=1.6, runSpeed=3.6,
              attackClip="Attack", attackRange=2.0),
-        comp("MyEnemyDamage", Health=100, GunController=gun, AnimatedScore=kill_score),
+        comp("MyEnemyDamage", Health=100, HealthBar=f"{own}/HealthBar/Fill", GunController=gun,
+             AnimatedScore=kill_score),
         comp("DecreasePlayerHealth", GunController=gun),
         comp("EnemyDead", ScoreAdd=250),
         comp("DamageManager", hitPoints=100, destroyOnDeath=False),
@@ -55,6 +67,6 @@ def enemy(name, path, position, yaw, *, seed, waypoints=(), wait=2.0, sight=22.0
         comp("AudioSource", enabled=False, clip="gunshot_rifle"),
         # Round the rifle, from the hands to the muzzle.
         comp("BoxCollider", size=[0.2, 0.3, 0.8], center=[0, 0, -0.3], isTrigger=True),
-    ], position=GUN_AT, tag="Enemy", layer=LAYER_ENEMY)],
+    ], position=GUN_AT, tag="Enemy", layer=LAYER_ENEMY), health_bar()],
         position=position, rotation=[0, yaw, 0], tag="Enemy", layer=LAYER_ENEMY, model="enemy/enemy.glb")
 

@@ -90,7 +90,11 @@ TEST_F(CameraTest, RaysRunThroughTheViewportByFieldOfViewAndAspect) {
         ExpectNear(ray.origin, Vec3(1.0f, 2.0f, 3.0f) + c.along * 0.5f, what);
         const render::Ray screen = camera.ScreenPointToRay(c.viewport * Vec2(200.0f, 100.0f));
         ExpectNear(screen.direction, ray.direction, what + " in pixels");
+        // And back: a point on the ray falls on its pixel, as far ahead as it is along forward.
+        const Vec3 back = camera.WorldToScreenPoint(screen.origin + c.along * 7.0f);
+        ExpectNear(back, Vec3(c.viewport * Vec2(200.0f, 100.0f), 0.5f + 7.0f), what + " back to the picture");
     }
+    EXPECT_LE(camera.WorldToScreenPoint({1.0f, 2.0f, 1.0f}).z, 0.0f) << "behind the camera";
 
     // Turned 90 degrees about Y, forward is +X and the centre ray follows it.
     camera.transform().localRotation = engine::QuatFromEuler({0.0f, 90.0f, 0.0f});

@@ -1,5 +1,6 @@
-// The UI's one layout: an object's rect on the reference canvas from its own and its parents'
-// rect transforms and scales, as the renderer draws it and a click or a tap is tested against it.
+// The UI's one layout: an object's rect on the reference canvas (or in a world-space canvas) from
+// its own and its parents' rect transforms and scales, as the renderer draws it and a click or a
+// tap is tested against it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ui {
@@ -27,6 +29,7 @@ struct Node {
     std::optional<Vec2> anchoredPosition;  // nothing: no RectTransform on it
     Vec3 scale{1.0f};
     Vec2 sizeDelta{100.0f, 100.0f};
+    bool worldCanvas = false;  // a world-space canvas on it
 };
 
 struct LayoutCase {
@@ -52,6 +55,7 @@ class RectTransformTest : public testing::TestWithParam<LayoutCase> {
                 rect.anchoredPosition = *chain[i].anchoredPosition;
                 rect.sizeDelta = chain[i].sizeDelta;
             }
+            if (chain[i].worldCanvas) object->AddComponent<ui::Canvas>().renderMode = ui::Canvas::kWorldSpace;
             parent = &object->transform();
         }
         return *object;
@@ -100,7 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"ParentWithoutARectAddsOnlyItsScale",
                    {{std::nullopt, kTwice}, {Vec2(10.0f, 0.0f), Vec3(1.0f), Vec2(10.0f, 10.0f)}},
                    ui::Rect{10, -10, 20, 20}},
-        LayoutCase{"ObjectWithoutARectHasNone", {{Vec2(10.0f, 10.0f)}, {std::nullopt}}, std::nullopt}),
+        LayoutCase{"ObjectWithoutARectHasNone", {{Vec2(10.0f, 10.0f)}, {std::nullopt}}, std::nullopt},
+        // A world-space canvas is a rect of its own size about its centre: neither where it is
+        // anchored nor any scale on or above it counts (they place it in the world).
+        LayoutCase{"AWorldCanvasIsItsOwnSizeAboutItsCentre",
+                   {{Vec2(300.0f, 40.0f), kTwice}, {Vec2(50.0f, 50.0f), kTwice, Vec2(80.0f, 10.0f), true}},
+                   ui::Rect{-40, -5, 80, 10}},
+        LayoutCase{"UnderAWorldCanvasInItsUnits",
+                   {{std::nullopt, kTwice},
+                    {Vec2(50.0f, 50.0f), Vec3(0.01f), Vec2(80.0f, 10.0f), true},
+                    {Vec2(10.0f, 0.0f), Vec3(1.0f), Vec2(20.0f, 10.0f)}},
+                   ui::Rect{0, -5, 20, 10}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 }  // namespace

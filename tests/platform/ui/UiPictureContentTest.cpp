@@ -57,6 +57,7 @@ const std::map<std::string, Expected>& Pictures() {
         {"lock_overlay", {192, 192, false}},
         {"bar_back", kBar},
         {"bar_fill", kBar},
+        {"enemy_bar_fill", kBar},
         {"slider_back", kBar},
         {"slider_fill", kBar},
         {"slider_handle", {96, 96, false}},
