@@ -10,6 +10,8 @@
 // [SECTION] Pause and quit
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/SceneData.h"
