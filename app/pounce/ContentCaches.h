@@ -35,6 +35,15 @@ class ContentCaches {
     // The models the physics world's mesh colliders name are read through the same cache.
     void ServeMeshes(physics::MeshLibrary& meshes) {
         meshes.SetModelSource([this](std::string_view path) { return modelCache_.Get(path); });
+        meshes_ = &meshes;
+    }
+
+    // Once a scene is left: frees the models (meshes, textures, collider triangles) that the
+    // scene now loaded does not use. Pictures and models are held by their caches only while
+    // something else holds them; this lets go of what is kept for them meanwhile.
+    void DropUnused() {
+        models_.DropUnused();
+        if (meshes_ != nullptr) meshes_->DropUnused();
     }
 
   private:
@@ -55,6 +64,7 @@ class ContentCaches {
     const engine::ScopedModelPlacer scopedPlacer_{placer_};
     render::RenderAssets renderAssets_;
     const render::ScopedRenderAssets scopedRenderAssets_{renderAssets_};
+    physics::MeshLibrary* meshes_ = nullptr;
 };
 
 }  // namespace pounce

@@ -1,9 +1,12 @@
 #include "app/pounce/Game.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/pounce/AllComponents.h"
 #include "app/pounce/ContentCaches.h"
@@ -135,7 +138,7 @@ FrontEndChoice BuildFrontEnd(const Options& options, const services::Settings& s
 // first scene on its way. False when there is no scene to run.
 bool BuildEngine(engine::Engine& engine, const engine::ComponentRegistry& registry, const fs::path& content,
                  const services::Settings& settings, services::HttpClient& http, vendors::AdScheduler& ads,
-                 media::AudioMixer& audio, services::LogSink& log, bool autoplay) {
+                 media::AudioMixer& audio, ContentCaches& caches, services::LogSink& log, bool autoplay) {
     std::vector<std::string> problems;
     engine.SetBuildList(engine::ContentFolder(content, registry, &settings).BuildList(problems));
     engine.SetSceneContext(engine::ContentFolder(content, registry, &settings).Context());
@@ -156,6 +159,15 @@ bool BuildEngine(engine::Engine& engine, const engine::ComponentRegistry& regist
     engine.AddCompletionPump([&ads, &engine] { ads.Pump(engine.clock().unscaledTime); });
     // Sounds play on the unscaled clock: a paused game (time scale 0) still plays its music.
     engine.AddCompletionPump([&audio, &engine] { audio.Advance(engine.clock().unscaledDeltaTime); });
+    // A scene's models go with it: once another has loaded, what it no longer uses is freed, and
+    // the allocator gives the pages freed with the last scene back to the system (else they stay
+    // the process's, in the middle of its heap, and the next scene's peak comes on top of them).
+    engine.AddCompletionPump(
+        [&engine, &caches, shown = static_cast<const engine::Scene*>(nullptr)]() mutable {
+            if (std::exchange(shown, engine.activeScene()) == engine.activeScene()) return;
+            caches.DropUnused();
+            malloc_trim(0);
+        });
     engine.LoadScene(0);
     return true;
 }
@@ -203,7 +215,7 @@ int RunGame(const Options& options, services::LogSink& log) {
     caches.ServeMeshes(physics.meshes());
     gui::GuiPass::Attach(engine);
     if (!BuildEngine(engine, registry, content, settings, http, vendors.adScheduler(),
-                     front.frontEnd->audio(), log, options.autoplay))
+                     front.frontEnd->audio(), caches, log, options.autoplay))
         return kContentProblems;
     return Run(engine, front, vendors, script, options);
 }

@@ -32,26 +32,36 @@ ModelCache::ModelCache(std::filesystem::path folder, ModelLimits limits)
     : folder_(std::move(folder)), limits_(limits) {}
 
 std::shared_ptr<const Model> ModelCache::Get(std::string_view path) {
+    const Entry* entry = nullptr;
     bool loaded = false;
-    const Entry& entry = Find(path, loaded);
-    if (loaded && !entry.error.empty()) services::LogError(entry.error);
-    return entry.model;
+    auto model = Find(path, entry, loaded);
+    if (loaded && !entry->error.empty()) services::LogError(entry->error);
+    return model;
 }
 
 std::shared_ptr<const Model> ModelCache::Get(std::string_view path, std::string& error) {
+    const Entry* entry = nullptr;
     bool loaded = false;
-    const Entry& entry = Find(path, loaded);
-    error = entry.error;
-    return entry.model;
+    auto model = Find(path, entry, loaded);
+    error = entry->error;
+    return model;
 }
 
-const ModelCache::Entry& ModelCache::Find(std::string_view path, bool& loaded) {
-    if (auto found = models_.find(path); found != models_.end()) return found->second;
+std::shared_ptr<const Model> ModelCache::Find(std::string_view path, const Entry*& entry, bool& loaded) {
+    auto found = models_.find(path);
+    if (found == models_.end()) found = models_.emplace(std::string(path), Entry{}).first;
+    Entry& at = found->second;
+    entry = &at;
+    if (at.empty) return at.empty;
+    if (auto held = at.model.lock()) return held;
     loaded = true;
-    std::string key(path);
-    Entry entry;
-    entry.model = Load(key, entry.error);
-    return models_.emplace(std::move(key), std::move(entry)).first->second;
+    auto model = Load(found->first, at.error);
+    if (at.error.empty()) {
+        at.model = model;
+    } else {
+        at.empty = model;
+    }
+    return model;
 }
 
 std::shared_ptr<const Model> ModelCache::Load(const std::string& path, std::string& error) const {

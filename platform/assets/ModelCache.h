@@ -2,6 +2,10 @@
 // The game's models by path under one folder (content/models/), each loaded once however many
 // objects use it. A path that leaves the folder, a missing file, or a model the decoder refuses is
 // an error line naming the file and an empty model; the run goes on.
+//
+// The cache keeps a model only while someone else holds it (a scene's renderers, animations,
+// SceneModels): a model nobody holds any more is freed and loaded again when next asked for. A
+// model that did not load is remembered, and not tried or reported again.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,11 +31,13 @@ class ModelCache {
 
   private:
     struct Entry {
-        std::shared_ptr<const Model> model;
+        std::weak_ptr<const Model> model;
+        std::shared_ptr<const Model> empty;  // what a model that did not load gives, kept
         std::string error;
     };
 
-    const Entry& Find(std::string_view path, bool& loaded);
+    // The model, and `entry` pointed at its entry; `loaded` tells whether it was read now.
+    std::shared_ptr<const Model> Find(std::string_view path, const Entry*& entry, bool& loaded);
     std::shared_ptr<const Model> Load(const std::string& path, std::string& error) const;
 
     std::filesystem::path folder_;

@@ -74,6 +74,16 @@ const SceneModels::Shared& SceneModels::Get(std::string_view model) {
     return models_.emplace(std::string(model), Make(std::move(loaded), std::move(error))).first->second;
 }
 
+void SceneModels::DropUnused() {
+    std::erase_if(models_, [](const auto& item) {
+        const Shared& shared = item.second;
+        // Inside, the model is held once by the entry and once by each of its mesh pointers.
+        if (shared.model.use_count() > 1 + static_cast<long>(shared.meshes.size())) return false;
+        const auto held = [](const auto& material) { return material.use_count() > 1; };
+        return std::none_of(shared.materials.begin(), shared.materials.end(), held) && !held(shared.plain);
+    });
+}
+
 engine::ModelPlacer::Shape SceneModels::Measure(std::string_view model) {
     return Get(model).shape;
 }

@@ -6,6 +6,10 @@
 // Each node becomes a child object of its parent's (the roots children of the placing object),
 // named after the node and in its rest pose; a node with a mesh gets a MeshRenderer, with a
 // skinned mesh a SkinnedMeshRenderer whose bones are the joint nodes' objects.
+//
+// What is made for a model stays until DropUnused finds none of it held outside (the scene that
+// used it was left), so the models of a scene being loaded are made once however often it names
+// them.
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +37,9 @@ class SceneModels final : public engine::ModelPlacer, public render::ModelAssets
                                                  std::string& error) override;
     std::shared_ptr<render::Material> FindMaterial(std::string_view model, std::string_view name,
                                                    std::string& error) override;
+    // Lets go of the models of which no mesh or material is held outside, so that the model
+    // cache frees them.
+    void DropUnused();
 
   private:
     struct Shared {

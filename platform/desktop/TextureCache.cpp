@@ -1,6 +1,11 @@
 #include "platform/desktop/TextureCache.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstddef>
+#include <vector>
 
 namespace desktop {
 namespace {
@@ -14,9 +19,20 @@ uint32_t Upload(const ui::Texture2D& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(texture.width()),
-                 static_cast<GLsizei>(texture.height()), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.pixels().data());
+    const auto width = static_cast<GLsizei>(texture.width());
+    const auto height = static_cast<GLsizei>(texture.height());
+    if (!TextureCache::WhiteWithAlpha(texture)) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture.pixels().data());
+        return name;
+    }
+    const std::vector<uint8_t>& pixels = texture.pixels();
+    std::vector<uint8_t> alpha(pixels.size() / 4);
+    for (std::size_t i = 0; i < alpha.size(); ++i)
+        alpha[i] = pixels[i * 4 + 3];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     return name;
 }
 
@@ -26,6 +42,15 @@ void Free(uint32_t name) {
 }
 
 }  // namespace
+
+bool TextureCache::WhiteWithAlpha(const ui::Texture2D& texture) {
+    const std::vector<uint8_t>& pixels = texture.pixels();
+    if (pixels.empty()) return false;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        if (pixels[i] != 255 || pixels[i + 1] != 255 || pixels[i + 2] != 255) return false;
+    }
+    return true;
+}
 
 TextureCache::~TextureCache() {
     for (const auto& [address, entry] : entries_)

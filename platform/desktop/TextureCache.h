@@ -1,5 +1,7 @@
 #pragma once
-// GL textures of the UI's pictures, each uploaded once, looked up by the picture's address.
+// GL textures of the UI's pictures, each uploaded once, looked up by the picture's address. A
+// picture that is white throughout with only its alpha varying (a font's glyphs, white icons) is
+// kept by the driver as its alpha alone, one byte a pixel instead of four, and samples as before.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -19,6 +21,8 @@ class TextureCache {
     uint32_t Get(const std::shared_ptr<const ui::Texture2D>& texture);
     // Frees the GL textures of pictures nobody holds any more.
     void DropUnused();
+    // Whether every pixel of `texture` is white, so its alpha says all of it.
+    static bool WhiteWithAlpha(const ui::Texture2D& texture);
 
   private:
     struct Entry {

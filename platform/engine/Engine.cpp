@@ -10,6 +10,8 @@
 // [SECTION] Pause and quit
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/SceneData.h"
@@ -156,9 +158,12 @@ void Engine::ApplyPendingLoad() {
     }
     activeScene_ = std::make_unique<Scene>(buildList_[index].name, index);
     ForgetFoundPaths();
+    std::erase_if(buildsWhenActive_, [](const auto& pending) { return pending.first.Get() == nullptr; });
 
     wakeSuspended_ = true;
+    loadingScene_ = true;
     buildList_[index].build(*this);
+    loadingScene_ = false;
     wakeSuspended_ = false;
 
     // Every object of the scene counts as active before the first Awake runs, so that a
@@ -166,7 +171,9 @@ void Engine::ApplyPendingLoad() {
     std::vector<Ref<GameObject>> woken;
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
         for (GameObject* root : scene->RootObjects()) {
-            if (root->activeSelf_ && !root->activeInHierarchy_) ActivateSubtree(*root, woken);
+            if (!root->activeSelf_ || root->activeInHierarchy_) continue;
+            RunBuildsWhenActive(*root);
+            ActivateSubtree(*root, woken);
         }
     }
     WakeObjects(woken);
@@ -185,13 +192,57 @@ void Engine::ActivateSubtree(GameObject& root, std::vector<Ref<GameObject>>& wok
     }
 }
 
+void Engine::BuildWhenActive(GameObject& object, std::function<void(GameObject&)> build) {
+    buildsWhenActive_.emplace_back(&object, std::move(build));
+}
+
+// Runs the builds left for objects at or under `root` that its activation makes active in the
+// hierarchy, until none is left: a build may leave more.
+void Engine::RunBuildsWhenActive(GameObject& root) {
+    const auto activated = [&root](const GameObject& object) {
+        for (const GameObject* at = &object; at != nullptr;) {
+            if (at == &root) return true;
+            if (!at->activeSelf_) return false;
+            const Transform* parent = at->transform().parent();
+            at = parent ? &parent->gameObject() : nullptr;
+        }
+        return false;
+    };
+    const auto under = [](const GameObject& member, const GameObject& top) {
+        for (const Transform* at = member.transform().parent(); at != nullptr; at = at->parent()) {
+            if (&at->gameObject() == &top) return true;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < buildsWhenActive_.size();) {
+        GameObject* object = buildsWhenActive_[i].first.Get();
+        if (object == nullptr || !activated(*object)) {
+            ++i;
+            continue;
+        }
+        const auto build = std::move(buildsWhenActive_[i].second);
+        buildsWhenActive_.erase(buildsWhenActive_.begin() + static_cast<std::ptrdiff_t>(i));
+        Scene& scene = *object->scene_;
+        auto at = std::next(object->sceneEntry_);
+        while (at != scene.objects_.end() && under(**at, *object))
+            ++at;
+        Scene* const outerScene = std::exchange(insertScene_, &scene);
+        const auto outerBefore = std::exchange(insertBefore_, at);
+        build(*object);
+        insertScene_ = outerScene;
+        insertBefore_ = outerBefore;
+        i = 0;
+    }
+}
+
 GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
     Scene& scene = parent ? parent->gameObject().scene() : *activeScene_;
     ForgetFoundPaths();
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& object = *owned;
     object.scene_ = &scene;
-    object.sceneEntry_ = scene.objects_.insert(scene.objects_.end(), std::move(owned));
+    const auto where = insertScene_ == &scene ? insertBefore_ : scene.objects_.end();
+    object.sceneEntry_ = scene.objects_.insert(where, std::move(owned));
     if (parent) object.transform().SetParent(parent, false);
     if (!wakeSuspended_) object.activeInHierarchy_ = !parent || parent->gameObject().activeInHierarchy_;
     return object;
@@ -535,6 +586,7 @@ void Engine::OnActiveChanged(GameObject& object) {
     const bool parentActive = !parent || parent->gameObject().activeInHierarchy_;
     const bool shouldBeActive = object.activeSelf_ && parentActive;
     if (shouldBeActive == object.activeInHierarchy_) return;
+    if (shouldBeActive && !buildsWhenActive_.empty()) RunBuildsWhenActive(object);
 
     std::vector<GameObject*> subtree = Borrow(spareObjectLists_);
     CollectSubtree(object, subtree);

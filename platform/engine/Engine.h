@@ -17,10 +17,12 @@
 // objects whose type overrides it.
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -91,6 +93,13 @@ class Engine {
     bool RestoreCopy(GameObject& copy, const GameObject& original);
     // Builds objects that stay dormant: none of their hooks runs. For checking content.
     void BuildDormant(const std::function<void(Engine&)>& build);
+    // True while a scene of the build list is being built.
+    bool loadingScene() const { return loadingScene_; }
+    // Leaves part of a scene being loaded for later: `build` runs the first time `object` is
+    // active in the hierarchy, just before anything under it wakes, and the objects it creates
+    // take their place in the scene's order right after those already under `object`, as if
+    // they had been built with the scene. Nothing runs for an object destroyed before that.
+    void BuildWhenActive(GameObject& object, std::function<void(GameObject&)> build);
     // Destroys at the end of this frame, or after `delaySeconds` of game-clock time.
     void Destroy(GameObject& object, double delaySeconds = 0.0);
     void Destroy(Component& component, double delaySeconds = 0.0);
@@ -164,6 +173,7 @@ class Engine {
     GameObject* BuildCopy(const ObjectDescription& description, const Vec3& position, const Quat& rotation,
                           Transform* parent, const GameObject* original);
     void ActivateSubtree(GameObject& root, std::vector<Ref<GameObject>>& woken);
+    void RunBuildsWhenActive(GameObject& root);
     GameObject* FindOutsideCopy(std::string_view path, const GameObject& copy);
     void ForgetFoundPaths();
     void WakeHierarchy(GameObject& object);
@@ -198,6 +208,12 @@ class Engine {
     std::map<std::string, Ref<GameObject>, std::less<>> foundPaths_;
     bool keepFoundPaths_ = false;
     bool wakeSuspended_ = false;
+    bool loadingScene_ = false;
+    // What BuildWhenActive left for later, and where the scene takes the objects one of them
+    // creates while it runs (before `insertBefore_` in `insertScene_`'s list).
+    std::vector<std::pair<Ref<GameObject>, std::function<void(GameObject&)>>> buildsWhenActive_;
+    Scene* insertScene_ = nullptr;
+    std::list<std::unique_ptr<GameObject>>::iterator insertBefore_;
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;
 

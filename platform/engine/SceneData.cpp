@@ -108,6 +108,13 @@ class Builder {
         return root;
     }
 
+    // Children of `parent` left for when it is first active: built under it as a load would
+    // have, with `parentPath` its authored path.
+    void BuildChildren(const JsonValue& children, GameObject& parent, const std::string& parentPath) {
+        for (const JsonValue& child : children.Items())
+            BuildObject(child, &parent.transform(), &parentPath);
+    }
+
     // After every object exists, so that references may name objects built after their holder.
     void ApplyFields() {
         std::optional<ObjectPathIndex> index;
@@ -135,7 +142,7 @@ class Builder {
   private:
     inline static const std::set<std::string, std::less<>> kObjectKeys = {
         "name",  "tag",        "layer",    "active", "position", "rotation",
-        "scale", "components", "children", "prefab", "model"};
+        "scale", "components", "children", "prefab", "model",    "loadWhenActive"};
     static constexpr int kLayers = 32;
 
     // `parentPath` is the parent's authored path, the one references were written with; null for
@@ -222,9 +229,31 @@ class Builder {
         }
         PlaceModel(object, description);
         if (auto children = Expect(where, description, "children", JsonValue::Kind::Array, "a list")) {
+            if (LoadWhenActive(where, description)) {
+                engine_.BuildWhenActive(object, [content = content_, source = source_, children = *children,
+                                                 path](GameObject& parent) {
+                    std::vector<std::string> problems;
+                    Builder later(parent.engine(), content, problems, source);
+                    later.BuildChildren(children, parent, path);
+                    later.ApplyFields();
+                    for (const std::string& problem : problems)
+                        LogEngineError(problem);
+                });
+                return;
+            }
             for (const JsonValue& child : children->Items())
                 BuildObject(child, &object.transform(), &path);
         }
+    }
+
+    // "loadWhenActive": true leaves an object's children, and the models and textures their
+    // components name, for when the object is first active (a level's map part of several, only
+    // one of which a level shows). Only a scene load leaves them: a copy, or a scene built to be
+    // checked, builds them at once.
+    bool LoadWhenActive(const std::string& where, const JsonValue& description) {
+        const auto flag =
+            Expect(where, description, "loadWhenActive", JsonValue::Kind::Bool, "true or false");
+        return flag && *flag->AsBool() && engine_.loadingScene() && !copyPath_;
     }
 
     // The model's objects come before the authored children, so that a child of the same name as

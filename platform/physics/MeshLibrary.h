@@ -5,9 +5,9 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/assets/Model.h"
 #include "platform/physics/TriangleMesh.h"
@@ -24,11 +24,15 @@ class MeshLibrary {
     void Remove(std::string_view name);
     std::shared_ptr<const TriangleMesh> Find(std::string_view name) const;
     void SetModelSource(ModelSource source) { source_ = std::move(source); }
+    // Forgets the meshes taken in from a model when no collider holds any of them (their scene
+    // was left), so the model's triangles are freed; named again, the model is loaded again.
+    void DropUnused();
 
   private:
     // Lookups fill these from the source: what a name means does not change by looking it up.
     mutable std::map<std::string, std::shared_ptr<const TriangleMesh>, std::less<>> meshes_;
-    mutable std::set<std::string, std::less<>> modelsAsked_;
+    // The models asked for, with the names of the meshes each brought.
+    mutable std::map<std::string, std::vector<std::string>, std::less<>> modelsAsked_;
     ModelSource source_;
 };
 

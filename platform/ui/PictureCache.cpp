@@ -25,10 +25,14 @@ PictureCache::PictureCache(std::filesystem::path folder, services::ImageLimits l
     : folder_(std::move(folder)), limits_(limits) {}
 
 std::shared_ptr<const Sprite> PictureCache::Get(std::string_view name) {
-    if (auto found = sprites_.find(name); found != sprites_.end()) return found->second;
-    std::string key(name);
-    auto sprite = Load(key);
-    sprites_.emplace(std::move(key), sprite);
+    auto found = sprites_.find(name);
+    if (found == sprites_.end()) found = sprites_.emplace(std::string(name), Entry{}).first;
+    Entry& entry = found->second;
+    if (entry.failed) return nullptr;
+    if (auto held = entry.sprite.lock()) return held;
+    auto sprite = Load(found->first);
+    entry.failed = sprite == nullptr;
+    entry.sprite = sprite;
     return sprite;
 }
 

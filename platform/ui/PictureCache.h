@@ -4,6 +4,10 @@
 // picture holds the same sprite. A name that leaves the folder (absolute, "..", an empty part),
 // a missing file or one that does not decode within the limits is one error line naming it and
 // no sprite; the run goes on.
+//
+// The cache holds a picture only while something else does: one that no scene object uses any
+// more (the menu's backgrounds while a level plays) is freed, and decoded again when it is next
+// asked for. A picture that did not load is remembered, so it is not tried or reported again.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,7 +23,8 @@ class PictureCache {
   public:
     explicit PictureCache(std::filesystem::path folder, services::ImageLimits limits = {});
 
-    // Null when the picture does not load; asked again, it is not tried again.
+    // Null when the picture does not load; asked again, it is not tried again. Asked again
+    // while the sprite is held, the same sprite.
     std::shared_ptr<const Sprite> Get(std::string_view name);
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -28,7 +33,11 @@ class PictureCache {
 
     std::filesystem::path folder_;
     services::ImageLimits limits_;
-    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
+    struct Entry {
+        std::weak_ptr<const Sprite> sprite;
+        bool failed = false;
+    };
+    std::map<std::string, Entry, std::less<>> sprites_;
 };
 
 }  // namespace ui

@@ -45,8 +45,10 @@ def start_point_path(index):
 
 
 def obj(name, components=(), children=(), *, position=None, rotation=None, scale=None, active=None,
-        tag=None, layer=None, model=None):
-    """A scene object. Only what is given is written, so defaults stay the engine's."""
+        tag=None, layer=None, model=None, load_when_active=False):
+    """A scene object. Only what is given is written, so defaults stay the engine's. With
+    `load_when_active`, a scene load builds its children (and loads what they draw) only when
+    the object is first active."""
     entry = {"name": name}
     if tag is not None:
         entry["tag"] = tag
@@ -66,6 +68,8 @@ def obj(name, components=(), children=(), *, position=None, rotation=None, scale
         entry["components"] = list(components)
     if children:
         entry["children"] = [child for child in children if child is not None]
+    if load_when_active:
+        entry["loadWhenActive"] = True
     return entry
 
 

@@ -90,7 +90,7 @@ def box(size, center=None, trigger=None):
 
 def ground_objects(area, has_water):
     """The area's terrain (drawn, walked on, its material named to the footsteps), its scenery
-    and its water."""
+    and its water: the area's model, loaded only for the level that shows the area."""
     model = f"map/{area}.glb"
     parts = [obj("Terrain", [
         comp("MeshRenderer", mesh=f"{model}#Terrain", materials=[f"{model}#Ground"]),
@@ -100,7 +100,7 @@ def ground_objects(area, has_water):
     if has_water:
         parts.append(obj("Water", [comp("MeshRenderer", mesh=f"{model}#Water", materials=[f"{model}#Water"],
                                         castShadows=False)]))
-    return obj("Ground", [], parts)
+    return obj("Ground", [], parts, load_when_active=True)
 
 
 def prop(site, kind, at, yaw=0, name=None):

@@ -176,6 +176,23 @@ TEST_F(ModelTest, TheCacheLoadsAModelOnceHoweverOftenItIsAskedFor) {
     EXPECT_TRUE(logSink.Lines().empty());
 }
 
+// A model nobody holds is freed, and read again when next asked for; one that did not load is
+// not read or reported again.
+TEST_F(ModelTest, TheCacheFreesAModelNobodyHoldsAndKeepsWhatDidNotLoad) {
+    Write("tri.gltf", testing_support::Triangle().Gltf());
+    Write("bad.gltf", "no model");
+    std::weak_ptr<const assets::Model> first = cache.Get("tri.gltf");
+    EXPECT_TRUE(first.expired());
+    Write("tri.gltf", "gone bad");
+    EXPECT_TRUE(cache.Get("tri.gltf")->empty()) << "read again";
+
+    const auto bad = cache.Get("bad.gltf");
+    Write("bad.gltf", testing_support::Triangle().Gltf());
+    EXPECT_EQ(cache.Get("bad.gltf"), bad);
+    EXPECT_TRUE(bad->empty());
+    EXPECT_EQ(logSink.Lines().size(), 2u) << "tri.gltf gone bad, bad.gltf once";
+}
+
 TEST_F(ModelTest, AHostileModelIsOneErrorLineAndAnEmptyModel) {
     struct Case {
         const char* name;

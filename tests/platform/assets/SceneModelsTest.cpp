@@ -198,6 +198,33 @@ TEST_F(SceneModelsTest, FieldsNameTheSameMeshesAndMaterialsAndReachIntoTheModel)
     EXPECT_EQ(statue->rootBone, &At("Dog/Creature/Hips"));
 }
 
+// What a left scene used is let go of: a model stays while a renderer or anyone else holds one of
+// its meshes or materials, and is freed once nothing does; named again, it is loaded again.
+TEST_F(SceneModelsTest, AModelNothingHoldsIsLetGoOfAndLoadsAgain) {
+    ASSERT_EQ(Load(R"({"name": "Cat", "model": "creature/creature.gltf"})"), std::vector<std::string>{});
+    std::weak_ptr<const assets::Model> model = cache.Get("creature/creature.gltf");
+    std::string error;
+    auto fur = models.FindMaterial("creature/creature.gltf", "Fur", error);
+    models.DropUnused();
+    EXPECT_FALSE(model.expired()) << "the cat's renderers hold it";
+
+    engine.Destroy(*engine.FindIncludingInactive("Cat"));
+    engine.Step(0.02);
+    models.DropUnused();
+    EXPECT_FALSE(model.expired()) << "a material of it is held";
+    EXPECT_EQ(models.FindMaterial("creature/creature.gltf", "Fur", error), fur);
+
+    std::weak_ptr<render::Material> furLeft = fur;
+    fur.reset();
+    models.DropUnused();
+    EXPECT_TRUE(model.expired());
+    EXPECT_TRUE(furLeft.expired());
+
+    ASSERT_EQ(Load(R"({"name": "Dog", "model": "creature/creature.gltf"})"), std::vector<std::string>{});
+    EXPECT_NE(At("Dog/Creature/Body").gameObject().GetComponent<render::SkinnedMeshRenderer>()->mesh,
+              nullptr);
+}
+
 TEST_F(SceneModelsTest, APrefabPlacesItsModelAndACopyGetsItsOwnNodes) {
     testing_support::WriteFile(folder.Path() / "prefabs" / "Hero.json",
                                R"({"name": "Hero", "model": "creature/creature.gltf", "components": [

@@ -298,5 +298,50 @@ TEST_F(SceneDataTest, ReferencesFindWhatFindIncludingInactiveFinds) {
     EXPECT_TRUE(Reported("no object at 'Hub/Same/Late'")) << AllProblems();
 }
 
+// Map parts of which a level shows one: "loadWhenActive" leaves an inactive object's children for
+// its first activation in a load, where they wake as if built with the scene and take their place
+// in its order; a scene built to be checked builds them at once.
+TEST_F(SceneDataTest, ChildrenLeftForActivationAreBuiltWhereALoadWouldHaveBuiltThem) {
+    const std::string text = R"({"objects": [
+        {"name": "Map", "children": [
+            {"name": "Part0", "active": false, "loadWhenActive": true, "children": [
+                {"name": "Ground", "components": [{"type": "Recorder"},
+                                                  {"type": "Pointer", "fields": {"target": "Map/Start"}}],
+                 "children": [{"name": "Rock"}]}]},
+            {"name": "Part1", "active": false, "loadWhenActive": true, "children": [
+                {"name": "Hill", "components": [{"type": "Recorder"}]}]},
+            {"name": "Start"}]},
+        {"name": "After"}]})";
+    const auto order = [this] {
+        std::vector<std::string> names;
+        for (const auto& object : engine.activeScene()->objects())
+            names.push_back(object->name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+
+    Build(text);
+    EXPECT_EQ(order(), (Names{"Map", "Part0", "Ground", "Rock", "Part1", "Hill", "Start", "After"}))
+        << "checked, everything is built";
+
+    auto scene = engine::SceneData::FromText(text, "Level.json", problems);
+    ASSERT_TRUE(scene.has_value());
+    const engine::SceneContext context{registry, dir.Path() / "prefabs", nullptr, {}};
+    LoadOnly([&](engine::Engine& e) { scene->Instantiate(e, context, problems); });
+    TakeLog();
+    EXPECT_EQ(order(), (Names{"Map", "Part0", "Part1", "Start", "After"}));
+
+    engine.FindIncludingInactive("Map/Part1")->SetActive(true);
+    EXPECT_EQ(LifecycleOnly(TakeLog()), (Names{"Hill.Awake", "Hill.OnEnable"}));
+    EXPECT_EQ(order(), (Names{"Map", "Part0", "Part1", "Hill", "Start", "After"}));
+
+    engine.FindIncludingInactive("Map/Part0")->SetActive(true);
+    EXPECT_EQ(LifecycleOnly(TakeLog()), (Names{"Ground.Awake", "Ground.OnEnable"}));
+    EXPECT_EQ(order(), (Names{"Map", "Part0", "Ground", "Rock", "Part1", "Hill", "Start", "After"}));
+    EXPECT_EQ(engine.Find("Map/Part0/Ground")->GetComponent<Pointer>()->target.Get(),
+              engine.Find("Map/Start"));
+    EXPECT_TRUE(problems.empty()) << AllProblems();
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -70,4 +70,32 @@ TEST(ModelMeshesTest, AMissingNameLoadsItsModelOnceFromTheSource) {
     EXPECT_EQ(asked, (std::map<std::string, int>{{"map/area.glb", 1}, {"map/gone.glb", 1}}));
 }
 
+// Leaving a level lets go of its ground's triangles: a model's meshes that no collider holds are
+// forgotten together and the model is asked for again when next named; a model of which one mesh
+// is held, and meshes added by hand, stay.
+TEST(ModelMeshesTest, AModelsMeshesNoColliderHoldsAreForgottenTogether) {
+    std::map<std::string, int> asked;
+    physics::MeshLibrary library;
+    library.SetModelSource([&asked](std::string_view path) -> std::shared_ptr<const assets::Model> {
+        ++asked[std::string(path)];
+        auto model = std::make_shared<assets::Model>();
+        model->name = std::string(path);
+        model->meshes = {Triangle("Terrain", 4.0f), Triangle("Water", 2.0f)};
+        return model;
+    });
+    library.Add("by/hand.glb#Rock", {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}});
+    std::weak_ptr<const physics::TriangleMesh> left = library.Find("map/left.glb#Terrain");
+    const auto held = library.Find("map/held.glb#Water");
+    std::weak_ptr<const physics::TriangleMesh> heldTerrain = library.Find("map/held.glb#Terrain");
+    std::weak_ptr<const physics::TriangleMesh> rock = library.Find("by/hand.glb#Rock");
+
+    library.DropUnused();
+    EXPECT_TRUE(left.expired());
+    EXPECT_FALSE(heldTerrain.expired()) << "another mesh of its model is held";
+    EXPECT_FALSE(rock.expired());
+    EXPECT_EQ(library.Find("map/held.glb#Water"), held);
+    ASSERT_NE(library.Find("map/left.glb#Terrain"), nullptr);
+    EXPECT_EQ(asked, (std::map<std::string, int>{{"map/left.glb", 2}, {"map/held.glb", 1}}));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // loaded by name through the installed cache.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,27 @@ TEST_F(UiPictureSceneTest, ScenesNamePicturesAndShareThem) {
     EXPECT_EQ(logSink.Texts(services::LogLevel::Error),
               std::vector<std::string>{"pictures: " + (folder.Path() / "ui/nowhere.png").string() +
                                        ": No such file or directory"});
+}
+
+// The cache keeps a picture only while a scene uses it: leaving the scene frees it, the next
+// scene to name it decodes it again, and a picture that did not load is not tried again.
+TEST_F(UiPictureSceneTest, PicturesNoSceneUsesAreFreedAndLoadAgain) {
+    Write("ui/panel", 4, 4);
+    const std::string scene = R"({"objects": [
+        {"name": "Panel", "components": [{"type": "Image", "fields": {"sprite": "ui/panel"}}]},
+        {"name": "Ghost", "components": [{"type": "Image", "fields": {"sprite": "ui/nowhere"}}]}]})";
+    Load(scene);
+    const std::weak_ptr<const ui::Sprite> first = engine.Find("Panel")->GetComponent<ui::Image>()->sprite;
+    ASSERT_FALSE(first.expired());
+
+    Load(R"({"objects": []})");
+    EXPECT_TRUE(first.expired());
+
+    Load(scene);
+    const auto again = engine.Find("Panel")->GetComponent<ui::Image>()->sprite;
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->texture()->width(), 4u);
+    EXPECT_EQ(logSink.Texts(services::LogLevel::Error).size(), 1u);
 }
 
 }  // namespace
