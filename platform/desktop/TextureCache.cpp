@@ -27,10 +27,14 @@ uint32_t Upload(const ui::Texture2D& texture) {
         return name;
     }
     const std::vector<uint8_t>& pixels = texture.pixels();
-    std::vector<uint8_t> alpha(pixels.size() / 4);
-    for (std::size_t i = 0; i < alpha.size(); ++i)
-        alpha[i] = pixels[i * 4 + 3];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    std::vector<uint8_t> alpha;
+    if (texture.format() == ui::Texture2D::Format::Rgba) {
+        alpha.resize(pixels.size() / 4);
+        for (std::size_t i = 0; i < alpha.size(); ++i)
+            alpha[i] = pixels[i * 4 + 3];
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 alpha.empty() ? pixels.data() : alpha.data());
     const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     return name;
@@ -46,6 +50,7 @@ void Free(uint32_t name) {
 bool TextureCache::WhiteWithAlpha(const ui::Texture2D& texture) {
     const std::vector<uint8_t>& pixels = texture.pixels();
     if (pixels.empty()) return false;
+    if (texture.format() == ui::Texture2D::Format::WhiteAlpha) return true;
     for (std::size_t i = 0; i < pixels.size(); i += 4) {
         if (pixels[i] != 255 || pixels[i + 1] != 255 || pixels[i + 2] != 255) return false;
     }

@@ -39,19 +39,17 @@ GlyphAtlas::GlyphAtlas(const Font& font) {
         rowHeight = std::max(rowHeight, placed.back().glyph.height);
     }
     const int height = std::max(1, y + rowHeight + kGap);
-    std::vector<uint8_t> rgba(static_cast<size_t>(kAtlasWidth) * height * 4, 0);
-    for (size_t i = 0; i < rgba.size(); i += 4)
-        rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    std::vector<uint8_t> alpha(static_cast<size_t>(kAtlasWidth) * height, 0);
     for (const Placed& p : placed) {
         for (int row = 0; row < p.glyph.height; ++row)
-            for (int column = 0; column < p.glyph.width; ++column)
-                rgba[(static_cast<size_t>(p.y + row) * kAtlasWidth + p.x + column) * 4 + 3] =
-                    p.glyph.coverage[static_cast<size_t>(row) * p.glyph.width + column];
+            std::copy_n(&p.glyph.coverage[static_cast<size_t>(row) * p.glyph.width], p.glyph.width,
+                        &alpha[static_cast<size_t>(p.y + row) * kAtlasWidth + p.x]);
         entries_[p.codepoint] = {Rect{static_cast<float>(p.x), static_cast<float>(p.y),
                                       static_cast<float>(p.glyph.width), static_cast<float>(p.glyph.height)},
                                  static_cast<float>(p.glyph.left), static_cast<float>(p.glyph.top)};
     }
-    texture_ = std::make_shared<const Texture2D>(kAtlasWidth, static_cast<uint32_t>(height), std::move(rgba));
+    texture_ = std::make_shared<const Texture2D>(kAtlasWidth, static_cast<uint32_t>(height), std::move(alpha),
+                                                 Texture2D::Format::WhiteAlpha);
 }
 
 const GlyphAtlas::Entry* GlyphAtlas::Find(char32_t codepoint) const {

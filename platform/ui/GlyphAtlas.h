@@ -1,5 +1,6 @@
 #pragma once
-// The glyphs of one font rasterised once into a texture (white, coverage in alpha), with where
+// The glyphs of one font rasterised once into a texture (white, coverage in alpha, kept as the
+// alpha alone), with where
 // each glyph sits in it, so the window can draw laid-out text as textured quads. It holds the
 // printable Latin-1 characters; others draw as nothing (their advance still counts in layout).
 #include <memory>

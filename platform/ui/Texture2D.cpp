@@ -10,8 +10,8 @@ namespace ui {
 Texture2D::Texture2D(uint32_t width, uint32_t height)
     : width_(width), height_(height), pixels_(size_t{width} * height * 4, 255) {}
 
-Texture2D::Texture2D(uint32_t width, uint32_t height, std::vector<uint8_t> rgba)
-    : width_(width), height_(height), pixels_(std::move(rgba)) {}
+Texture2D::Texture2D(uint32_t width, uint32_t height, std::vector<uint8_t> pixels, Format format)
+    : width_(width), height_(height), pixels_(std::move(pixels)), format_(format) {}
 
 bool Texture2D::LoadImage(std::string_view bytes, std::string* error, const services::ImageLimits& limits) {
     auto decoded = services::DecodeImage(bytes, limits);
@@ -23,6 +23,7 @@ bool Texture2D::LoadImage(std::string_view bytes, std::string* error, const serv
     width_ = image.width;
     height_ = image.height;
     pixels_ = std::move(image.rgba);
+    format_ = Format::Rgba;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A picture in memory, RGBA, rows top to bottom.
+// A picture in memory, rows top to bottom: RGBA, or a white picture kept as its alpha alone, one
+// byte a pixel (a font's glyphs).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,19 +12,23 @@ namespace ui {
 
 class Texture2D {
   public:
+    enum class Format { Rgba, WhiteAlpha };
+
     Texture2D(uint32_t width, uint32_t height);  // opaque white
-    // Takes `rgba` as it is; it holds width * height pixels.
-    Texture2D(uint32_t width, uint32_t height, std::vector<uint8_t> rgba);
+    // Takes `pixels` as they are: width * height of them, four bytes each, or one (the alpha of
+    // white) for WhiteAlpha.
+    Texture2D(uint32_t width, uint32_t height, std::vector<uint8_t> pixels, Format format = Format::Rgba);
     // What content calls the picture (a footstep names the ground by it); empty unless given.
     std::string name;
 
     uint32_t width() const { return width_; }
     uint32_t height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    Format format() const { return format_; }
 
     // Replaces the content with a PNG or JPEG picture and takes its size. When the bytes are no
     // picture (or one over the limits) the texture is left as it was, `error` says why, and the
-    // result is false.
+    // result is false. A picture loaded is RGBA.
     bool LoadImage(std::string_view bytes, std::string* error = nullptr,
                    const services::ImageLimits& limits = {});
 
@@ -31,6 +36,7 @@ class Texture2D {
     uint32_t width_;
     uint32_t height_;
     std::vector<uint8_t> pixels_;
+    Format format_ = Format::Rgba;
 };
 
 }  // namespace ui

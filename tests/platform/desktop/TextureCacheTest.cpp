@@ -28,6 +28,9 @@ TEST(TextureCacheTest, OnlyWhitePicturesAreKeptAsTheirAlpha) {
         EXPECT_EQ(desktop::TextureCache::WhiteWithAlpha(ui::Texture2D(3, 1, rgba)), c.alphaAlone) << c.what;
     }
     EXPECT_FALSE(desktop::TextureCache::WhiteWithAlpha(ui::Texture2D(0, 0, {}))) << "no pixels";
+    EXPECT_TRUE(desktop::TextureCache::WhiteWithAlpha(
+        ui::Texture2D(3, 1, {0, 128, 255}, ui::Texture2D::Format::WhiteAlpha)))
+        << "kept as its alpha already";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Line breaking and placement of UI text, on fixed-width metrics where the numbers must be exact
-// and on the shipped faces where the font must really be read.
+// and on the shipped faces where the font must really be read; the glyph atlas the window draws
+// text from.
 #include "platform/ui/TextLayout.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "platform/services/Services.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GlyphAtlas.h"
 
 namespace {
 
@@ -125,6 +127,28 @@ TEST_F(TextLayoutTest, ShippedFacesHaveProportionalMetricsSharedPerSize) {
     const auto glyph = regular->Rasterise('A');
     EXPECT_GT(glyph.width, 0);
     EXPECT_EQ(glyph.coverage.size(), static_cast<size_t>(glyph.width * glyph.height));
+}
+
+TEST_F(TextLayoutTest, TheGlyphAtlasHoldsEachGlyphsCoverageAsAlphaAlone) {
+    const auto font = ui::Font::OfStyle(ui::FontStyle::Normal, 24);
+    const auto atlas = ui::GlyphAtlas::Of(font);
+    const ui::Texture2D& texture = *atlas->texture();
+    EXPECT_EQ(texture.format(), ui::Texture2D::Format::WhiteAlpha);
+    ASSERT_EQ(texture.pixels().size(), std::size_t{texture.width()} * texture.height()) << "a byte a pixel";
+    for (const char32_t c : {U'A', U'g', U'\u00e9'}) {
+        const ui::Font::Glyph glyph = font->Rasterise(c);
+        const ui::GlyphAtlas::Entry* entry = atlas->Find(c);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(entry->pixels.width, static_cast<float>(glyph.width));
+        ASSERT_EQ(entry->pixels.height, static_cast<float>(glyph.height));
+        const auto x = static_cast<std::size_t>(entry->pixels.x);
+        const auto y = static_cast<std::size_t>(entry->pixels.y);
+        for (int row = 0; row < glyph.height; ++row)
+            for (int column = 0; column < glyph.width; ++column)
+                ASSERT_EQ(texture.pixels()[(y + row) * texture.width() + x + column],
+                          glyph.coverage[static_cast<std::size_t>(row * glyph.width + column)]);
+    }
+    EXPECT_EQ(atlas->Find(U' '), nullptr) << "a space has no picture";
 }
 
 }  // namespace
