@@ -123,6 +123,7 @@ struct BodyEntry {
     bool removed = false;
     bool dirty = true;  // the compound or the mass must be built again
     bool inWorld = false;
+    bool parked = false;  // in Bullet's world meeting nothing, until it is rebuilt on joining again
     bool kinematic = false;
     float mass = 1.0f;
     float reportedMass = 1.0f;  // the last bad mass reported, so it is reported once
@@ -191,6 +192,8 @@ struct PhysicsWorld::Impl {
     // again builds nothing.
     std::vector<std::unique_ptr<ColliderEntry>> parked;
     std::vector<std::unique_ptr<BodyEntry>> bodies;  // in joining order
+    // Bodies that left but still exist (a spent bullet's), kept in Bullet's world the same way.
+    std::vector<std::unique_ptr<BodyEntry>> parkedBodies;
     uint64_t nextId = 1;
     std::vector<Pair> previous;
     std::vector<Pair> current;
@@ -203,6 +206,9 @@ struct PhysicsWorld::Impl {
     void CollectPairs();
     void ReportPairs();
     void ClearCompound(BodyEntry& body);
+    void EmptyCompound(BodyEntry& body);
+    bool ParkBody(std::unique_ptr<BodyEntry>& body);
+    void RejoinBody(BodyEntry& body);
     void RemoveOwnObject(ColliderEntry& entry);
     bool Park(std::unique_ptr<ColliderEntry>& entry, const MeshLibrary& meshes);
     void Rejoin(ColliderEntry& entry);
@@ -235,9 +241,11 @@ PhysicsWorld::~PhysicsWorld() {
             impl_->RemoveOwnObject(*entry);
         }
     }
-    for (auto& body : impl_->bodies) {
-        if (Rigidbody* rigidbody = body->body.Get()) rigidbody->entry_ = nullptr;
-        impl_->ClearCompound(*body);
+    for (auto* list : {&impl_->bodies, &impl_->parkedBodies}) {
+        for (auto& body : *list) {
+            if (Rigidbody* rigidbody = body->body.Get()) rigidbody->entry_ = nullptr;
+            impl_->ClearCompound(*body);
+        }
     }
 }
 
@@ -276,7 +284,10 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
-    if (body.entry_ != nullptr) return;
+    if (auto* kept = static_cast<BodyEntry*>(body.entry_)) {
+        if (kept->removed) impl_->RejoinBody(*kept);
+        return;
+    }
     auto entry = std::make_unique<BodyEntry>();
     entry->body = &body;
     entry->raw = &body;
@@ -284,9 +295,9 @@ void PhysicsWorld::Add(Rigidbody& body) {
     impl_->bodies.push_back(std::move(entry));
 }
 
+// As for a collider, the entry stays the body's until the next step parks it or ends it.
 void PhysicsWorld::Remove(Rigidbody& body) {
     if (auto* entry = static_cast<BodyEntry*>(body.entry_)) entry->removed = true;
-    body.entry_ = nullptr;
 }
 
 Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider& collider) {
@@ -301,6 +312,12 @@ Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider& collider) {
 void PhysicsWorld::Impl::ClearCompound(BodyEntry& body) {
     if (body.inWorld) world.removeRigidBody(body.rigid.get());
     body.inWorld = false;
+    body.parked = false;
+    EmptyCompound(body);
+}
+
+// The children go, their room stays: building the compound again takes no new memory.
+void PhysicsWorld::Impl::EmptyCompound(BodyEntry& body) {
     while (body.compound.getNumChildShapes() > 0)
         body.compound.removeChildShapeByIndex(body.compound.getNumChildShapes() - 1);
     body.parts.clear();
@@ -317,11 +334,13 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderEntry& entry) {
 void PhysicsWorld::Impl::RemoveLeavers(const MeshLibrary& meshes) {
     for (auto& body : bodies) {
         if (!body->removed) continue;
-        ClearCompound(*body);
         for (auto& entry : colliders) {
             if (entry->body == body.get()) entry->body = nullptr;
             if (entry->carrier == body.get()) entry->carrier = nullptr;
         }
+        if (body->body.Get() != nullptr && ParkBody(body)) continue;
+        if (Rigidbody* rigidbody = body->body.Get()) rigidbody->entry_ = nullptr;
+        ClearCompound(*body);
     }
     for (auto& entry : colliders) {
         if (!entry->removed) continue;
@@ -332,7 +351,12 @@ void PhysicsWorld::Impl::RemoveLeavers(const MeshLibrary& meshes) {
         RemoveOwnObject(*entry);
     }
     std::erase_if(colliders, [](const auto& entry) { return !entry || entry->removed; });
-    std::erase_if(bodies, [](const auto& body) { return body->removed; });
+    std::erase_if(bodies, [](const auto& body) { return !body || body->removed; });
+    std::erase_if(parkedBodies, [this](const std::unique_ptr<BodyEntry>& body) {
+        if (body->body) return false;
+        ClearCompound(*body);
+        return true;
+    });
     std::erase_if(parked, [this](const std::unique_ptr<ColliderEntry>& entry) {
         if (entry->collider) return false;
         RemoveOwnObject(*entry);
@@ -385,6 +409,47 @@ void PhysicsWorld::Impl::Rejoin(ColliderEntry& entry) {
     proxy->m_collisionFilterMask = MaskOf(entry.group);
     colliders.push_back(std::move(*at));
     parked.erase(at);
+}
+
+// A body that leaves keeps its Bullet body in the world, out of every pair, filtered from new
+// ones and switched off far below the level, without its colliders; joining again rebuilds it in
+// place. False for a body never built, which is not kept.
+bool PhysicsWorld::Impl::ParkBody(std::unique_ptr<BodyEntry>& body) {
+    if (!body->inWorld) return false;
+    if (body->parked) {  // it left again before it was rebuilt
+        parkedBodies.push_back(std::move(body));
+        return true;
+    }
+    EmptyCompound(*body);
+    btRigidBody& rigid = *body->rigid;
+    btBroadphaseProxy* proxy = rigid.getBroadphaseHandle();
+    broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    rigid.setCollisionShape(&body->compound);
+    const btTransform parking =
+        ToBt(Pose{engine::Vec3(0.0f, kParkingDepth, 0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f)});
+    body->motion.setWorldTransform(parking);
+    rigid.setWorldTransform(parking);
+    rigid.setInterpolationWorldTransform(parking);
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.forceActivationState(DISABLE_SIMULATION);
+    world.updateSingleAabb(&rigid);
+    body->parked = true;
+    parkedBodies.push_back(std::move(body));
+    return true;
+}
+
+// A body enabled again: rebuilt in its next step, at the end of the joining order as a new one.
+void PhysicsWorld::Impl::RejoinBody(BodyEntry& body) {
+    body.removed = false;
+    body.dirty = true;
+    const auto at = std::find_if(parkedBodies.begin(), parkedBodies.end(),
+                                 [&body](const auto& kept) { return kept.get() == &body; });
+    if (at == parkedBodies.end()) return;
+    bodies.push_back(std::move(*at));
+    parkedBodies.erase(at);
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderEntry& entry) {
@@ -466,6 +531,7 @@ void PhysicsWorld::Impl::FollowColliders(const MeshLibrary& meshes) {
             for (const auto& component : t->gameObject().components()) {
                 if (&component->Type() != &bodyType) continue;
                 carrier = static_cast<BodyEntry*>(static_cast<Rigidbody&>(*component).entry_);
+                if (carrier != nullptr && carrier->removed) carrier = nullptr;
                 break;
             }
         }
@@ -493,7 +559,13 @@ void PhysicsWorld::Impl::FollowColliders(const MeshLibrary& meshes) {
 
 void PhysicsWorld::Impl::RebuildBody(BodyEntry& body) {
     Rigidbody& rigidbody = *body.raw;
-    ClearCompound(body);
+    // A parked body is still in Bullet's world: it is set up again where it is.
+    const bool parked = body.parked;
+    if (parked) {
+        EmptyCompound(body);
+    } else {
+        ClearCompound(body);
+    }
     body.dirty = false;
     const Pose pose = WorldPose(rigidbody.transform());
     const Pose inverse{glm::inverse(pose.rotation) * -pose.position, glm::inverse(pose.rotation)};
@@ -549,7 +621,17 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& body) {
     // A body of triggers alone (a bullet) still falls and flies, carrying its triggers, but has
     // nothing to touch with: it joins with an empty mask.
     const int mask = body.parts.empty() ? 0 : body.kinematic ? kKinematicMask : kDynamicMask;
-    world.addRigidBody(body.rigid.get(), body.kinematic ? kKinematicGroup : kDynamicGroup, mask);
+    const int group = body.kinematic ? kKinematicGroup : kDynamicGroup;
+    if (parked) {
+        // Back from far below with its filter first, so the broadphase finds what it overlaps.
+        btBroadphaseProxy* proxy = body.rigid->getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = group;
+        proxy->m_collisionFilterMask = mask;
+        world.updateSingleAabb(body.rigid.get());
+        body.parked = false;
+    } else {
+        world.addRigidBody(body.rigid.get(), group, mask);
+    }
     body.inWorld = true;
 }
 
