@@ -135,6 +135,20 @@ struct BodyEntry {
     engine::Vec3 writtenPosition{0.0f};  // the transform's local pose as written back
     engine::Quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Vec3 stepVelocity{0.0f};  // at the start of the last step, for contact records
+    // Bullet's body placed where its one collider is rather than at the object (see RebuildBody):
+    // Bullet's pose is the object's times `offset`.
+    bool shifted = false;
+    btTransform offset = btTransform::getIdentity();
+
+    // Where Bullet's body goes for the object's pose, and back.
+    btTransform BulletPose(const Pose& pose) const { return shifted ? ToBt(pose) * offset : ToBt(pose); }
+    btTransform ObjectPose(const btTransform& pose) const { return shifted ? pose * offset.inverse() : pose; }
+    // Bullet's velocity is its body's, at the collider; the object's origin moves by the turn too.
+    engine::Vec3 ObjectVelocity(const btRigidBody& rigid) const {
+        if (!shifted) return FromBt(rigid.getLinearVelocity());
+        const btVector3 lever = -(rigid.getWorldTransform().getBasis() * offset.inverse().getOrigin());
+        return FromBt(rigid.getLinearVelocity() - rigid.getAngularVelocity().cross(lever));
+    }
 };
 
 // One pair of colliders touching or overlapping in a step, ordered by the ids of the two.
@@ -592,10 +606,15 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& body) {
     // One collider centred on the body's own object needs no compound around it: Bullet then
     // runs its shape's own collision pairs, which are quicker than a compound's.
     const ColliderEntry* only = body.parts.size() == 1 ? body.parts.front() : nullptr;
-    btCollisionShape* shape = only != nullptr && &only->raw->gameObject() == &rigidbody.gameObject() &&
-                                      only->desc.center == engine::Vec3(0.0f)
-                                  ? only->shape.get()
-                                  : &body.compound;
+    const bool centred = only != nullptr && &only->raw->gameObject() == &rigidbody.gameObject() &&
+                         only->desc.center == engine::Vec3(0.0f);
+    // Nor does a kinematic body of one collider off its origin (an enemy's box over its feet):
+    // Bullet's body is placed where the compound's child would be, so it meets the same shape at
+    // the same place without a compound's collision pair, whose arrays are allocated anew every
+    // time the broadphase pairs it with something. Its mass and inertia play no part.
+    body.shifted = !centred && only != nullptr && body.kinematic;
+    body.offset = body.shifted ? body.compound.getChildTransform(0) : btTransform::getIdentity();
+    btCollisionShape* shape = centred || body.shifted ? only->shape.get() : &body.compound;
     btVector3 inertia(0, 0, 0);
     if (mass > 0.0f && !body.parts.empty()) shape->calculateLocalInertia(mass, inertia);
     if (!body.rigid) {
@@ -610,9 +629,10 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& body) {
     body.rigid->setMassProps(mass, inertia);
     body.rigid->updateInertiaTensor();
     // A rebuilt body starts from where its transform is, without a jump in velocity.
-    body.motion.setWorldTransform(ToBt(pose));
-    body.rigid->setWorldTransform(ToBt(pose));
-    body.rigid->setInterpolationWorldTransform(ToBt(pose));
+    const btTransform placed = body.BulletPose(pose);
+    body.motion.setWorldTransform(placed);
+    body.rigid->setWorldTransform(placed);
+    body.rigid->setInterpolationWorldTransform(placed);
     body.written = false;
     int flags = body.rigid->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (body.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -659,7 +679,7 @@ void PhysicsWorld::Impl::FollowBodies(const engine::Vec3& gravity, double step) 
             Pose target = WorldPose(transform);
             if (rigidbody.hasMovePosition_) target.position = rigidbody.movePosition_;
             if (rigidbody.hasMoveRotation_) target.rotation = rigidbody.moveRotation_;
-            body.motion.setWorldTransform(ToBt(target));
+            body.motion.setWorldTransform(body.BulletPose(target));
         } else if (!body.written || transform.localPosition != body.writtenPosition ||
                    transform.localRotation != body.writtenRotation) {
             const btTransform pose = ToBt(WorldPose(transform));
@@ -677,7 +697,7 @@ void PhysicsWorld::Impl::FollowBodies(const engine::Vec3& gravity, double step) 
         if (rigidbody.impulse_ != engine::Vec3(0.0f)) rigid.applyCentralImpulse(ToBt(rigidbody.impulse_));
         rigidbody.force_ = rigidbody.impulse_ = engine::Vec3(0.0f);
         if (std::exchange(rigidbody.wakeRequested_, false)) rigid.activate(true);
-        body.stepVelocity = FromBt(rigid.getLinearVelocity());
+        body.stepVelocity = body.ObjectVelocity(rigid);
     }
 }
 
@@ -705,12 +725,12 @@ void PhysicsWorld::Impl::WriteBack() {
         const bool moved = movedPosition || movedRotation;
         if (!body.inWorld) continue;
         const btRigidBody& rigid = *body.rigid;
-        rigidbody.velocity_ = FromBt(rigid.getLinearVelocity());
+        rigidbody.velocity_ = body.ObjectVelocity(rigid);
         rigidbody.angularVelocity_ = FromBt(rigid.getAngularVelocity());
         rigidbody.sleeping_ = rigid.getActivationState() == ISLAND_SLEEPING;
         // A kinematic body follows its transform, which changes only where code moved the body.
         if (body.kinematic && !moved) continue;
-        const btTransform& pose = rigid.getWorldTransform();
+        const btTransform pose = body.ObjectPose(rigid.getWorldTransform());
         engine::Transform& transform = rigidbody.transform();
         transform.SetPosition(FromBt(pose.getOrigin()));
         transform.SetRotation(FromBt(pose.getRotation()));
