@@ -229,6 +229,8 @@ struct PhysicsWorld::Impl {
     void BuildShape(ColliderEntry& entry);
     void CreateOwnObject(ColliderEntry& entry, const Pose& pose);
     void PlaceOwnObject(ColliderEntry& entry);
+    void KeepMoving(btCollisionObject& object);
+    void KeepParkedMoving();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -524,10 +526,32 @@ void PhysicsWorld::Impl::PlaceOwnObject(ColliderEntry& entry) {
     const Pose objectPose = WorldPose(entry.raw->transform());
     const Pose pose{objectPose.position + objectPose.rotation * entry.desc.center, objectPose.rotation};
     if (!entry.object) return CreateOwnObject(entry, pose);
-    if (pose == entry.pose) return;
+    if (pose == entry.pose) {
+        // A trigger carried by a body stops and starts with it all through a fight.
+        if (entry.carrier != nullptr) KeepMoving(*entry.object);
+        return;
+    }
     entry.pose = pose;
     entry.object->setWorldTransform(ToBt(pose));
     world.updateSingleAabb(entry.object.get());
+}
+
+// Bullet's broadphase moves the box of an object that has not moved for two steps from its tree of
+// moving boxes to its tree of still ones, and back when it moves again, taking a new tree node
+// each way. Told each step that they stand where they are, objects that come and go or stop and
+// start (parked ones, carried triggers) stay in the tree of moving boxes: the box is unchanged,
+// so this finds no pairs and moves nothing in the tree.
+void PhysicsWorld::Impl::KeepMoving(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
+}
+
+void PhysicsWorld::Impl::KeepParkedMoving() {
+    for (const auto& entry : parked) {
+        if (entry->object) KeepMoving(*entry->object);
+    }
+    for (const auto& body : parkedBodies)
+        KeepMoving(*body->rigid);
 }
 
 // Which body each collider belongs to, its shape at its current size and scale, and the place of
@@ -709,6 +733,7 @@ void PhysicsWorld::Step(double fixedDeltaTime) {
     impl_->RemoveLeavers(meshes_);
     impl_->FollowColliders(meshes_);
     impl_->FollowBodies(gravity_, fixedDeltaTime);
+    impl_->KeepParkedMoving();
     impl_->world.stepSimulation(static_cast<btScalar>(fixedDeltaTime), 0);
     impl_->WriteBack();
     impl_->CollectPairs();
