@@ -115,6 +115,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers: one of their own
     int group = 0;                              // the collision group `object` joined with
     Pose pose;                                  // what `object` was last placed at
+    bool atParking = false;                     // placed far below since it was parked
 };
 
 struct BodyEntry {
@@ -221,7 +222,7 @@ struct PhysicsWorld::Impl {
     void ReportPairs();
     void ClearCompound(BodyEntry& body);
     void EmptyCompound(BodyEntry& body);
-    bool ParkBody(std::unique_ptr<BodyEntry>& body);
+    void ParkBody(std::unique_ptr<BodyEntry>& body);
     void RejoinBody(BodyEntry& body);
     void RemoveOwnObject(ColliderEntry& entry);
     bool Park(std::unique_ptr<ColliderEntry>& entry, const MeshLibrary& meshes);
@@ -354,7 +355,10 @@ void PhysicsWorld::Impl::RemoveLeavers(const MeshLibrary& meshes) {
             if (entry->body == body.get()) entry->body = nullptr;
             if (entry->carrier == body.get()) entry->carrier = nullptr;
         }
-        if (body->body.Get() != nullptr && ParkBody(body)) continue;
+        if (body->body.Get() != nullptr) {
+            ParkBody(body);
+            continue;
+        }
         if (Rigidbody* rigidbody = body->body.Get()) rigidbody->entry_ = nullptr;
         ClearCompound(*body);
     }
@@ -406,6 +410,7 @@ bool PhysicsWorld::Impl::Park(std::unique_ptr<ColliderEntry>& entry, const MeshL
     proxy->m_collisionFilterGroup = 0;
     proxy->m_collisionFilterMask = 0;
     entry->pose = parking;
+    entry->atParking = true;
     entry->object->setWorldTransform(ToBt(parking));
     world.updateSingleAabb(entry->object.get());
     parked.push_back(std::move(entry));
@@ -429,12 +434,14 @@ void PhysicsWorld::Impl::Rejoin(ColliderEntry& entry) {
 
 // A body that leaves keeps its Bullet body in the world, out of every pair, filtered from new
 // ones and switched off far below the level, without its colliders; joining again rebuilds it in
-// place. False for a body never built, which is not kept.
-bool PhysicsWorld::Impl::ParkBody(std::unique_ptr<BodyEntry>& body) {
-    if (!body->inWorld) return false;
+// place.
+void PhysicsWorld::Impl::ParkBody(std::unique_ptr<BodyEntry>& body) {
+    // One that left before its first step (a bullet made ready) is built first, so that its
+    // first flight builds nothing either.
+    if (!body->inWorld) RebuildBody(*body);
     if (body->parked) {  // it left again before it was rebuilt
         parkedBodies.push_back(std::move(body));
-        return true;
+        return;
     }
     EmptyCompound(*body);
     btRigidBody& rigid = *body->rigid;
@@ -454,7 +461,6 @@ bool PhysicsWorld::Impl::ParkBody(std::unique_ptr<BodyEntry>& body) {
     world.updateSingleAabb(&rigid);
     body->parked = true;
     parkedBodies.push_back(std::move(body));
-    return true;
 }
 
 // A body enabled again: rebuilt in its next step, at the end of the joining order as a new one.
@@ -520,6 +526,7 @@ void PhysicsWorld::Impl::CreateOwnObject(ColliderEntry& entry, const Pose& pose)
     entry.group = GroupOf(collider, entry.carrier);
     world.addCollisionObject(entry.object.get(), entry.group, MaskOf(entry.group));
     entry.pose = pose;
+    entry.atParking = false;
 }
 
 void PhysicsWorld::Impl::PlaceOwnObject(ColliderEntry& entry) {
@@ -532,6 +539,7 @@ void PhysicsWorld::Impl::PlaceOwnObject(ColliderEntry& entry) {
         return;
     }
     entry.pose = pose;
+    entry.atParking = false;
     entry.object->setWorldTransform(ToBt(pose));
     world.updateSingleAabb(entry.object.get());
 }
@@ -584,8 +592,19 @@ void PhysicsWorld::Impl::FollowColliders(const MeshLibrary& meshes) {
             if (part != nullptr) part->dirty = true;
             entry.body = part;
         }
+        const int group = GroupOf(collider, carrier);
+        // Back from parking under another filter (a trigger made ready on a bullet, parked before
+        // its body was known): it comes up from far below, so the broadphase looks again for what
+        // it meets, as it would for a new object.
+        if (entry.object && entry.atParking && entry.group != group && !reshaped && part == nullptr &&
+            wasTrigger == collider.isTrigger) {
+            entry.group = group;
+            btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
+            proxy->m_collisionFilterGroup = group;
+            proxy->m_collisionFilterMask = MaskOf(group);
+        }
         if (reshaped || part != nullptr || (entry.object && wasTrigger != collider.isTrigger) ||
-            (entry.object && entry.group != GroupOf(collider, carrier)))
+            (entry.object && entry.group != group))
             RemoveOwnObject(entry);
         if (reshaped) {
             entry.desc = std::move(desc);
