@@ -140,16 +140,14 @@ struct BodyEntry {
     // Bullet's pose is the object's times `offset`.
     bool shifted = false;
     btTransform offset = btTransform::getIdentity();
+    // Bullet's velocity of a shifted body is its collider's: the object's own is worked out the way
+    // Bullet works out a kinematic body's, from where its origin was at the start of the step.
+    btTransform stepStart = btTransform::getIdentity();
+    engine::Vec3 originVelocity{0.0f};
 
     // Where Bullet's body goes for the object's pose, and back.
     btTransform BulletPose(const Pose& pose) const { return shifted ? ToBt(pose) * offset : ToBt(pose); }
     btTransform ObjectPose(const btTransform& pose) const { return shifted ? pose * offset.inverse() : pose; }
-    // Bullet's velocity is its body's, at the collider; the object's origin moves by the turn too.
-    engine::Vec3 ObjectVelocity(const btRigidBody& rigid) const {
-        if (!shifted) return FromBt(rigid.getLinearVelocity());
-        const btVector3 lever = -(rigid.getWorldTransform().getBasis() * offset.inverse().getOrigin());
-        return FromBt(rigid.getLinearVelocity() - rigid.getAngularVelocity().cross(lever));
-    }
 };
 
 // One pair of colliders touching or overlapping in a step, ordered by the ids of the two.
@@ -217,7 +215,7 @@ struct PhysicsWorld::Impl {
     void FollowColliders(const MeshLibrary& meshes);
     void FollowBodies(const engine::Vec3& gravity, double step);
     void RebuildBody(BodyEntry& body);
-    void WriteBack();
+    void WriteBack(double step);
     void CollectPairs();
     void ReportPairs();
     void ClearCompound(BodyEntry& body);
@@ -733,6 +731,7 @@ void PhysicsWorld::Impl::FollowBodies(const engine::Vec3& gravity, double step) 
         }
         if (std::exchange(rigidbody.velocityChanged_, false)) {
             rigid.setLinearVelocity(ToBt(rigidbody.velocity_));
+            body.originVelocity = rigidbody.velocity_;
             // The factor stops what forces would turn; a spin set by code is cut here.
             rigid.setAngularVelocity(ToBt(rigidbody.angularVelocity_) * free);
         }
@@ -740,7 +739,12 @@ void PhysicsWorld::Impl::FollowBodies(const engine::Vec3& gravity, double step) 
         if (rigidbody.impulse_ != engine::Vec3(0.0f)) rigid.applyCentralImpulse(ToBt(rigidbody.impulse_));
         rigidbody.force_ = rigidbody.impulse_ = engine::Vec3(0.0f);
         if (std::exchange(rigidbody.wakeRequested_, false)) rigid.activate(true);
-        body.stepVelocity = body.ObjectVelocity(rigid);
+        if (body.shifted) {
+            body.stepStart = rigid.getWorldTransform();
+            body.stepVelocity = body.originVelocity;
+        } else {
+            body.stepVelocity = FromBt(rigid.getLinearVelocity());
+        }
     }
 }
 
@@ -754,12 +758,12 @@ void PhysicsWorld::Step(double fixedDeltaTime) {
     impl_->FollowBodies(gravity_, fixedDeltaTime);
     impl_->KeepParkedMoving();
     impl_->world.stepSimulation(static_cast<btScalar>(fixedDeltaTime), 0);
-    impl_->WriteBack();
+    impl_->WriteBack(fixedDeltaTime);
     impl_->CollectPairs();
     impl_->ReportPairs();
 }
 
-void PhysicsWorld::Impl::WriteBack() {
+void PhysicsWorld::Impl::WriteBack(double step) {
     for (auto& owned : bodies) {
         BodyEntry& body = *owned;
         Rigidbody& rigidbody = *body.raw;
@@ -769,7 +773,14 @@ void PhysicsWorld::Impl::WriteBack() {
         const bool moved = movedPosition || movedRotation;
         if (!body.inWorld) continue;
         const btRigidBody& rigid = *body.rigid;
-        rigidbody.velocity_ = body.ObjectVelocity(rigid);
+        if (body.shifted) {
+            const btVector3 moved = body.ObjectPose(rigid.getWorldTransform()).getOrigin() -
+                                    body.ObjectPose(body.stepStart).getOrigin();
+            body.originVelocity = FromBt(moved / static_cast<btScalar>(step));
+            rigidbody.velocity_ = body.originVelocity;
+        } else {
+            rigidbody.velocity_ = FromBt(rigid.getLinearVelocity());
+        }
         rigidbody.angularVelocity_ = FromBt(rigid.getAngularVelocity());
         rigidbody.sleeping_ = rigid.getActivationState() == ISLAND_SLEEPING;
         // A kinematic body follows its transform, which changes only where code moved the body.
