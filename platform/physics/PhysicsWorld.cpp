@@ -227,7 +227,9 @@ struct PhysicsWorld::Impl {
     void Rejoin(ColliderEntry& entry);
     void BuildShape(ColliderEntry& entry);
     void CreateOwnObject(ColliderEntry& entry, const Pose& pose);
-    void PlaceOwnObject(ColliderEntry& entry);
+    void PlaceOwnObject(ColliderEntry& entry, const Pose& objectPose);
+    static BodyEntry* BodyAt(const engine::GameObject& object, const engine::ComponentType& bodyType);
+    struct SharedParent;
     void KeepMoving(btCollisionObject& object);
     void KeepParkedMoving();
 };
@@ -527,8 +529,7 @@ void PhysicsWorld::Impl::CreateOwnObject(ColliderEntry& entry, const Pose& pose)
     entry.atParking = false;
 }
 
-void PhysicsWorld::Impl::PlaceOwnObject(ColliderEntry& entry) {
-    const Pose objectPose = WorldPose(entry.raw->transform());
+void PhysicsWorld::Impl::PlaceOwnObject(ColliderEntry& entry, const Pose& objectPose) {
     const Pose pose{objectPose.position + objectPose.rotation * entry.desc.center, objectPose.rotation};
     if (!entry.object) return CreateOwnObject(entry, pose);
     if (pose == entry.pose) {
@@ -560,25 +561,58 @@ void PhysicsWorld::Impl::KeepParkedMoving() {
         KeepMoving(*body->rigid);
 }
 
+// The body of the first Rigidbody on `object`, when it is in the world. Rigidbody is final: its
+// table tells it apart without a dynamic_cast, which would cost more than the rest of the world's
+// loop over a level of static colliders.
+BodyEntry* PhysicsWorld::Impl::BodyAt(const engine::GameObject& object,
+                                      const engine::ComponentType& bodyType) {
+    for (const auto& component : object.components()) {
+        if (&component->Type() != &bodyType) continue;
+        auto* body = static_cast<BodyEntry*>(static_cast<Rigidbody&>(*component).entry_);
+        return body != nullptr && !body->removed ? body : nullptr;
+    }
+    return nullptr;
+}
+
+// What the colliders under one parent share. Colliders join in the order their scene was built,
+// so those of one parent come one after another: the parent's world matrix and rotation, and the
+// body at it or above it, are worked out once for them. The poses come out exactly as
+// Transform::position and rotation give them.
+struct PhysicsWorld::Impl::SharedParent {
+    const engine::Transform* parent = nullptr;
+    engine::Mat4 matrix{1.0f};
+    engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    BodyEntry* carrier = nullptr;
+
+    void Take(const engine::Transform& transform, const engine::ComponentType& bodyType) {
+        const engine::Transform* above = transform.parent();
+        if (above == parent) return;
+        parent = above;
+        if (above == nullptr) return;
+        matrix = above->LocalToWorld();
+        rotation = above->rotation();
+        carrier = nullptr;
+        for (const engine::Transform* t = above; t != nullptr && carrier == nullptr; t = t->parent())
+            carrier = BodyAt(t->gameObject(), bodyType);
+    }
+    Pose PoseOf(const engine::Transform& transform) const {
+        if (parent == nullptr) return {transform.localPosition, transform.localRotation};
+        return {engine::Vec3(matrix * glm::vec4(transform.localPosition, 1.0f)),
+                rotation * transform.localRotation};
+    }
+};
+
 // Which body each collider belongs to, its shape at its current size and scale, and the place of
 // the colliders that have an object of their own.
 void PhysicsWorld::Impl::FollowColliders(const MeshLibrary& meshes) {
     const engine::ComponentType& bodyType = Rigidbody::StaticType();
+    SharedParent shared;
     for (auto& owned : colliders) {
         ColliderEntry& entry = *owned;
         Collider& collider = *entry.raw;
-        // Rigidbody is final: its table tells it apart without a dynamic_cast, which would cost
-        // more than the rest of this loop over a level of static colliders.
-        BodyEntry* carrier = nullptr;
-        for (engine::Transform* t = &collider.transform(); t != nullptr && carrier == nullptr;
-             t = t->parent()) {
-            for (const auto& component : t->gameObject().components()) {
-                if (&component->Type() != &bodyType) continue;
-                carrier = static_cast<BodyEntry*>(static_cast<Rigidbody&>(*component).entry_);
-                if (carrier != nullptr && carrier->removed) carrier = nullptr;
-                break;
-            }
-        }
+        shared.Take(collider.transform(), bodyType);
+        BodyEntry* carrier = BodyAt(collider.gameObject(), bodyType);
+        if (carrier == nullptr && shared.parent != nullptr) carrier = shared.carrier;
         BodyEntry* const part = collider.isTrigger ? nullptr : carrier;
         entry.carrier = carrier;
         ShapeDesc desc = collider.Describe(Collider::ShapeScale(collider.transform()), meshes);
@@ -608,7 +642,7 @@ void PhysicsWorld::Impl::FollowColliders(const MeshLibrary& meshes) {
             entry.desc = std::move(desc);
             BuildShape(entry);
         }
-        if (part == nullptr && entry.shape) PlaceOwnObject(entry);
+        if (part == nullptr && entry.shape) PlaceOwnObject(entry, shared.PoseOf(collider.transform()));
     }
 }
 
