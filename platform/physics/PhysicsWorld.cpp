@@ -413,6 +413,8 @@ bool PhysicsWorld::Impl::Park(std::unique_ptr<ColliderEntry>& entry, const MeshL
     entry->atParking = true;
     entry->object->setWorldTransform(ToBt(parking));
     world.updateSingleAabb(entry->object.get());
+    // Asleep, so that Bullet leaves it out of its steps (a trigger is otherwise kept awake).
+    entry->object->forceActivationState(ISLAND_SLEEPING);
     parked.push_back(std::move(entry));
     return true;
 }
@@ -428,12 +430,14 @@ void PhysicsWorld::Impl::Rejoin(ColliderEntry& entry) {
     btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
     proxy->m_collisionFilterGroup = entry.group;
     proxy->m_collisionFilterMask = MaskOf(entry.group);
+    const bool trigger = (entry.object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    entry.object->forceActivationState(trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
     colliders.push_back(std::move(*at));
     parked.erase(at);
 }
 
 // A body that leaves keeps its Bullet body in the world, out of every pair, filtered from new
-// ones and switched off far below the level, without its colliders; joining again rebuilds it in
+// ones and asleep far below the level, without its colliders; joining again rebuilds it in
 // place.
 void PhysicsWorld::Impl::ParkBody(std::unique_ptr<BodyEntry>& body) {
     // One that left before its first step (a bullet made ready) is built first, so that its
@@ -457,7 +461,8 @@ void PhysicsWorld::Impl::ParkBody(std::unique_ptr<BodyEntry>& body) {
     rigid.setInterpolationWorldTransform(parking);
     rigid.setLinearVelocity(btVector3(0, 0, 0));
     rigid.setAngularVelocity(btVector3(0, 0, 0));
-    rigid.forceActivationState(DISABLE_SIMULATION);
+    // Asleep, so that Bullet leaves it out of its steps, a kinematic one's velocity included.
+    rigid.forceActivationState(ISLAND_SLEEPING);
     world.updateSingleAabb(&rigid);
     body->parked = true;
     parkedBodies.push_back(std::move(body));
