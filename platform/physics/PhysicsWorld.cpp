@@ -359,7 +359,6 @@ void PhysicsWorld::Impl::RemoveLeavers(const MeshLibrary& meshes) {
             ParkBody(body);
             continue;
         }
-        if (Rigidbody* rigidbody = body->body.Get()) rigidbody->entry_ = nullptr;
         ClearCompound(*body);
     }
     for (auto& entry : colliders) {
