@@ -59,6 +59,7 @@ AllocationCounter::AllocationCounter()
       endBytes_(startBytes_) {}
 
 void AllocationCounter::FrameEnded() {
+    if (allocations.count != endCount_) ++allocatingFrames_;
     endCount_ = allocations.count;
     endBytes_ = allocations.bytes;
 }
@@ -68,6 +69,9 @@ void AllocationCounter::Report(benchmark::State& state) const {
         benchmark::Counter(static_cast<double>(endCount_ - startCount_), benchmark::Counter::kAvgIterations);
     state.counters["bytes_per_frame"] =
         benchmark::Counter(static_cast<double>(endBytes_ - startBytes_), benchmark::Counter::kAvgIterations);
+    state.counters["allocating_frames"] =
+        benchmark::Counter(static_cast<double>(allocatingFrames_), benchmark::Counter::kAvgIterations);
+    if (allocatingFrames_ > 0) state.SetLabel("frames allocate");
 }
 
 }  // namespace bench

@@ -17,7 +17,9 @@ class AllocationCounter {
     void FrameEnded();
 
     // Sets `allocs_per_frame` and `bytes_per_frame`, over the benchmark's iterations, from what
-    // the thread allocated up to the last frame's end. Call both on the thread that made it.
+    // the thread allocated up to the last frame's end, and `allocating_frames`, the share of
+    // frames that allocated at all; the label says so when any did, for benches of frames that
+    // should allocate nothing. Call both on the thread that made it.
     void Report(benchmark::State& state) const;
 
     // How many allocations the calling thread has made so far, for counting a part of a frame.
@@ -28,6 +30,7 @@ class AllocationCounter {
     uint64_t startBytes_;
     uint64_t endCount_;
     uint64_t endBytes_;
+    uint64_t allocatingFrames_ = 0;
 };
 
 }  // namespace bench

@@ -4,6 +4,7 @@
 #include "game/play/MyPlayerHealth.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/kits/weapons/Bullet.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/services/Services.h"
@@ -32,10 +33,14 @@ void MyBulletDamage::OnTriggerEnter(physics::Collider& other) {
             DisableTrigger();
         }
     }
+    // A bullet of a gun's pool is put away, back to the pool for another shot, so a fight at a
+    // wall builds no new bullets; any other is destroyed.
     if (target.CompareTag("Building")) {
         DisableTrigger();
+        const auto* bullet = gameObject().GetComponent<kits::weapons::Bullet>();
+        const bool pooled = bullet != nullptr && bullet->pooled();
         gameObject().SetActive(false);
-        gameObject().engine().Destroy(gameObject());
+        if (!pooled) gameObject().engine().Destroy(gameObject());
     }
     if (target.CompareTag("Car") && gameObject().name() == kCarBreakingBullet) BreakCar(target);
 }

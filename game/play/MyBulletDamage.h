@@ -1,7 +1,8 @@
 #pragma once
 // What a bullet does to what its trigger meets: a living enemy or the hero takes its damage (the
-// hero half of it) and the bullet's trigger goes off so it hits once; a building stops it; the
-// player's normal bullet breaks a car into its two parts.
+// hero half of it) and the bullet's trigger goes off so it hits once; a building stops it (a
+// bullet of a gun's pool goes back to it, any other is destroyed); the player's normal bullet
+// breaks a car into its two parts.
 #include "platform/engine/Component.h"
 
 namespace game {

@@ -43,7 +43,7 @@ ShapeDesc MeshCollider::Describe(const engine::Vec3& scale, const MeshLibrary& m
         }
     }
     missing_.clear();
-    if (!IsWellFormed(*triangles)) {
+    if (triangles != checked_ && !IsWellFormed(*triangles)) {
         if (rejected_ != triangles) {
             rejected_ = triangles;
             const std::string which = own_ ? std::string("the mesh given in code") : "mesh '" + mesh + "'";
@@ -52,6 +52,7 @@ ShapeDesc MeshCollider::Describe(const engine::Vec3& scale, const MeshLibrary& m
         }
         return desc;
     }
+    checked_ = triangles;
     desc = ScaledDesc(ShapeDesc::Kind::Mesh, scale);
     desc.mesh = std::move(triangles);
     desc.meshScale = scale;

@@ -24,7 +24,10 @@ class MeshCollider final : public Collider {
   private:
     std::shared_ptr<const TriangleMesh> own_;
     std::shared_ptr<const TriangleMesh> rejected_;  // reported once, until it changes
-    std::string missing_;                           // the name reported missing, until it changes
+    // The last triangles found well formed: the world asks every step, and a level's terrain has
+    // too many indices to check each time.
+    std::shared_ptr<const TriangleMesh> checked_;
+    std::string missing_;  // the name reported missing, until it changes
 };
 
 }  // namespace physics

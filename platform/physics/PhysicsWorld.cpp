@@ -117,6 +117,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers: one of their own
     int group = 0;                              // the collision group `object` joined with
     Pose pose;                                  // what `object` was last placed at
+    bool atParking = false;                     // placed far below since it was parked
 };
 
 struct BodyEntry {
@@ -125,6 +126,7 @@ struct BodyEntry {
     bool removed = false;
     bool dirty = true;  // the compound or the mass must be built again
     bool inWorld = false;
+    bool parked = false;  // in Bullet's world meeting nothing, until it is rebuilt on joining again
     bool kinematic = false;
     float mass = 1.0f;
     float reportedMass = 1.0f;  // the last bad mass reported, so it is reported once
@@ -136,6 +138,18 @@ struct BodyEntry {
     engine::Vec3 writtenPosition{0.0f};  // the transform's local pose as written back
     engine::Quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Vec3 stepVelocity{0.0f};  // at the start of the last step, for contact records
+    // Bullet's body placed where its one collider is rather than at the object (see RebuildBody):
+    // Bullet's pose is the object's times `offset`.
+    bool shifted = false;
+    btTransform offset = btTransform::getIdentity();
+    // Bullet's velocity of a shifted body is its collider's: the object's own is worked out the way
+    // Bullet works out a kinematic body's, from where its origin was at the start of the step.
+    btTransform stepStart = btTransform::getIdentity();
+    engine::Vec3 originVelocity{0.0f};
+
+    // Where Bullet's body goes for the object's pose, and back.
+    btTransform BulletPose(const Pose& pose) const { return shifted ? ToBt(pose) * offset : ToBt(pose); }
+    btTransform ObjectPose(const btTransform& pose) const { return shifted ? pose * offset.inverse() : pose; }
 };
 
 // One pair of colliders touching or overlapping in a step, ordered by the ids of the two.
@@ -202,6 +216,8 @@ struct PhysicsWorld::Impl {
     // again builds nothing.
     std::vector<std::unique_ptr<ColliderEntry>> parked;
     std::vector<std::unique_ptr<BodyEntry>> bodies;  // in joining order
+    // Bodies that left but still exist (a spent bullet's), kept in Bullet's world the same way.
+    std::vector<std::unique_ptr<BodyEntry>> parkedBodies;
     uint64_t nextId = 1;
     std::vector<Pair> previous;
     std::vector<Pair> current;
@@ -213,16 +229,23 @@ struct PhysicsWorld::Impl {
     void FollowColliders(const MeshLibrary& meshes);
     void FollowBodies(const engine::Vec3& gravity, double step);
     void RebuildBody(BodyEntry& body);
-    void WriteBack();
+    void WriteBack(double step);
     void CollectPairs();
     void ReportPairs();
     void ClearCompound(BodyEntry& body);
+    void EmptyCompound(BodyEntry& body);
+    void ParkBody(std::unique_ptr<BodyEntry>& body);
+    void RejoinBody(BodyEntry& body);
     void RemoveOwnObject(ColliderEntry& entry);
     bool Park(std::unique_ptr<ColliderEntry>& entry, const MeshLibrary& meshes);
     void Rejoin(ColliderEntry& entry);
     void BuildShape(ColliderEntry& entry);
     void CreateOwnObject(ColliderEntry& entry, const Pose& pose);
-    void PlaceOwnObject(ColliderEntry& entry);
+    void PlaceOwnObject(ColliderEntry& entry, const Pose& objectPose);
+    static BodyEntry* BodyAt(const engine::GameObject& object, const engine::ComponentType& bodyType);
+    struct SharedParent;
+    void KeepMoving(btCollisionObject& object);
+    void KeepParkedMoving();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -249,9 +272,11 @@ PhysicsWorld::~PhysicsWorld() {
             impl_->RemoveOwnObject(*entry);
         }
     }
-    for (auto& body : impl_->bodies) {
-        if (Rigidbody* rigidbody = body->body.Get()) rigidbody->entry_ = nullptr;
-        impl_->ClearCompound(*body);
+    for (auto* list : {&impl_->bodies, &impl_->parkedBodies}) {
+        for (auto& body : *list) {
+            if (Rigidbody* rigidbody = body->body.Get()) rigidbody->entry_ = nullptr;
+            impl_->ClearCompound(*body);
+        }
     }
 }
 
@@ -290,7 +315,10 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
-    if (body.entry_ != nullptr) return;
+    if (auto* kept = static_cast<BodyEntry*>(body.entry_)) {
+        if (kept->removed) impl_->RejoinBody(*kept);
+        return;
+    }
     auto entry = std::make_unique<BodyEntry>();
     entry->body = &body;
     entry->raw = &body;
@@ -298,9 +326,9 @@ void PhysicsWorld::Add(Rigidbody& body) {
     impl_->bodies.push_back(std::move(entry));
 }
 
+// As for a collider, the entry stays the body's until the next step parks it or ends it.
 void PhysicsWorld::Remove(Rigidbody& body) {
     if (auto* entry = static_cast<BodyEntry*>(body.entry_)) entry->removed = true;
-    body.entry_ = nullptr;
 }
 
 Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider& collider) {
@@ -315,6 +343,12 @@ Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider& collider) {
 void PhysicsWorld::Impl::ClearCompound(BodyEntry& body) {
     if (body.inWorld) world.removeRigidBody(body.rigid.get());
     body.inWorld = false;
+    body.parked = false;
+    EmptyCompound(body);
+}
+
+// The children go, their room stays: building the compound again takes no new memory.
+void PhysicsWorld::Impl::EmptyCompound(BodyEntry& body) {
     while (body.compound.getNumChildShapes() > 0)
         body.compound.removeChildShapeByIndex(body.compound.getNumChildShapes() - 1);
     body.parts.clear();
@@ -331,11 +365,15 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderEntry& entry) {
 void PhysicsWorld::Impl::RemoveLeavers(const MeshLibrary& meshes) {
     for (auto& body : bodies) {
         if (!body->removed) continue;
-        ClearCompound(*body);
         for (auto& entry : colliders) {
             if (entry->body == body.get()) entry->body = nullptr;
             if (entry->carrier == body.get()) entry->carrier = nullptr;
         }
+        if (body->body.Get() != nullptr) {
+            ParkBody(body);
+            continue;
+        }
+        ClearCompound(*body);
     }
     for (auto& entry : colliders) {
         if (!entry->removed) continue;
@@ -346,7 +384,12 @@ void PhysicsWorld::Impl::RemoveLeavers(const MeshLibrary& meshes) {
         RemoveOwnObject(*entry);
     }
     std::erase_if(colliders, [](const auto& entry) { return !entry || entry->removed; });
-    std::erase_if(bodies, [](const auto& body) { return body->removed; });
+    std::erase_if(bodies, [](const auto& body) { return !body || body->removed; });
+    std::erase_if(parkedBodies, [this](const std::unique_ptr<BodyEntry>& body) {
+        if (body->body) return false;
+        ClearCompound(*body);
+        return true;
+    });
     std::erase_if(parked, [this](const std::unique_ptr<ColliderEntry>& entry) {
         if (entry->collider) return false;
         RemoveOwnObject(*entry);
@@ -380,8 +423,11 @@ bool PhysicsWorld::Impl::Park(std::unique_ptr<ColliderEntry>& entry, const MeshL
     proxy->m_collisionFilterGroup = 0;
     proxy->m_collisionFilterMask = 0;
     entry->pose = parking;
+    entry->atParking = true;
     entry->object->setWorldTransform(ToBt(parking));
     world.updateSingleAabb(entry->object.get());
+    // Asleep, so that Bullet leaves it out of its steps (a trigger is otherwise kept awake).
+    entry->object->forceActivationState(ISLAND_SLEEPING);
     parked.push_back(std::move(entry));
     return true;
 }
@@ -397,8 +443,53 @@ void PhysicsWorld::Impl::Rejoin(ColliderEntry& entry) {
     btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
     proxy->m_collisionFilterGroup = entry.group;
     proxy->m_collisionFilterMask = MaskOf(entry.group);
+    const bool trigger = (entry.object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    entry.object->forceActivationState(trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
     colliders.push_back(std::move(*at));
     parked.erase(at);
+}
+
+// A body that leaves keeps its Bullet body in the world, out of every pair, filtered from new
+// ones and asleep far below the level, without its colliders; joining again rebuilds it in
+// place.
+void PhysicsWorld::Impl::ParkBody(std::unique_ptr<BodyEntry>& body) {
+    // One that left before its first step (a bullet made ready) is built first, so that its
+    // first flight builds nothing either.
+    if (!body->inWorld) RebuildBody(*body);
+    if (body->parked) {  // it left again before it was rebuilt
+        parkedBodies.push_back(std::move(body));
+        return;
+    }
+    EmptyCompound(*body);
+    btRigidBody& rigid = *body->rigid;
+    btBroadphaseProxy* proxy = rigid.getBroadphaseHandle();
+    broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    rigid.setCollisionShape(&body->compound);
+    const btTransform parking =
+        ToBt(Pose{engine::Vec3(0.0f, kParkingDepth, 0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f)});
+    body->motion.setWorldTransform(parking);
+    rigid.setWorldTransform(parking);
+    rigid.setInterpolationWorldTransform(parking);
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+    // Asleep, so that Bullet leaves it out of its steps, a kinematic one's velocity included.
+    rigid.forceActivationState(ISLAND_SLEEPING);
+    world.updateSingleAabb(&rigid);
+    body->parked = true;
+    parkedBodies.push_back(std::move(body));
+}
+
+// A body enabled again: rebuilt in its next step, at the end of the joining order as a new one.
+void PhysicsWorld::Impl::RejoinBody(BodyEntry& body) {
+    body.removed = false;
+    body.dirty = true;
+    const auto at = std::find_if(parkedBodies.begin(), parkedBodies.end(),
+                                 [&body](const auto& kept) { return kept.get() == &body; });
+    if (at == parkedBodies.end()) return;
+    bodies.push_back(std::move(*at));
+    parkedBodies.erase(at);
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderEntry& entry) {
@@ -453,36 +544,93 @@ void PhysicsWorld::Impl::CreateOwnObject(ColliderEntry& entry, const Pose& pose)
     entry.group = GroupOf(collider, entry.carrier);
     world.addCollisionObject(entry.object.get(), entry.group, MaskOf(entry.group));
     entry.pose = pose;
+    entry.atParking = false;
 }
 
-void PhysicsWorld::Impl::PlaceOwnObject(ColliderEntry& entry) {
-    const Pose objectPose = WorldPose(entry.raw->transform());
+void PhysicsWorld::Impl::PlaceOwnObject(ColliderEntry& entry, const Pose& objectPose) {
     const Pose pose{objectPose.position + objectPose.rotation * entry.desc.center, objectPose.rotation};
     if (!entry.object) return CreateOwnObject(entry, pose);
-    if (pose == entry.pose) return;
+    if (pose == entry.pose) {
+        // A trigger carried by a body stops and starts with it all through a fight.
+        if (entry.carrier != nullptr) KeepMoving(*entry.object);
+        return;
+    }
     entry.pose = pose;
+    entry.atParking = false;
     entry.object->setWorldTransform(ToBt(pose));
     world.updateSingleAabb(entry.object.get());
 }
+
+// Bullet's broadphase moves the box of an object that has not moved for two steps from its tree of
+// moving boxes to its tree of still ones, and back when it moves again, taking a new tree node
+// each way. Told each step that they stand where they are, objects that come and go or stop and
+// start (parked ones, carried triggers) stay in the tree of moving boxes: the box is unchanged,
+// so this finds no pairs and moves nothing in the tree.
+void PhysicsWorld::Impl::KeepMoving(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
+}
+
+void PhysicsWorld::Impl::KeepParkedMoving() {
+    for (const auto& entry : parked) {
+        if (entry->object) KeepMoving(*entry->object);
+    }
+    for (const auto& body : parkedBodies)
+        KeepMoving(*body->rigid);
+}
+
+// The body of the first Rigidbody on `object`, when it is in the world. Rigidbody is final: its
+// table tells it apart without a dynamic_cast, which would cost more than the rest of the world's
+// loop over a level of static colliders.
+BodyEntry* PhysicsWorld::Impl::BodyAt(const engine::GameObject& object,
+                                      const engine::ComponentType& bodyType) {
+    for (const auto& component : object.components()) {
+        if (&component->Type() != &bodyType) continue;
+        auto* body = static_cast<BodyEntry*>(static_cast<Rigidbody&>(*component).entry_);
+        return body != nullptr && !body->removed ? body : nullptr;
+    }
+    return nullptr;
+}
+
+// What the colliders under one parent share. Colliders join in the order their scene was built,
+// so those of one parent come one after another: the parent's world matrix and rotation, and the
+// body at it or above it, are worked out once for them. The poses come out exactly as
+// Transform::position and rotation give them.
+struct PhysicsWorld::Impl::SharedParent {
+    const engine::Transform* parent = nullptr;
+    engine::Mat4 matrix{1.0f};
+    engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    BodyEntry* carrier = nullptr;
+
+    void Take(const engine::Transform& transform, const engine::ComponentType& bodyType) {
+        const engine::Transform* above = transform.parent();
+        if (above == parent) return;
+        parent = above;
+        if (above == nullptr) return;
+        matrix = above->LocalToWorld();
+        rotation = above->rotation();
+        carrier = nullptr;
+        for (const engine::Transform* t = above; t != nullptr && carrier == nullptr; t = t->parent())
+            carrier = BodyAt(t->gameObject(), bodyType);
+    }
+    Pose PoseOf(const engine::Transform& transform) const {
+        if (parent == nullptr) return {transform.localPosition, transform.localRotation};
+        return {engine::Vec3(matrix * glm::vec4(transform.localPosition, 1.0f)),
+                rotation * transform.localRotation};
+    }
+};
 
 // Which body each collider belongs to, its shape at its current size and scale, and the place of
 // the colliders that have an object of their own.
 void PhysicsWorld::Impl::FollowColliders(const MeshLibrary& meshes) {
     const engine::ComponentType& bodyType = Rigidbody::StaticType();
+    SharedParent shared;
     for (auto& owned : colliders) {
         ColliderEntry& entry = *owned;
         Collider& collider = *entry.raw;
-        // Rigidbody is final: its table tells it apart without a dynamic_cast, which would cost
-        // more than the rest of this loop over a level of static colliders.
-        BodyEntry* carrier = nullptr;
-        for (engine::Transform* t = &collider.transform(); t != nullptr && carrier == nullptr;
-             t = t->parent()) {
-            for (const auto& component : t->gameObject().components()) {
-                if (&component->Type() != &bodyType) continue;
-                carrier = static_cast<BodyEntry*>(static_cast<Rigidbody&>(*component).entry_);
-                break;
-            }
-        }
+        shared.Take(collider.transform(), bodyType);
+        BodyEntry* carrier = BodyAt(collider.gameObject(), bodyType);
+        if (carrier == nullptr && shared.parent != nullptr) carrier = shared.carrier;
         BodyEntry* const part = collider.isTrigger ? nullptr : carrier;
         entry.carrier = carrier;
         ShapeDesc desc = collider.Describe(Collider::ShapeScale(collider.transform()), meshes);
@@ -494,20 +642,37 @@ void PhysicsWorld::Impl::FollowColliders(const MeshLibrary& meshes) {
             if (part != nullptr) part->dirty = true;
             entry.body = part;
         }
+        const int group = GroupOf(collider, carrier);
+        // Back from parking under another filter (a trigger made ready on a bullet, parked before
+        // its body was known): it comes up from far below, so the broadphase looks again for what
+        // it meets, as it would for a new object.
+        if (entry.object && entry.atParking && entry.group != group && !reshaped && part == nullptr &&
+            wasTrigger == collider.isTrigger) {
+            entry.group = group;
+            btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
+            proxy->m_collisionFilterGroup = group;
+            proxy->m_collisionFilterMask = MaskOf(group);
+        }
         if (reshaped || part != nullptr || (entry.object && wasTrigger != collider.isTrigger) ||
-            (entry.object && entry.group != GroupOf(collider, carrier)))
+            (entry.object && entry.group != group))
             RemoveOwnObject(entry);
         if (reshaped) {
             entry.desc = std::move(desc);
             BuildShape(entry);
         }
-        if (part == nullptr && entry.shape) PlaceOwnObject(entry);
+        if (part == nullptr && entry.shape) PlaceOwnObject(entry, shared.PoseOf(collider.transform()));
     }
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyEntry& body) {
     Rigidbody& rigidbody = *body.raw;
-    ClearCompound(body);
+    // A parked body is still in Bullet's world: it is set up again where it is.
+    const bool parked = body.parked;
+    if (parked) {
+        EmptyCompound(body);
+    } else {
+        ClearCompound(body);
+    }
     body.dirty = false;
     const Pose pose = WorldPose(rigidbody.transform());
     const Pose inverse{glm::inverse(pose.rotation) * -pose.position, glm::inverse(pose.rotation)};
@@ -534,10 +699,15 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& body) {
     // One collider centred on the body's own object needs no compound around it: Bullet then
     // runs its shape's own collision pairs, which are quicker than a compound's.
     const ColliderEntry* only = body.parts.size() == 1 ? body.parts.front() : nullptr;
-    btCollisionShape* shape = only != nullptr && &only->raw->gameObject() == &rigidbody.gameObject() &&
-                                      only->desc.center == engine::Vec3(0.0f)
-                                  ? only->shape.get()
-                                  : &body.compound;
+    const bool centred = only != nullptr && &only->raw->gameObject() == &rigidbody.gameObject() &&
+                         only->desc.center == engine::Vec3(0.0f);
+    // Nor does a kinematic body of one collider off its origin (an enemy's box over its feet):
+    // Bullet's body is placed where the compound's child would be, so it meets the same shape at
+    // the same place without a compound's collision pair, whose arrays are allocated anew every
+    // time the broadphase pairs it with something. Its mass and inertia play no part.
+    body.shifted = !centred && only != nullptr && body.kinematic;
+    body.offset = body.shifted ? body.compound.getChildTransform(0) : btTransform::getIdentity();
+    btCollisionShape* shape = centred || body.shifted ? only->shape.get() : &body.compound;
     btVector3 inertia(0, 0, 0);
     if (mass > 0.0f && !body.parts.empty()) shape->calculateLocalInertia(mass, inertia);
     if (!body.rigid) {
@@ -552,9 +722,10 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& body) {
     body.rigid->setMassProps(mass, inertia);
     body.rigid->updateInertiaTensor();
     // A rebuilt body starts from where its transform is, without a jump in velocity.
-    body.motion.setWorldTransform(ToBt(pose));
-    body.rigid->setWorldTransform(ToBt(pose));
-    body.rigid->setInterpolationWorldTransform(ToBt(pose));
+    const btTransform placed = body.BulletPose(pose);
+    body.motion.setWorldTransform(placed);
+    body.rigid->setWorldTransform(placed);
+    body.rigid->setInterpolationWorldTransform(placed);
     body.written = false;
     int flags = body.rigid->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (body.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -563,7 +734,17 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& body) {
     // A body of triggers alone (a bullet) still falls and flies, carrying its triggers, but has
     // nothing to touch with: it joins with an empty mask.
     const int mask = body.parts.empty() ? 0 : body.kinematic ? kKinematicMask : kDynamicMask;
-    world.addRigidBody(body.rigid.get(), body.kinematic ? kKinematicGroup : kDynamicGroup, mask);
+    const int group = body.kinematic ? kKinematicGroup : kDynamicGroup;
+    if (parked) {
+        // Back from far below with its filter first, so the broadphase finds what it overlaps.
+        btBroadphaseProxy* proxy = body.rigid->getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = group;
+        proxy->m_collisionFilterMask = mask;
+        world.updateSingleAabb(body.rigid.get());
+        body.parked = false;
+    } else {
+        world.addRigidBody(body.rigid.get(), group, mask);
+    }
     body.inWorld = true;
 }
 
@@ -591,7 +772,7 @@ void PhysicsWorld::Impl::FollowBodies(const engine::Vec3& gravity, double step) 
             Pose target = WorldPose(transform);
             if (rigidbody.hasMovePosition_) target.position = rigidbody.movePosition_;
             if (rigidbody.hasMoveRotation_) target.rotation = rigidbody.moveRotation_;
-            body.motion.setWorldTransform(ToBt(target));
+            body.motion.setWorldTransform(body.BulletPose(target));
         } else if (!body.written || transform.localPosition != body.writtenPosition ||
                    transform.localRotation != body.writtenRotation) {
             const btTransform pose = ToBt(WorldPose(transform));
@@ -602,6 +783,7 @@ void PhysicsWorld::Impl::FollowBodies(const engine::Vec3& gravity, double step) 
         }
         if (std::exchange(rigidbody.velocityChanged_, false)) {
             rigid.setLinearVelocity(ToBt(rigidbody.velocity_));
+            body.originVelocity = rigidbody.velocity_;
             // The factor stops what forces would turn; a spin set by code is cut here.
             rigid.setAngularVelocity(ToBt(rigidbody.angularVelocity_) * free);
         }
@@ -609,7 +791,12 @@ void PhysicsWorld::Impl::FollowBodies(const engine::Vec3& gravity, double step) 
         if (rigidbody.impulse_ != engine::Vec3(0.0f)) rigid.applyCentralImpulse(ToBt(rigidbody.impulse_));
         rigidbody.force_ = rigidbody.impulse_ = engine::Vec3(0.0f);
         if (std::exchange(rigidbody.wakeRequested_, false)) rigid.activate(true);
-        body.stepVelocity = FromBt(rigid.getLinearVelocity());
+        if (body.shifted) {
+            body.stepStart = rigid.getWorldTransform();
+            body.stepVelocity = body.originVelocity;
+        } else {
+            body.stepVelocity = FromBt(rigid.getLinearVelocity());
+        }
     }
 }
 
@@ -621,13 +808,14 @@ void PhysicsWorld::Step(double fixedDeltaTime) {
     impl_->RemoveLeavers(meshes_);
     impl_->FollowColliders(meshes_);
     impl_->FollowBodies(gravity_, fixedDeltaTime);
+    impl_->KeepParkedMoving();
     impl_->world.stepSimulation(static_cast<btScalar>(fixedDeltaTime), 0);
-    impl_->WriteBack();
+    impl_->WriteBack(fixedDeltaTime);
     impl_->CollectPairs();
     impl_->ReportPairs();
 }
 
-void PhysicsWorld::Impl::WriteBack() {
+void PhysicsWorld::Impl::WriteBack(double step) {
     for (auto& owned : bodies) {
         BodyEntry& body = *owned;
         Rigidbody& rigidbody = *body.raw;
@@ -637,12 +825,19 @@ void PhysicsWorld::Impl::WriteBack() {
         const bool moved = movedPosition || movedRotation;
         if (!body.inWorld) continue;
         const btRigidBody& rigid = *body.rigid;
-        rigidbody.velocity_ = FromBt(rigid.getLinearVelocity());
+        if (body.shifted) {
+            const btVector3 moved = body.ObjectPose(rigid.getWorldTransform()).getOrigin() -
+                                    body.ObjectPose(body.stepStart).getOrigin();
+            body.originVelocity = FromBt(moved / static_cast<btScalar>(step));
+            rigidbody.velocity_ = body.originVelocity;
+        } else {
+            rigidbody.velocity_ = FromBt(rigid.getLinearVelocity());
+        }
         rigidbody.angularVelocity_ = FromBt(rigid.getAngularVelocity());
         rigidbody.sleeping_ = rigid.getActivationState() == ISLAND_SLEEPING;
         // A kinematic body follows its transform, which changes only where code moved the body.
         if (body.kinematic && !moved) continue;
-        const btTransform& pose = rigid.getWorldTransform();
+        const btTransform pose = body.ObjectPose(rigid.getWorldTransform());
         engine::Transform& transform = rigidbody.transform();
         transform.SetPosition(FromBt(pose.getOrigin()));
         transform.SetRotation(FromBt(pose.getRotation()));

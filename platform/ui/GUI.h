@@ -8,7 +8,7 @@
 //       if (gui::GUI::Button({20, 60, 120, 40}, "Restart")) Restart();
 //   }
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "platform/ui/GUIStyle.h"
 #include "platform/ui/Sprite.h"
@@ -22,14 +22,14 @@ class GUI {
     static int depth;
     static GUISkin skin;
 
-    static void Label(const ui::Rect& rect, const std::string& text);
-    static void Label(const ui::Rect& rect, const std::string& text, const GUIStyle& style);
+    static void Label(const ui::Rect& rect, std::string_view text);
+    static void Label(const ui::Rect& rect, std::string_view text, const GUIStyle& style);
     // True in the pass after the button of this text was pressed.
-    static bool Button(const ui::Rect& rect, const std::string& text);
-    static bool Button(const ui::Rect& rect, const std::string& text, const GUIStyle& style);
+    static bool Button(const ui::Rect& rect, std::string_view text);
+    static bool Button(const ui::Rect& rect, std::string_view text, const GUIStyle& style);
     static void DrawTexture(const ui::Rect& rect, std::shared_ptr<const ui::Texture2D> texture);
-    static void Box(const ui::Rect& rect, const std::string& text);
-    static void Box(const ui::Rect& rect, const std::string& text, const GUIStyle& style);
+    static void Box(const ui::Rect& rect, std::string_view text);
+    static void Box(const ui::Rect& rect, std::string_view text, const GUIStyle& style);
 };
 
 }  // namespace gui

@@ -25,16 +25,28 @@ int GuiPass::Attach(engine::Engine& engine) {
 }
 
 void GuiPass::Begin() {
+    std::swap(calls_, spare_);
+    for (GuiCall& call : spare_)
+        call.texture.reset();
     calls_.clear();
     armed_ = std::move(waiting_);
     waiting_.clear();
 }
 
-void GuiPass::Record(GuiCall call) {
-    calls_.push_back(std::move(call));
+void GuiPass::Record(GuiCall::Kind kind, const ui::Rect& rect, std::string_view text, int depth,
+                     const GUIStyle& style, std::shared_ptr<const ui::Texture2D> texture) {
+    const std::size_t index = calls_.size();
+    GuiCall& call = calls_.emplace_back();
+    if (index < spare_.size()) call.text = std::move(spare_[index].text);
+    call.kind = kind;
+    call.rect = rect;
+    call.text.assign(text);
+    call.depth = depth;
+    call.style = style;
+    call.texture = std::move(texture);
 }
 
-bool GuiPass::TakePress(const std::string& text) {
+bool GuiPass::TakePress(std::string_view text) {
     const auto found = std::find(armed_.begin(), armed_.end(), text);
     if (found == armed_.end()) return false;
     armed_.erase(found);

@@ -5,6 +5,7 @@
 // frames and makes the button of that text return true in the next pass.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -33,9 +34,12 @@ class GuiPass {
     static int Attach(engine::Engine& engine);
 
     void Begin();
-    void Record(GuiCall call);
+    // Each call's text goes into the string that held the text of the call in its place a pass
+    // ago, so a HUD drawing the same labels frame after frame allocates nothing for them.
+    void Record(GuiCall::Kind kind, const ui::Rect& rect, std::string_view text, int depth,
+                const GUIStyle& style, std::shared_ptr<const ui::Texture2D> texture);
     // True once for a button of `text` a press was waiting for.
-    bool TakePress(const std::string& text);
+    bool TakePress(std::string_view text);
     // False when the last pass drew no button of that text.
     bool Press(const std::string& text);
 
@@ -45,6 +49,7 @@ class GuiPass {
 
   private:
     std::vector<GuiCall> calls_;
+    std::vector<GuiCall> spare_;        // the pass before, whose strings the next one fills
     std::vector<std::string> waiting_;  // pressed since the last pass, for the next
     std::vector<std::string> armed_;    // what this pass's buttons report
 };

@@ -1,7 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
 #include <cmath>
-#include <vector>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectPlacement.h"
@@ -18,32 +17,45 @@ const engine::ComponentType& RectTransform::StaticType() {
     return type;
 }
 
-std::optional<Rect> RectTransform::CanvasRectOf(const engine::GameObject& object) {
-    const auto* own = object.GetComponent<RectTransform>();
-    if (own == nullptr) return std::nullopt;
-    const Canvas* canvas = Canvas::Of(object);
-    const engine::Transform* world = canvas != nullptr && canvas->inWorld() ? &canvas->transform() : nullptr;
-    std::vector<const engine::Transform*> chain;
-    for (const engine::Transform* t = &object.transform(); t != nullptr && t != world; t = t->parent())
-        chain.push_back(t);
+namespace {
+
+// Where an object's rect lands on the canvas: its parents' placements first, from the root (or
+// the world-space canvas `world`) down, by recursion rather than a list of the chain, so that
+// laying out a control allocates nothing.
+struct CanvasPlacement {
     engine::Vec2 position{0.0f};
     engine::Vec2 scale{1.0f};
-    engine::Vec2 size{kCanvasWidth, kCanvasHeight};
-    if (world != nullptr) {
-        const auto* rect = world->gameObject().GetComponent<RectTransform>();
-        size = rect != nullptr ? rect->sizeDelta : engine::Vec2(0.0f);
-        if (world == &object.transform()) return Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    engine::Vec2 size{RectTransform::kCanvasWidth, RectTransform::kCanvasHeight};
+};
+
+void PlaceFromRoot(const engine::Transform& transform, const engine::Transform* world,
+                   CanvasPlacement& placement) {
+    if (&transform == world) {
+        // A world-space canvas is its own size about its centre, whatever stands above it.
+        const auto* rect = transform.gameObject().GetComponent<RectTransform>();
+        placement.size = rect != nullptr ? rect->sizeDelta : engine::Vec2(0.0f);
+        return;
     }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (const auto* rect = (*it)->gameObject().GetComponent<RectTransform>()) {
-            const RectPlacement placed = RectPlacement::Of(*rect, size);
-            position += scale * placed.centre;
-            size = placed.size;
-        }
-        scale *= engine::Vec2((*it)->localScale.x, (*it)->localScale.y);
+    if (const engine::Transform* parent = transform.parent()) PlaceFromRoot(*parent, world, placement);
+    if (const auto* rect = transform.gameObject().GetComponent<RectTransform>()) {
+        const RectPlacement placed = RectPlacement::Of(*rect, placement.size);
+        placement.position += placement.scale * placed.centre;
+        placement.size = placed.size;
     }
-    size *= engine::Vec2(std::abs(scale.x), std::abs(scale.y));
-    return Rect{position.x - size.x * 0.5f, position.y - size.y * 0.5f, size.x, size.y};
+    placement.scale *= engine::Vec2(transform.localScale.x, transform.localScale.y);
+}
+
+}  // namespace
+
+std::optional<Rect> RectTransform::CanvasRectOf(const engine::GameObject& object) {
+    if (object.GetComponent<RectTransform>() == nullptr) return std::nullopt;
+    const Canvas* canvas = Canvas::Of(object);
+    const engine::Transform* world = canvas != nullptr && canvas->inWorld() ? &canvas->transform() : nullptr;
+    CanvasPlacement placement;
+    PlaceFromRoot(object.transform(), world, placement);
+    const engine::Vec2 size =
+        placement.size * engine::Vec2(std::abs(placement.scale.x), std::abs(placement.scale.y));
+    return Rect{placement.position.x - size.x * 0.5f, placement.position.y - size.y * 0.5f, size.x, size.y};
 }
 
 }  // namespace ui

@@ -61,8 +61,9 @@ def enemy(name, path, position, yaw, *, seed, waypoints=(), wait=2.0, sight=22.0
         comp("MapMarker", size=16, color=[1, 0.25, 0.2, 1], icon="ui/joystick_knob"),
     ], [obj("Gun Controller", [
         comp("ShooterAI", range=gun_range, turnSpeed=120, aimTolerance=5),
+        # Prepared: the bullets it has in the air at once (rate times life, and one), so no shot builds one.
         comp("Gun", bulletTemplate=ENEMY_BULLET, damage=ENEMY_BULLET_DAMAGE, fireRate=1.5, spread=2.5, infiniteAmmo=True,
-             clipSize=20, ammo=20, bulletSpeed=60, bulletLifeTime=2.0, seed=seed + 1),
+             clipSize=20, ammo=20, bulletSpeed=60, bulletLifeTime=2.0, preparedBullets=4, seed=seed + 1),
         # Switched on by the death, when its shot sounds once more.
         comp("AudioSource", enabled=False, clip="gunshot_rifle"),
         # Round the rifle, from the hands to the muzzle.

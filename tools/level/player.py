@@ -130,9 +130,12 @@ FOOTSTEPS = PLAYER + "/Footsteps"
 
 
 def gun(name, model, fields, icon, sound):
+    # The bullets it has in the air at once (rate times the default 2 s life, and one) are made
+    # ready at the start, so that no shot builds one.
+    prepared = int(fields["fireRate"] * 2.0) + 1
     return obj(name, [
         comp("Gun", damage=GUN_DAMAGE, bulletTemplate=PLAYER_BULLET, muzzle=f"{WEAPONS}/{name}/{name}/Muzzle",
-             icon=icon, **fields),
+             icon=icon, preparedBullets=prepared, **fields),
         comp("AudioSource", clip=sound, playOnAwake=False, volume=0.8),
     ], model=model, layer=LAYER_PLAYER)
 

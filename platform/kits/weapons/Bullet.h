@@ -36,6 +36,8 @@ class Bullet final : public engine::Component {
                 std::shared_ptr<BulletPool> pool = nullptr);
 
     bool hit() const { return hit_; }
+    // Whether it goes back to a gun's pool when spent or deactivated.
+    bool pooled() const { return pool_ != nullptr; }
     engine::GameObject* shooter() const { return shooter_.Get(); }
 
     void Start() override;

@@ -48,12 +48,15 @@ engine::GameObject* BulletPool::Take(const engine::Vec3& position, const engine:
     if (original == nullptr) return nullptr;
     engine::Engine& engine = original->engine();
     const int64_t frame = engine.clock().frameCount;
-    // The newest at the back: those of this frame are passed over for older ones.
-    for (std::size_t i = kept_.size(); i-- > 0;) {
-        if (kept_[i].frame >= frame) continue;
+    // Kept longest first, so bullets made ready fly in the order they were made; those kept in
+    // this frame are passed over.
+    for (std::size_t i = 0; i < kept_.size();) {
+        if (kept_[i].frame >= frame) {
+            ++i;
+            continue;
+        }
         engine::GameObject* bullet = kept_[i].bullet.Get();
-        kept_[i] = kept_.back();
-        kept_.pop_back();
+        kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(i));
         // Gone, or taken into use again by someone else.
         if (bullet == nullptr || bullet->activeSelf()) continue;
         if (!engine.RestoreCopy(*bullet, *original)) {

@@ -1,7 +1,7 @@
 #pragma once
 // The spent copies of one bullet template, kept to be fired again, so that a fight in full swing
-// builds no objects. Every gun firing the template shares its pool. A shot takes a kept bullet
-// (put back to the template's state with Engine::RestoreCopy: fields, enabled flags, children)
+// builds no objects. Every gun firing the template shares its pool. A shot takes the bullet kept
+// longest (put back to the template's state with Engine::RestoreCopy: fields, enabled flags, children)
 // or, with none to take, a new copy; a spent bullet is deactivated and kept, up to kKept of them,
 // and past that destroyed; a gun may have some made ready when it starts. A bullet that
 // something else destroys is simply not kept. A bullet

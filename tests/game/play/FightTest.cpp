@@ -491,7 +491,8 @@ TEST_F(FightTest, AnEnemysDeathIsCountedOffWhereverTheCounterHangs) {
 
 // The level's bullets fired by a gun, which fires bullets kept from earlier shots: each flight
 // hurts once and turns its trigger off, the next flight of the same bullet has it on again, and
-// one a building stops is gone for good while the next shot is a new copy of the same name.
+// one a building stops goes back to the pool, so the next shot is that bullet again, still named
+// as the game tests.
 TEST_F(FightTest, PooledBulletsHurtOnceAFlightAndABuildingStillStopsThem) {
     engine::ComponentRegistry registry;
     physics::RegisterComponents(registry);
@@ -542,13 +543,15 @@ TEST_F(FightTest, PooledBulletsHurtOnceAFlightAndABuildingStillStopsThem) {
     engine::Ref<engine::GameObject> stopped = shoot();
     ASSERT_TRUE(stopped);
     Frames(10);
-    EXPECT_FALSE(stopped) << "the building stopped it";
+    ASSERT_TRUE(stopped) << "kept, not destroyed";
+    EXPECT_FALSE(stopped->activeSelf()) << "the building stopped it";
     EXPECT_EQ(hero.Health, 80.0f);
     engine.Destroy(wall);
     Frames(1);
     engine::GameObject* next = shoot();
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->name(), "bullet_normal 1(Clone)") << "a new copy, named as the game tests";
+    ASSERT_EQ(next, stopped.Get()) << "the stopped bullet again";
+    EXPECT_EQ(next->name(), "bullet_normal 1(Clone)");
+    EXPECT_TRUE(next->GetComponent<physics::SphereCollider>()->enabled());
     Frames(30);
     EXPECT_EQ(hero.Health, 70.0f);
 }

@@ -24,6 +24,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/GuiPass.h"
+#include "support/allocations/AllocationCount.h"
 
 namespace {
 
@@ -110,6 +111,24 @@ TEST_F(HudTest, PlayingShowsKillsScoreArmourAndTheHelpLine) {
     EXPECT_EQ(calls[3].style.fontSize, 16);
     EXPECT_EQ(calls[4].style.alignment, ui::TextAnchor::UpperLeft);
     EXPECT_EQ(Player(), "active");
+}
+
+// The labels change and the help line is longer than a short string holds, yet once the pass has
+// held them a frame takes no new memory for them.
+TEST_F(HudTest, APlayingFrameAllocatesNothingOnceWarm) {
+    gun->ammo = 30;
+    for (int warm = 0; warm < 3; ++warm)
+        Frame();
+    const uint64_t before = support::AllocationsSoFar();
+    for (int frame = 0; frame < 10; ++frame) {
+        --gun->ammo;
+        hero->GetComponent<kits::weapons::DamageManager>()->hitPoints -= 5;
+        Frame();
+    }
+    EXPECT_EQ(support::AllocationsSoFar() - before, 0u);
+    EXPECT_THAT(Drawn(), Contains("label '20' at 1050 600 200 30, depth 0"));
+    EXPECT_THAT(Drawn(),
+                Contains("label 'R Mouse : Switch Guns C : Change Camera' at 20 670 250 30, depth 0"));
 }
 
 TEST_F(HudTest, TheGunsAmmunitionOrReload) {

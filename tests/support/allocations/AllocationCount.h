@@ -1,0 +1,12 @@
+#pragma once
+// The calling thread's heap allocations, counted by this library's own operator new: for tests that
+// a warm path allocates nothing. It replaces operator new for the whole program, so it is linked
+// only into the test programs that use it.
+#include <cstdint>
+
+namespace support {
+
+// How many allocations the calling thread has made so far.
+uint64_t AllocationsSoFar();
+
+}  // namespace support
