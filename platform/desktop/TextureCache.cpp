@@ -70,6 +70,7 @@ uint32_t TextureCache::Get(const std::shared_ptr<const ui::Texture2D>& texture) 
         entries_.erase(found);
     }
     const uint32_t name = Upload(*texture);
+    texture->ReleasePixels();
     entries_.emplace(texture.get(), Entry{texture, name});
     return name;
 }

@@ -2,6 +2,7 @@
 // GL textures of the UI's pictures, each uploaded once, looked up by the picture's address. A
 // picture that is white throughout with only its alpha varying (a font's glyphs, white icons) is
 // kept by the driver as its alpha alone, one byte a pixel instead of four, and samples as before.
+// A picture marked releaseAfterUpload lets go of its own pixels once uploaded.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>

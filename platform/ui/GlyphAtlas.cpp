@@ -48,8 +48,10 @@ GlyphAtlas::GlyphAtlas(const Font& font) {
                                       static_cast<float>(p.glyph.width), static_cast<float>(p.glyph.height)},
                                  static_cast<float>(p.glyph.left), static_cast<float>(p.glyph.top)};
     }
-    texture_ = std::make_shared<const Texture2D>(kAtlasWidth, static_cast<uint32_t>(height), std::move(alpha),
-                                                 Texture2D::Format::WhiteAlpha);
+    auto texture = std::make_shared<Texture2D>(kAtlasWidth, static_cast<uint32_t>(height), std::move(alpha),
+                                               Texture2D::Format::WhiteAlpha);
+    texture->releaseAfterUpload = true;
+    texture_ = std::move(texture);
 }
 
 const GlyphAtlas::Entry* GlyphAtlas::Find(char32_t codepoint) const {

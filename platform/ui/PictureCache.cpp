@@ -59,7 +59,8 @@ std::shared_ptr<const Sprite> PictureCache::Load(const std::string& name) const 
     auto& image = std::get<services::DecodedImage>(decoded);
     const auto width = static_cast<float>(image.width);
     const auto height = static_cast<float>(image.height);
-    auto texture = std::make_shared<const Texture2D>(image.width, image.height, std::move(image.rgba));
+    auto texture = std::make_shared<Texture2D>(image.width, image.height, std::move(image.rgba));
+    texture->releaseAfterUpload = true;
     return Sprite::Create(std::move(texture), {0.0f, 0.0f, width, height}, {0.5f, 0.5f});
 }
 

@@ -27,4 +27,10 @@ bool Texture2D::LoadImage(std::string_view bytes, std::string* error, const serv
     return true;
 }
 
+void Texture2D::ReleasePixels() const {
+    if (!releaseAfterUpload) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
 }  // namespace ui

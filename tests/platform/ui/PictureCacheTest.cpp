@@ -56,6 +56,15 @@ TEST_F(PictureCacheTest, DecodesEachPictureOnceAsAWholeSprite) {
     Write("ui/ramp.png", "gone bad");
     EXPECT_EQ(cache.Get("ui/ramp"), sprite);
     EXPECT_TRUE(logSink.Lines().empty());
+
+    // Nothing but the window's upload reads a shipped picture's pixels: once the driver has them,
+    // they go, and the size stays.
+    sprite->texture()->ReleasePixels();
+    EXPECT_TRUE(sprite->texture()->pixels().empty());
+    EXPECT_EQ(sprite->texture()->width(), 6u);
+    ui::Texture2D kept(2, 2);
+    kept.ReleasePixels();
+    EXPECT_EQ(kept.pixels().size(), 16u) << "a picture not marked keeps its pixels";
 }
 
 TEST_F(PictureCacheTest, WhatDoesNotLoadIsOneErrorLineAndNoSprite) {
