@@ -46,6 +46,34 @@ uint32_t SubmeshCount(const render::Mesh& mesh) {
 
 }  // namespace
 
+bool SceneDrawList::SeeThrough(const std::shared_ptr<const render::Mesh>& mesh,
+                               const render::Material* material) {
+    if (material != nullptr && material->color.a < 1.0f) return true;
+    const auto below = [this](const std::shared_ptr<const void>& source, const auto& findsAlpha) {
+        auto found = alpha_.find(source.get());
+        if (found != alpha_.end() && found->second.source.lock() == source) return found->second.below;
+        // Forget the freed ones now and then, so the table holds about what is alive.
+        if (alpha_.size() >= 1024)
+            std::erase_if(alpha_, [](const auto& entry) { return entry.second.source.expired(); });
+        const bool alpha = findsAlpha();
+        alpha_[source.get()] = {source, alpha};
+        return alpha;
+    };
+    if (!mesh->colors.empty() && below(mesh, [&mesh] {
+            return std::any_of(mesh->colors.begin(), mesh->colors.end(),
+                               [](const engine::Vec4& colour) { return colour.a < 1.0f; });
+        }))
+        return true;
+    if (material == nullptr || material->mainTexture == nullptr) return false;
+    const ui::Texture2D& texture = *material->mainTexture;
+    return below(material->mainTexture, [&texture] {
+        const std::vector<uint8_t>& pixels = texture.pixels();
+        for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4)
+            if (pixels[alpha] < 255) return true;
+        return false;
+    });
+}
+
 bool SceneDrawList::AddPalette(const render::Renderer& renderer, uint32_t& firstJoint, Vec3& boxMin,
                                Vec3& boxMax) {
     const auto* skinned = dynamic_cast<const render::SkinnedMeshRenderer*>(&renderer);
@@ -75,6 +103,7 @@ bool SceneDrawList::AddPalette(const render::Renderer& renderer, uint32_t& first
 
 void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
     items_.clear();
+    seeThroughItems_.clear();
     stillShadowItems_.clear();
     movingShadowItems_.clear();
     std::swap(casterModels_, lastCasterModels_);
@@ -110,18 +139,31 @@ void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
             casterModels_.push_back({renderer, model});
         }
         std::vector<Item>& shadowItems = still ? stillShadowItems_ : movingShadowItems_;
+        const float distance = glm::length((box.min + box.max) * 0.5f - view.cameraPosition);
         for (uint32_t submesh = 0; submesh < SubmeshCount(mesh); ++submesh) {
             const render::Material* material =
                 submesh < renderer->materials.size() ? renderer->materials[submesh].get() : nullptr;
+            const bool seeThrough = SeeThrough(renderer->mesh, material);
             if (seen)
-                items_.push_back(
-                    {renderer, submesh, material, skinned, mirrored, firstJoint, jointCount, model});
-            if (casts)
+                (seeThrough ? seeThroughItems_ : items_)
+                    .push_back({renderer, submesh, material, skinned, mirrored, firstJoint, jointCount, model,
+                                distance});
+            if (casts && !seeThrough)
                 shadowItems.push_back(
-                    {renderer, submesh, nullptr, skinned, mirrored, firstJoint, jointCount, model});
+                    {renderer, submesh, nullptr, skinned, mirrored, firstJoint, jointCount, model, distance});
         }
     }
     Gather(items_, batches_, true);
+    // Farthest first; a tie (one mesh's submeshes) keeps the submeshes' order.
+    std::stable_sort(seeThroughItems_.begin(), seeThroughItems_.end(),
+                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    seeThroughBatches_.clear();
+    for (const Item& item : seeThroughItems_) {
+        seeThroughBatches_.push_back({item.renderer, item.submesh, item.material, item.skinned, item.mirrored,
+                                      static_cast<uint32_t>(instances_.size()), 1, item.firstJoint,
+                                      item.jointCount});
+        instances_.push_back(item.model);
+    }
     std::sort(casterModels_.begin(), casterModels_.end(), [](const CasterModel& a, const CasterModel& b) {
         return std::less<>()(a.renderer, b.renderer);
     });

@@ -10,6 +10,10 @@
 // frame), moving ones are the rest, every skinned mesh among them. Whether the still set or the
 // light's box differs from the last Build's is worked out here too.
 //
+// A see-through submesh (its material's alpha below one, its texture's or its vertices') is drawn after the
+// rest, one batch each, farthest first by the middle of its world box, so what lies behind it is
+// there to blend with; it casts no shadow.
+//
 // A mirrored placing (a negative scale, or a model's tree mirrored into the engine's frame) turns
 // its triangles' winding over, so such copies batch apart and are drawn with the other winding.
 //
@@ -19,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -56,6 +61,8 @@ class SceneDrawList {
     void Build(const engine::Engine& engine, const SceneView& view);
 
     const std::vector<Batch>& batches() const { return batches_; }
+    // The see-through submeshes, one instance each, farthest from the camera first.
+    const std::vector<Batch>& seeThroughBatches() const { return seeThroughBatches_; }
     const std::vector<Batch>& stillShadowBatches() const { return stillShadowBatches_; }
     const std::vector<Batch>& movingShadowBatches() const { return movingShadowBatches_; }
     bool HasShadowCasters() const { return !stillShadowBatches_.empty() || !movingShadowBatches_.empty(); }
@@ -79,6 +86,7 @@ class SceneDrawList {
         uint32_t firstJoint;
         uint32_t jointCount;
         engine::Mat4 model;
+        float distance;  // from the camera to the middle of its world box, for the see-through
     };
 
     // The palette of a posed skinned renderer into joints_, with its world box; nothing when it
@@ -95,14 +103,20 @@ class SceneDrawList {
         uint32_t instanceCount;
     };
 
+    // Whether a submesh lets what lies behind it show through: its material's alpha, its
+    // texture's or its mesh's vertex colours' below one. A picture's or a mesh's alpha is looked
+    // at once (both are kept as they were loaded).
+    bool SeeThrough(const std::shared_ptr<const render::Mesh>& mesh, const render::Material* material);
     void Gather(std::vector<Item>& items, std::vector<Batch>& batches, bool byMaterial);
     // Compares the still casters with the last Build's and keeps them for the next.
     void CompareStillShadows(const std::optional<engine::Mat4>& shadowViewProjection);
 
     std::vector<Item> items_;
+    std::vector<Item> seeThroughItems_;
     std::vector<Item> stillShadowItems_;
     std::vector<Item> movingShadowItems_;
     std::vector<Batch> batches_;
+    std::vector<Batch> seeThroughBatches_;
     std::vector<Batch> stillShadowBatches_;
     std::vector<Batch> movingShadowBatches_;
     // Static casters' model matrices, this Build's and the last one's (sorted by renderer).
@@ -121,6 +135,13 @@ class SceneDrawList {
     std::vector<engine::Mat4> joints_;
     std::vector<engine::Mat4> scratch_;
     std::unordered_set<const render::Renderer*> reported_;
+    // Whether a picture or a mesh has alpha below one, by address; the address alone could be a
+    // new one at a freed one's place.
+    struct Alpha {
+        std::weak_ptr<const void> source;
+        bool below = false;
+    };
+    std::unordered_map<const void*, Alpha> alpha_;
     std::size_t renderersDrawn_ = 0;
     std::size_t renderersCulled_ = 0;
 };

@@ -548,8 +548,10 @@ void SceneRenderer::DrawSkyUnderBackdrop() {
 void SceneRenderer::Finish() {
     State& s = *state_;
     if (s.scene) {
-        DrawMeshes();
+        DrawMeshes(drawList_.batches(), false);
         if (!s.skyDrawn) DrawSky(true);
+        // Over the sky too, which would otherwise cover them where no opaque mesh stands behind.
+        if (!drawList_.seeThroughBatches().empty()) DrawMeshes(drawList_.seeThroughBatches(), true);
         if (debugLines_) DrawLines();
         if (s.pictureFramebuffer != 0 && stats_.samples > 0) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, s.pictureFramebuffer);
@@ -648,14 +650,21 @@ void SceneRenderer::DrawSky(bool behindMeshes) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawMeshes() {
+void SceneRenderer::DrawMeshes(const std::vector<SceneDrawList::Batch>& batches, bool seeThrough) {
     State& s = *state_;
     const render::RenderSettings& settings = s.settings;
     glViewport(0, 0, s.width, s.height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    // The see-through blend over what is behind them, hidden by what stands in front, and leave
+    // the depth as the opaque meshes made it, so one behind another still shows.
+    glDepthMask(seeThrough ? GL_FALSE : GL_TRUE);
+    if (seeThrough) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
     // The engine's fronts are clockwise in GL's view, as its view matrix mirrors Z; a mirrored
     // batch turns them over again (DrawBatches).
     glEnable(GL_CULL_FACE);
@@ -689,9 +698,11 @@ void SceneRenderer::DrawMeshes() {
     glBindTexture(GL_TEXTURE_2D, s.shadowed ? s.shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, s.sampler);
-    DrawBatches(drawList_.batches(),
-                {lit_.get(), litSkinned_.get(), litTextured_.get(), litSkinnedTextured_.get()}, true);
+    DrawBatches(batches, {lit_.get(), litSkinned_.get(), litTextured_.get(), litSkinnedTextured_.get()},
+                true);
     glBindSampler(0, 0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);

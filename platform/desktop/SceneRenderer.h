@@ -57,7 +57,8 @@ class SceneRenderer {
 
     void DrawShadowMap();
     void DrawSky(bool behindMeshes);
-    void DrawMeshes();
+    // The opaque batches, or the see-through ones blended over what is drawn.
+    void DrawMeshes(const std::vector<SceneDrawList::Batch>& batches, bool seeThrough);
     // The programs a pass draws its batches with, by whether a batch is skinned and textured.
     struct Surfaces {
         const Surface* plain;

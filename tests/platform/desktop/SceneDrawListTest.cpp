@@ -153,6 +153,64 @@ TEST_F(SceneDrawListTest, EachSubmeshDrawsWithTheMaterialOfItsSlot) {
     EXPECT_EQ(drawn, expected);
 }
 
+// A see-through submesh (its material's alpha, its picture's or its vertex colours') draws after the opaque
+// ones, one copy a batch, farthest first whatever the scene's order, and casts no shadow; an opaque submesh
+// of the same mesh stays with the opaque batches.
+TEST_F(SceneDrawListTest, SeeThroughSubmeshesDrawFarthestFirstAndCastNoShadow) {
+    auto glass = std::make_shared<render::Material>();
+    glass->color.a = 0.5f;
+    auto lace = std::make_shared<render::Material>();
+    lace->mainTexture =
+        std::make_shared<ui::Texture2D>(2, 1, std::vector<uint8_t>{9, 9, 9, 255, 9, 9, 9, 40});
+    auto opaquePicture = std::make_shared<render::Material>();
+    opaquePicture->mainTexture = std::make_shared<ui::Texture2D>(1, 1, std::vector<uint8_t>{9, 9, 9, 255});
+    render::Mesh twoParts = render::Primitives::Cube();
+    twoParts.submeshes = {{0, 18}, {18, 18}};
+    const auto window = std::make_shared<const render::Mesh>(std::move(twoParts));
+    render::Mesh misty = render::Primitives::Sphere();
+    misty.colors.assign(misty.positions.size(), {1, 1, 1, 1});
+    misty.colors[3].a = 0.6f;
+    const auto puff = std::make_shared<const render::Mesh>(std::move(misty));
+    // In the scene: nearest, farthest, middle; a window with an opaque frame at 12 m.
+    Place(crate_, {glass}, {0, 0, 6});
+    Place(crate_, {lace}, {0, 0, 30});
+    Place(rock_, {glass}, {0, 0, 18});
+    Place(window, {wood_, glass}, {1, 0, 12});
+    Place(crate_, {opaquePicture}, {2, 0, 9});
+    Place(puff, {wood_}, {0, 0, 24});
+    list_.Build(engine_, View(true));
+
+    std::vector<float> order;
+    for (const auto& batch : list_.seeThroughBatches()) {
+        EXPECT_EQ(batch.instanceCount, 1u);
+        ASSERT_NE(batch.material, nullptr);
+        EXPECT_NE(batch.material, opaquePicture.get());
+        order.push_back(Vec3(list_.instances()[batch.firstInstance][3]).z);
+    }
+    EXPECT_EQ(order, (std::vector<float>{30, 24, 18, 12, 6}));
+    std::vector<std::pair<const render::Mesh*, const render::Material*>> opaque;
+    for (const auto& batch : list_.batches())
+        opaque.emplace_back(batch.renderer->mesh.get(), batch.material);
+    std::sort(opaque.begin(), opaque.end());
+    std::vector<std::pair<const render::Mesh*, const render::Material*>> expected = {
+        {window.get(), wood_.get()}, {crate_.get(), opaquePicture.get()}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(opaque, expected);
+    std::size_t casters = 0;
+    for (const auto& batch : list_.stillShadowBatches())
+        casters += batch.instanceCount;
+    EXPECT_EQ(casters, 2u) << "the window's frame and the opaque crate";
+
+    // Turned around, the order turns with the camera.
+    camera_->transform().localPosition = {0, 0, 40};
+    camera_->transform().SetLocalEulerAngles({0, 180, 0});
+    list_.Build(engine_, View());
+    order.clear();
+    for (const auto& batch : list_.seeThroughBatches())
+        order.push_back(Vec3(list_.instances()[batch.firstInstance][3]).z);
+    EXPECT_EQ(order, (std::vector<float>{6, 12, 18, 24, 30}));
+}
+
 TEST_F(SceneDrawListTest, LeavesOutWhatIsOutOfViewPastTheDrawDistanceOrNotShown) {
     struct Case {
         const char* what;
