@@ -290,7 +290,8 @@ TEST_F(SceneDrawListTest, CastersThatMoveAreDrawnApartAndChangeTheStillDepthOnly
         {"and goes on moving", {0, 1, 10}, {0.3f, 0, 0}, false, 1, 2},
         {"then stands", {0, 1, 10}, {0.3f, 0, 0}, true, 2, 1},
         {"the camera moves less than a texel", {0, 1, 10}, {0.3001f, 0, 0}, false, 2, 1},
-        {"the camera moves a metre: the light's box with it", {0, 1, 10}, {1.3f, 0, 0}, true, 2, 1},
+        {"the camera moves a metre, within a step of the light's box", {0, 1, 10}, {1.3f, 0, 0}, false, 2, 1},
+        {"the camera moves 12 m: the light's box with it", {0, 1, 10}, {13.3f, 0, 0}, true, 2, 1},
     };
     for (const Step& step : steps) {
         first.transform().localPosition = step.firstAt;
@@ -355,29 +356,38 @@ TEST_F(SceneDrawListTest, SkinnedMeshesDrawTheirPaletteOrTheirBindPoseAtTheirObj
 }
 
 // Every corner of the camera's view out to the box's reach is inside the light's box, and so is
-// a caster standing well back toward the light.
+// a caster standing well back toward the light, wherever the camera stands within the box's step.
 TEST(ShadowBoxTest, HoldsTheViewOutToItsReachAndCastersBehindIt) {
-    const desktop::ShadowCamera eye{
-        {3, 2, -5}, engine::QuatFromEuler({15, 40, 0}), 60.0f, 16.0f / 9.0f, 0.3f};
     const Vec3 lightDirection = glm::normalize(Vec3(0.4f, -1.0f, 0.3f));
-    const engine::Mat4 box = desktop::ShadowBox::Fit(eye, lightDirection, 2048);
-    const auto inside = [&box](const Vec3& world) {
-        const engine::Vec4 clip = box * engine::Vec4(world, 1.0f);
-        return std::abs(clip.x) <= 1.0f && std::abs(clip.y) <= 1.0f && std::abs(clip.z) <= 1.0f;
-    };
     const float tanY = std::tan(glm::radians(30.0f));
-    const float tanX = tanY * eye.aspect;
-    for (const float depth : {eye.nearClipPlane, desktop::ShadowBox::kReach}) {
-        for (const float sx : {-1.0f, 1.0f}) {
-            for (const float sy : {-1.0f, 1.0f}) {
-                const Vec3 corner = eye.position + eye.rotation * (Vec3(sx * tanX, sy * tanY, 1.0f) * depth);
-                EXPECT_TRUE(inside(corner)) << depth << " " << sx << " " << sy;
+    // Every 1.3 m over a square wider than a step (9.4 m): somewhere the box's centre is half a
+    // step from the view's.
+    std::vector<Vec3> walked;
+    for (int x = -8; x <= 8; ++x)
+        for (int z = -8; z <= 8; ++z)
+            walked.emplace_back(1.3f * static_cast<float>(x), 2.0f, 1.3f * static_cast<float>(z));
+    for (const Vec3& at : walked) {
+        const desktop::ShadowCamera eye{at, engine::QuatFromEuler({15, 40, 0}), 60.0f, 16.0f / 9.0f, 0.3f};
+        const engine::Mat4 box = desktop::ShadowBox::Fit(eye, lightDirection, 2048);
+        const auto inside = [&box](const Vec3& world) {
+            const engine::Vec4 clip = box * engine::Vec4(world, 1.0f);
+            return std::abs(clip.x) <= 1.0f && std::abs(clip.y) <= 1.0f && std::abs(clip.z) <= 1.0f;
+        };
+        const float tanX = tanY * eye.aspect;
+        for (const float depth : {eye.nearClipPlane, desktop::ShadowBox::kReach}) {
+            for (const float sx : {-1.0f, 1.0f}) {
+                for (const float sy : {-1.0f, 1.0f}) {
+                    const Vec3 corner =
+                        eye.position + eye.rotation * (Vec3(sx * tanX, sy * tanY, 1.0f) * depth);
+                    ASSERT_TRUE(inside(corner))
+                        << depth << " " << sx << " " << sy << " from " << at.x << ", " << at.z;
+                }
             }
         }
+        const Vec3 middle = eye.position + eye.rotation * Vec3(0, 0, 30);
+        ASSERT_TRUE(inside(middle - lightDirection * 80.0f)) << "a caster toward the light";
+        ASSERT_FALSE(inside(middle + lightDirection * 200.0f)) << "far below the view";
     }
-    const Vec3 middle = eye.position + eye.rotation * Vec3(0, 0, 30);
-    EXPECT_TRUE(inside(middle - lightDirection * 80.0f)) << "a caster toward the light";
-    EXPECT_FALSE(inside(middle + lightDirection * 200.0f)) << "far below the view";
 }
 
 // The box moves in whole texels, so a standing shadow's edge falls on the same texels as the
