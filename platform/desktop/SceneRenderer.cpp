@@ -35,8 +35,8 @@ constexpr Vec4 kBackdrop{0.08f, 0.09f, 0.11f, 1.0f};
 // How much deeper the zenith is than the camera's sky colour.
 constexpr Vec3 kZenithTint{0.55f, 0.72f, 1.0f};
 constexpr GLuint kShadowUnit = 1;
-constexpr const char* kSkinned = "#define SKINNED\n";
-constexpr const char* kTextured = "#define TEXTURED\n";
+constexpr GLuint kNormalMapUnit = 2;
+constexpr const char* kSkinnedDefine = "#define SKINNED\n";
 
 // What both surface vertex stages share: the streams and where a vertex is placed in the world.
 const char* const kPlacing = R"(
@@ -47,6 +47,9 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in uvec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 layout(location = 6) in mat4 aModel;
+#ifdef NORMAL_MAPPED
+layout(location = 10) in vec4 aTangent;
+#endif
 
 uniform mat4 uViewProjection;
 #ifdef SKINNED
@@ -82,6 +85,9 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vShadow;
+#ifdef NORMAL_MAPPED
+out vec4 vTangent;
+#endif
 
 void main() {
     mat4 model = Placing();
@@ -95,6 +101,11 @@ void main() {
     // linear across a triangle, so one number a vertex carries it (and no root a pixel).
     vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
     vNormal = normal;
+#ifdef NORMAL_MAPPED
+    // A mirroring placing turns the bitangent the other way round from cross(normal, tangent).
+    float mirrored = dot(cross(model[0].xyz, model[1].xyz), model[2].xyz) < 0.0 ? -1.0 : 1.0;
+    vTangent = vec4(normalize(mat3(model) * aTangent.xyz), aTangent.w * mirrored);
+#endif
     vUv = aUv;
     vColor = aColor;
     // Moved out along the normal, so a surface does not shadow itself: most where the light
@@ -129,6 +140,10 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vShadow;
+#ifdef NORMAL_MAPPED
+in vec4 vTangent;
+uniform sampler2D uNormalMap;
+#endif
 
 uniform vec4 uColor;
 uniform sampler2D uTexture;
@@ -166,6 +181,14 @@ void main() {
     base *= vec4(Linear(texel.rgb), texel.a);
 #endif
     vec3 normal = normalize(vNormal);
+#ifdef NORMAL_MAPPED
+    // The map's normal in the frame of the tangent (+u), the bitangent (+v) and the normal, each
+    // channel 0..1 for -1..1, stored as it is (no sRGB).
+    vec3 tangent = normalize(vTangent.xyz - normal * dot(normal, vTangent.xyz));
+    vec3 bitangent = cross(normal, tangent) * vTangent.w;
+    vec3 mapped = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+    normal = normalize(tangent * mapped.x + bitangent * mapped.y + normal * mapped.z);
+#endif
     // Wrapped Lambert: the light reaches a little past the terminator, for a softer, drawn look.
     const float wrap = 0.3;
     float diffuse = max((dot(normal, uToLight) + wrap) / (1.0 + wrap), 0.0);
@@ -269,9 +292,9 @@ const render::Light* SceneLight(const engine::Engine& engine) {
 // A surface program (lit or depth only, static or skinned) and where its uniforms are.
 struct SceneRenderer::Surface {
     GlProgram program;
-    int viewProjection, shadowMatrix, normalOffset, joints, jointCount, color, texture, shadowed, shadowMap,
-        shadowTexel, softShadows, toLight, lightColor, ambient, cameraPosition, cameraForward, fogged,
-        fogColor, fogRange;
+    int viewProjection, shadowMatrix, normalOffset, joints, jointCount, color, texture, normalMap, shadowed,
+        shadowMap, shadowTexel, softShadows, toLight, lightColor, ambient, cameraPosition, cameraForward,
+        fogged, fogColor, fogRange;
 
     Surface(const std::string& name, const char* vertex, const char* fragment, const std::string& defines)
         : program(name, SurfaceVertex(vertex, defines), Fragment(fragment, defines)),
@@ -282,6 +305,7 @@ struct SceneRenderer::Surface {
           jointCount(program.Uniform("uJointCount")),
           color(program.Uniform("uColor")),
           texture(program.Uniform("uTexture")),
+          normalMap(program.Uniform("uNormalMap")),
           shadowed(program.Uniform("uShadowed")),
           shadowMap(program.Uniform("uShadowMap")),
           shadowTexel(program.Uniform("uShadowTexel")),
@@ -437,16 +461,19 @@ struct SceneRenderer::State {
 };
 
 SceneRenderer::SceneRenderer()
-    : lit_(std::make_unique<Surface>("lit", kSurfaceVertex, kSurfaceFragment, "")),
-      litSkinned_(std::make_unique<Surface>("lit skinned", kSurfaceVertex, kSurfaceFragment, kSkinned)),
-      litTextured_(std::make_unique<Surface>("lit textured", kSurfaceVertex, kSurfaceFragment, kTextured)),
-      litSkinnedTextured_(std::make_unique<Surface>("lit skinned textured", kSurfaceVertex, kSurfaceFragment,
-                                                    std::string(kSkinned) + kTextured)),
-      depth_(std::make_unique<Surface>("shadow", kDepthVertex, kDepthFragment, "")),
-      depthSkinned_(std::make_unique<Surface>("shadow skinned", kDepthVertex, kDepthFragment, kSkinned)),
+    : depth_(std::make_unique<Surface>("shadow", kDepthVertex, kDepthFragment, "")),
+      depthSkinned_(
+          std::make_unique<Surface>("shadow skinned", kDepthVertex, kDepthFragment, kSkinnedDefine)),
       sky_(std::make_unique<GlProgram>("sky", Source(kSkyVertex), Fragment(kSkyFragment))),
       lines_(std::make_unique<GlProgram>("lines", Source(kLinesVertex), Source(kLinesFragment))),
       state_(std::make_unique<State>()) {
+    for (std::size_t variant = 0; variant < kVariants; ++variant) {
+        std::string name = "lit", defines;
+        if (variant & kSkinned) name += " skinned", defines += kSkinnedDefine;
+        if (variant & kTextured) name += " textured", defines += "#define TEXTURED\n";
+        if (variant & kNormalMapped) name += " normal mapped", defines += "#define NORMAL_MAPPED\n";
+        lit_[variant] = std::make_unique<Surface>(name, kSurfaceVertex, kSurfaceFragment, defines);
+    }
     glGenBuffers(1, &state_->instanceBuffer);
     glGenVertexArrays(1, &state_->emptyArray);
     glGenVertexArrays(1, &state_->linesArray);
@@ -673,14 +700,14 @@ void SceneRenderer::DrawMeshes(const std::vector<SceneDrawList::Batch>& batches,
     const Vec3 lightColor = s.light != nullptr ? Linear(s.light->color) * s.light->intensity : Vec3(0.0f);
     const float texel = s.shadowResolution > 0 ? 1.0f / static_cast<float>(s.shadowResolution) : 0.0f;
     const Mat4 toMap = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-    for (const Surface* surface :
-         {lit_.get(), litSkinned_.get(), litTextured_.get(), litSkinnedTextured_.get()}) {
+    for (const Surface* surface : LitSurfaces()) {
         if (!surface->program.valid()) continue;
         glUseProgram(surface->program.name());
         SetMatrix(surface->viewProjection, s.viewProjection);
         SetMatrix(surface->shadowMatrix, toMap * s.shadowViewProjection);
         glUniform1f(surface->normalOffset, s.shadowed ? s.shadowTexelWorld : 0.0f);
         glUniform1i(surface->texture, 0);
+        glUniform1i(surface->normalMap, static_cast<GLint>(kNormalMapUnit));
         glUniform1i(surface->shadowMap, static_cast<GLint>(kShadowUnit));
         glUniform1i(surface->shadowed, s.shadowed ? 1 : 0);
         glUniform1f(surface->shadowTexel, texel);
@@ -698,9 +725,13 @@ void SceneRenderer::DrawMeshes(const std::vector<SceneDrawList::Batch>& batches,
     glBindTexture(GL_TEXTURE_2D, s.shadowed ? s.shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, s.sampler);
-    DrawBatches(batches, {lit_.get(), litSkinned_.get(), litTextured_.get(), litSkinnedTextured_.get()},
-                true);
+    glBindSampler(kNormalMapUnit, s.sampler);
+    DrawBatches(batches, LitSurfaces(), true);
     glBindSampler(0, 0);
+    glBindSampler(kNormalMapUnit, 0);
+    glActiveTexture(GL_TEXTURE0 + kNormalMapUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
@@ -708,9 +739,19 @@ void SceneRenderer::DrawMeshes(const std::vector<SceneDrawList::Batch>& batches,
     glActiveTexture(GL_TEXTURE0);
 }
 
+SceneRenderer::Surfaces SceneRenderer::LitSurfaces() const {
+    Surfaces surfaces;
+    for (std::size_t variant = 0; variant < kVariants; ++variant)
+        surfaces[variant] = lit_[variant].get();
+    return surfaces;
+}
+
 SceneRenderer::Surfaces SceneRenderer::DepthSurfaces() const {
     // Depth needs no texture.
-    return {depth_.get(), depthSkinned_.get(), depth_.get(), depthSkinned_.get()};
+    Surfaces surfaces;
+    for (std::size_t variant = 0; variant < kVariants; ++variant)
+        surfaces[variant] = (variant & kSkinned) ? depthSkinned_.get() : depth_.get();
+    return surfaces;
 }
 
 void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surfaces& surfaces,
@@ -720,10 +761,16 @@ void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches
     bool materialSet = false;
     for (const SceneDrawList::Batch& batch : batches) {
         const render::Material* material = batch.material;
-        const bool textured = shaded && material != nullptr && material->mainTexture != nullptr &&
-                              material->mainTexture->width() > 0 && material->mainTexture->height() > 0;
-        const Surface& surface = *(batch.skinned ? (textured ? surfaces.skinnedTextured : surfaces.skinned)
-                                                 : (textured ? surfaces.textured : surfaces.plain));
+        const auto drawable = [shaded,
+                               material](const std::shared_ptr<ui::Texture2D> render::Material::*slot) {
+            return shaded && material != nullptr && material->*slot != nullptr &&
+                   (material->*slot)->width() > 0 && (material->*slot)->height() > 0;
+        };
+        const bool textured = drawable(&render::Material::mainTexture);
+        const bool normalMapped = drawable(&render::Material::normalMap);
+        const Surface& surface =
+            *surfaces[(batch.skinned ? kSkinned : std::size_t{0}) | (textured ? kTextured : std::size_t{0}) |
+                      (normalMapped ? kNormalMapped : std::size_t{0})];
         if (!surface.program.valid()) continue;
         const MeshCache::GpuMesh* mesh = meshes_.Get(batch.renderer->mesh);
         if (mesh == nullptr) continue;
@@ -736,6 +783,11 @@ void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches
             const Vec4 colour = material != nullptr ? material->color : Vec4(1.0f);
             glUniform4fv(surface.color, 1, glm::value_ptr(colour));
             glBindTexture(GL_TEXTURE_2D, textured ? textures_.Get(material->mainTexture) : 0);
+            if (normalMapped) {
+                glActiveTexture(GL_TEXTURE0 + kNormalMapUnit);
+                glBindTexture(GL_TEXTURE_2D, textures_.Get(material->normalMap));
+                glActiveTexture(GL_TEXTURE0);
+            }
             boundMaterial = material;
             materialSet = true;
         }

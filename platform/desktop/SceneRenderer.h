@@ -10,6 +10,7 @@
 // The sky is drawn after the meshes, behind them by depth, so that only the pixels they leave
 // open are shaded; a backdrop has it drawn first instead (DrawSkyUnderBackdrop), as the backdrop
 // covers the sky and leaves no depth.
+#include <array>
 #include <cstddef>
 #include <memory>
 
@@ -59,22 +60,16 @@ class SceneRenderer {
     void DrawSky(bool behindMeshes);
     // The opaque batches, or the see-through ones blended over what is drawn.
     void DrawMeshes(const std::vector<SceneDrawList::Batch>& batches, bool seeThrough);
-    // The programs a pass draws its batches with, by whether a batch is skinned and textured.
-    struct Surfaces {
-        const Surface* plain;
-        const Surface* skinned;
-        const Surface* textured;
-        const Surface* skinnedTextured;
-    };
+    // The programs a pass draws its batches with, by what a batch needs (a sum of these bits).
+    static constexpr std::size_t kSkinned = 1, kTextured = 2, kNormalMapped = 4, kVariants = 8;
+    using Surfaces = std::array<const Surface*, kVariants>;
+    Surfaces LitSurfaces() const;
     Surfaces DepthSurfaces() const;
     void DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surfaces& surfaces, bool shaded);
     void DrawLines();
     void UploadInstances();
 
-    std::unique_ptr<Surface> lit_;
-    std::unique_ptr<Surface> litSkinned_;
-    std::unique_ptr<Surface> litTextured_;
-    std::unique_ptr<Surface> litSkinnedTextured_;
+    std::array<std::unique_ptr<Surface>, kVariants> lit_;
     std::unique_ptr<Surface> depth_;
     std::unique_ptr<Surface> depthSkinned_;
     std::unique_ptr<GlProgram> sky_;
