@@ -233,6 +233,51 @@ void main() {
 }
 )";
 
+// Smooths the picture's edges where the brightness steps across them: from the four diagonal
+// neighbours, the way the edge runs, then the mean of two or four samples along it, whichever
+// stays within the neighbours' brightness. Five reads and four more a pixel, far cheaper on a CPU
+// rasteriser than shading and keeping four samples a pixel.
+const char* const kSmoothVertex = R"(
+out vec2 vAt;
+
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vAt = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kSmoothFragment = R"(
+in vec2 vAt;
+uniform sampler2D uPicture;
+uniform vec2 uPixel;
+out vec4 oColor;
+
+float Brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+    vec3 centre = texture(uPicture, vAt).rgb;
+    float nw = Brightness(texture(uPicture, vAt + vec2(-1.0, -1.0) * uPixel).rgb);
+    float ne = Brightness(texture(uPicture, vAt + vec2(1.0, -1.0) * uPixel).rgb);
+    float sw = Brightness(texture(uPicture, vAt + vec2(-1.0, 1.0) * uPixel).rgb);
+    float se = Brightness(texture(uPicture, vAt + vec2(1.0, 1.0) * uPixel).rgb);
+    float m = Brightness(centre);
+    float least = min(m, min(min(nw, ne), min(sw, se)));
+    float most = max(m, max(max(nw, ne), max(sw, se)));
+    // Across the step in brightness, turned a quarter: along the edge.
+    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float damping = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(along.x), abs(along.y)) + damping);
+    along = clamp(along * scale, vec2(-8.0), vec2(8.0)) * uPixel;
+    vec3 two = 0.5 * (texture(uPicture, vAt + along * (1.0 / 3.0 - 0.5)).rgb +
+                      texture(uPicture, vAt + along * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 four = two * 0.5 + 0.25 * (texture(uPicture, vAt - along * 0.5).rgb +
+                                    texture(uPicture, vAt + along * 0.5).rgb);
+    float b = Brightness(four);
+    oColor = vec4(b < least || b > most ? two : four, 1.0);
+}
+)";
+
 const char* const kLinesVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -339,14 +384,13 @@ struct SceneRenderer::State {
     int shadowResolution = 0;
     bool stillShadowsDrawn = false;  // stillShadows holds what the draw list's still casters left there
     GLuint shadowTexture = 0;        // the one the frame reads
-    // The multisampled picture.
+    // The picture the frame draws into when its edges are smoothed afterwards.
     GLuint pictureFramebuffer = 0;
-    GLuint pictureColor = 0;
+    GLuint pictureColor = 0;  // a texture, which the smoothing pass reads
     GLuint pictureDepth = 0;
     int pictureWidth = 0;
     int pictureHeight = 0;
-    int pictureSamples = 0;
-    int refusedSamples = 0;  // a sample count the driver would not take for the picture
+    bool pictureRefused = false;  // the driver would not take it
 
     // This frame.
     bool scene = false;
@@ -366,10 +410,9 @@ struct SceneRenderer::State {
 
     void FreePicture() {
         glDeleteFramebuffers(1, &pictureFramebuffer);
-        glDeleteRenderbuffers(1, &pictureColor);
+        glDeleteTextures(1, &pictureColor);
         glDeleteRenderbuffers(1, &pictureDepth);
         pictureFramebuffer = pictureColor = pictureDepth = 0;
-        pictureSamples = 0;
     }
 
     void FreeShadowMap() {
@@ -382,41 +425,40 @@ struct SceneRenderer::State {
         stillShadowsDrawn = false;
     }
 
-    // The multisampled picture at the frame's size, made again when the size or the quality
-    // changes; false where the window cannot have it, and the frame draws straight to the window.
-    bool UsePicture(int samples) {
-        GLint most = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &most);
-        samples = std::min(samples, static_cast<int>(most));
-        if (samples <= 1 || samples == refusedSamples) {
+    // The picture at the frame's size, made again when the size changes; false where the window
+    // cannot have it, and the frame draws straight to the window.
+    bool UsePicture(bool wanted) {
+        if (!wanted || pictureRefused) {
             if (pictureFramebuffer != 0) FreePicture();
             return false;
         }
-        if (pictureFramebuffer != 0 && pictureSamples == samples && pictureWidth == width &&
-            pictureHeight == height) {
+        if (pictureFramebuffer != 0 && pictureWidth == width && pictureHeight == height) {
             glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer);
             return true;
         }
         FreePicture();
+        glGenTextures(1, &pictureColor);
+        glBindTexture(GL_TEXTURE_2D, pictureColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glGenFramebuffers(1, &pictureFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer);
-        glGenRenderbuffers(1, &pictureColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, pictureColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureColor);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureColor, 0);
         glGenRenderbuffers(1, &pictureDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, pictureDepth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            services::LogError("render: no " + std::to_string(samples) +
-                               "x multisampled picture on this window; drawing without");
-            refusedSamples = samples;
+            services::LogError("render: no picture to smooth the edges of on this window; drawing without");
+            pictureRefused = true;
             FreePicture();
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return false;
         }
-        pictureSamples = samples;
         pictureWidth = width;
         pictureHeight = height;
         return true;
@@ -466,6 +508,7 @@ SceneRenderer::SceneRenderer()
           std::make_unique<Surface>("shadow skinned", kDepthVertex, kDepthFragment, kSkinnedDefine)),
       sky_(std::make_unique<GlProgram>("sky", Source(kSkyVertex), Fragment(kSkyFragment))),
       lines_(std::make_unique<GlProgram>("lines", Source(kLinesVertex), Source(kLinesFragment))),
+      smooth_(std::make_unique<GlProgram>("smooth edges", Source(kSmoothVertex), Source(kSmoothFragment))),
       state_(std::make_unique<State>()) {
     for (std::size_t variant = 0; variant < kVariants; ++variant) {
         std::string name = "lit", defines;
@@ -554,11 +597,8 @@ void SceneRenderer::Begin(const engine::Engine& engine, int width, int height) {
         s.stillShadowsDrawn = false;
     }
 
-    if (s.UsePicture(render::QualitySettings::antiAliasing())) {
-        stats_.samples = s.pictureSamples;
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    stats_.smoothedEdges = s.UsePicture(render::QualitySettings::smoothEdges() && smooth_->valid());
+    if (!stats_.smoothedEdges) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, s.width, s.height);
     const Vec3 clear = s.skyColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -580,12 +620,7 @@ void SceneRenderer::Finish() {
         // Over the sky too, which would otherwise cover them where no opaque mesh stands behind.
         if (!drawList_.seeThroughBatches().empty()) DrawMeshes(drawList_.seeThroughBatches(), true);
         if (debugLines_) DrawLines();
-        if (s.pictureFramebuffer != 0 && stats_.samples > 0) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, s.pictureFramebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT,
-                              GL_NEAREST);
-        }
+        if (stats_.smoothedEdges) SmoothEdges();
     }
     // What the UI's drawing expects: the window's own buffer, no depth, nothing bound.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -810,6 +845,25 @@ void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches
                                 static_cast<GLsizei>(batch.instanceCount));
         ++stats_.drawCalls;
     }
+}
+
+void SceneRenderer::SmoothEdges() {
+    State& s = *state_;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, s.width, s.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(smooth_->name());
+    glUniform1i(smooth_->Uniform("uPicture"), 0);
+    glUniform2f(smooth_->Uniform("uPixel"), 1.0f / static_cast<float>(s.width),
+                1.0f / static_cast<float>(s.height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.pictureColor);
+    glBindVertexArray(s.emptyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void SceneRenderer::DrawLines() {

@@ -3,7 +3,7 @@
 // one directional light (its size from render::QualitySettings, a box around the view out to
 // 60 m), a sky (the horizon's fog colour up to a deeper blue), then every mesh in view, lit by the
 // light with a soft wrap and the ambient colour, fogged by distance (render::RenderSettings), and
-// at quality 3 into a 4x multisampled picture resolved to the window. The UI drawn behind the
+// at quality 3 into a picture whose edges are smoothed on the way to the window. The UI drawn behind the
 // scene (canvases of render mode 1) goes between Begin and Finish, over the sky and under the
 // meshes. Needs the window's GL context current from construction to destruction.
 //
@@ -30,7 +30,7 @@ struct RenderStats {
     bool stillShadowsKept = false;
     std::size_t renderersDrawn = 0;
     std::size_t renderersCulled = 0;
-    int samples = 0;  // of the picture: 0 when not multisampled
+    bool smoothedEdges = false;  // the picture's edges were smoothed after drawing
 };
 
 class SceneRenderer {
@@ -67,6 +67,8 @@ class SceneRenderer {
     Surfaces DepthSurfaces() const;
     void DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surfaces& surfaces, bool shaded);
     void DrawLines();
+    // The picture into the window's back buffer, its edges smoothed.
+    void SmoothEdges();
     void UploadInstances();
 
     std::array<std::unique_ptr<Surface>, kVariants> lit_;
@@ -74,6 +76,7 @@ class SceneRenderer {
     std::unique_ptr<Surface> depthSkinned_;
     std::unique_ptr<GlProgram> sky_;
     std::unique_ptr<GlProgram> lines_;
+    std::unique_ptr<GlProgram> smooth_;
     std::unique_ptr<State> state_;
     MeshCache meshes_;
     TextureCache textures_;

@@ -179,7 +179,7 @@ int DrawSceneTo(int quality, const std::string& path) {
         engine.Step(1.0 / 60.0);
         window->PresentFrame();
     }
-    services::LogInfo("samples: " + std::to_string(window->renderStats().samples));
+    services::LogInfo(std::string("smoothed: ") + (window->renderStats().smoothedEdges ? "yes" : "no"));
     services::LogInfo(std::string("still shadows kept: ") +
                       (window->renderStats().stillShadowsKept ? "yes" : "no"));
     engine.SetRenderPass(nullptr);
@@ -230,7 +230,8 @@ Vec3 LitFaceColour() {
     return glm::pow(Vec3(kCubeColour) * (ambient + diffuse), Vec3(1.0f / 2.2f));
 }
 
-// At quality 2 the scene draws straight into the window, at 3 into a multisampled picture.
+// At quality 2 the scene draws straight into the window, at 3 into a picture whose edges are
+// smoothed on the way to the window.
 class SceneRendererTest : public testing::TestWithParam<int> {};
 
 TEST_P(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
@@ -246,7 +247,7 @@ TEST_P(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
     if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
     ASSERT_EQ(result->exitCode, 0) << result->out << result->err;
     EXPECT_EQ(result->out.find("render:"), std::string::npos) << "no renderer complaint: " << result->out;
-    EXPECT_NE(result->out.find(GetParam() == 3 ? "samples: 4" : "samples: 0"), std::string::npos)
+    EXPECT_NE(result->out.find(GetParam() == 3 ? "smoothed: yes" : "smoothed: no"), std::string::npos)
         << result->out;
 
     const auto decoded = services::DecodeImage(testing_support::ReadFile(shot));
