@@ -111,6 +111,7 @@ void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
     instances_.clear();
     joints_.clear();
     renderersDrawn_ = renderersCulled_ = 0;
+    movingShadowArea_.reset();
     const render::Frustum frustum = render::Frustum::FromMatrix(view.viewProjection);
     std::optional<render::Frustum> shadowFrustum;
     if (view.shadowViewProjection) shadowFrustum = render::Frustum::FromMatrix(*view.shadowViewProjection);
@@ -139,6 +140,7 @@ void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
             casterModels_.push_back({renderer, model});
         }
         std::vector<Item>& shadowItems = still ? stillShadowItems_ : movingShadowItems_;
+        if (casts && !still) AddMovingArea(*view.shadowViewProjection, box.min, box.max);
         const float distance = glm::length((box.min + box.max) * 0.5f - view.cameraPosition);
         for (uint32_t submesh = 0; submesh < SubmeshCount(mesh); ++submesh) {
             const render::Material* material =
@@ -170,6 +172,20 @@ void SceneDrawList::Build(const engine::Engine& engine, const SceneView& view) {
     Gather(stillShadowItems_, stillShadowBatches_, false);
     Gather(movingShadowItems_, movingShadowBatches_, false);
     CompareStillShadows(view.shadowViewProjection);
+}
+
+void SceneDrawList::AddMovingArea(const Mat4& shadowViewProjection, const Vec3& boxMin, const Vec3& boxMax) {
+    Area area{engine::Vec2(1.0f), engine::Vec2(-1.0f)};
+    if (movingShadowArea_) area = *movingShadowArea_;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 at((corner & 1) ? boxMax.x : boxMin.x, (corner & 2) ? boxMax.y : boxMin.y,
+                      (corner & 4) ? boxMax.z : boxMin.z);
+        // The light's box is orthographic: no division by w.
+        const engine::Vec2 clip(shadowViewProjection * engine::Vec4(at, 1.0f));
+        area.min = glm::min(area.min, glm::max(clip, engine::Vec2(-1.0f)));
+        area.max = glm::max(area.max, glm::min(clip, engine::Vec2(1.0f)));
+    }
+    movingShadowArea_ = area;
 }
 
 void SceneDrawList::CompareStillShadows(const std::optional<Mat4>& shadowViewProjection) {

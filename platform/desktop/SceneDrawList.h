@@ -66,6 +66,13 @@ class SceneDrawList {
     const std::vector<Batch>& stillShadowBatches() const { return stillShadowBatches_; }
     const std::vector<Batch>& movingShadowBatches() const { return movingShadowBatches_; }
     bool HasShadowCasters() const { return !stillShadowBatches_.empty() || !movingShadowBatches_.empty(); }
+    // Where the moving casters fall on the shadow map: the square around their world boxes in
+    // the light's clip space (-1..1 across and up, clamped to it); none without moving casters.
+    struct Area {
+        engine::Vec2 min{0.0f};
+        engine::Vec2 max{0.0f};
+    };
+    const std::optional<Area>& movingShadowArea() const { return movingShadowArea_; }
     // Whether the still casters' depth differs from that of the last Build: another light box, or
     // another set of still casters, or one placed elsewhere.
     bool stillShadowsChanged() const { return stillShadowsChanged_; }
@@ -108,6 +115,9 @@ class SceneDrawList {
     // at once (both are kept as they were loaded).
     bool SeeThrough(const std::shared_ptr<const render::Mesh>& mesh, const render::Material* material);
     void Gather(std::vector<Item>& items, std::vector<Batch>& batches, bool byMaterial);
+    // Widens movingShadowArea_ to hold a moving caster's world box.
+    void AddMovingArea(const engine::Mat4& shadowViewProjection, const engine::Vec3& boxMin,
+                       const engine::Vec3& boxMax);
     // Compares the still casters with the last Build's and keeps them for the next.
     void CompareStillShadows(const std::optional<engine::Mat4>& shadowViewProjection);
 
@@ -131,6 +141,7 @@ class SceneDrawList {
     std::vector<StillCaster> stillCasters_;
     std::vector<engine::Mat4> stillInstances_;
     bool stillShadowsChanged_ = true;
+    std::optional<Area> movingShadowArea_;
     std::vector<engine::Mat4> instances_;
     std::vector<engine::Mat4> joints_;
     std::vector<engine::Mat4> scratch_;

@@ -384,6 +384,16 @@ struct SceneRenderer::State {
     int shadowResolution = 0;
     bool stillShadowsDrawn = false;  // stillShadows holds what the draw list's still casters left there
     GLuint shadowTexture = 0;        // the one the frame reads
+    // Texels [x0, x1) x [y0, y1) of the map.
+    struct Texels {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    // `shadows` is a copy of stillShadows but where the last moving casters were drawn, so the
+    // next copy need only cover where they were and where they are now; not while stillShadows
+    // was drawn again since.
+    bool shadowsCopied = false;
+    Texels movedTexels;
     // The picture the frame draws into when its edges are smoothed afterwards.
     GLuint pictureFramebuffer = 0;
     GLuint pictureColor = 0;  // a texture, which the smoothing pass reads
@@ -423,6 +433,7 @@ struct SceneRenderer::State {
         }
         shadowResolution = 0;
         stillShadowsDrawn = false;
+        shadowsCopied = false;
     }
 
     // The picture at the frame's size, made again when the size changes; false where the window
@@ -670,16 +681,43 @@ void SceneRenderer::DrawShadowMap() {
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawBatches(drawList_.stillShadowBatches(), DepthSurfaces(), false);
         s.stillShadowsDrawn = true;
+        s.shadowsCopied = false;
     }
     s.shadowTexture = s.stillShadows.texture;
-    if (!drawList_.movingShadowBatches().empty()) {
-        // A copy of the same size and format, which the driver can make without drawing.
+    if (!drawList_.movingShadowBatches().empty() && drawList_.movingShadowArea()) {
+        // Where the moving casters fall, two texels wider for the rounding; they are drawn there
+        // alone, so the copy stays the still depth everywhere else.
+        const SceneDrawList::Area& area = *drawList_.movingShadowArea();
+        const float texels = static_cast<float>(s.shadowResolution);
+        const auto texel = [texels](float clip, float widen) {
+            return static_cast<int>(
+                std::clamp(std::floor((clip * 0.5f + 0.5f) * texels) + widen, 0.0f, texels));
+        };
+        const State::Texels moving{texel(area.min.x, -2.0f), texel(area.min.y, -2.0f),
+                                   texel(area.max.x, 3.0f), texel(area.max.y, 3.0f)};
+        // A copy of the same size and format, which the driver can make without drawing: of the
+        // whole map after the still casters were drawn again, otherwise only over where the last
+        // moving casters were and where these are.
+        State::Texels copy{0, 0, s.shadowResolution, s.shadowResolution};
+        if (s.shadowsCopied && !s.movedTexels.empty()) {
+            copy = {std::min(moving.x0, s.movedTexels.x0), std::min(moving.y0, s.movedTexels.y0),
+                    std::max(moving.x1, s.movedTexels.x1), std::max(moving.y1, s.movedTexels.y1)};
+        } else if (s.shadowsCopied) {
+            copy = moving;
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.stillShadows.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.shadows.framebuffer);
-        glBlitFramebuffer(0, 0, s.shadowResolution, s.shadowResolution, 0, 0, s.shadowResolution,
-                          s.shadowResolution, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        if (!copy.empty())
+            glBlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        s.shadowsCopied = true;
+        s.movedTexels = moving;
         glBindFramebuffer(GL_FRAMEBUFFER, s.shadows.framebuffer);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(moving.x0, moving.y0, std::max(moving.x1 - moving.x0, 0),
+                  std::max(moving.y1 - moving.y0, 0));
         DrawBatches(drawList_.movingShadowBatches(), DepthSurfaces(), false);
+        glDisable(GL_SCISSOR_TEST);
         s.shadowTexture = s.shadows.texture;
     }
     stats_.shadowDrawCalls = stats_.drawCalls - before;

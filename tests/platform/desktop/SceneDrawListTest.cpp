@@ -311,6 +311,36 @@ TEST_F(SceneDrawListTest, CastersThatMoveAreDrawnApartAndChangeTheStillDepthOnly
     }
 }
 
+// The shadow map is drawn again only where the moving casters fall: the square around them in
+// the light's view, none without any, wherever the still ones stand.
+TEST_F(SceneDrawListTest, TheMovingCastersAreaHoldsThemAndNoMore) {
+    auto& mover = Place(crate_, {wood_}, {2, 0, 10});
+    Place(crate_, {wood_}, {-6, 0, 20});
+    list_.Build(engine_, View(true));
+    EXPECT_FALSE(list_.movingShadowArea()) << "nothing moved yet";
+    mover.transform().localPosition = {3, 0, 12};
+    const desktop::SceneView view = View(true);
+    list_.Build(engine_, view);
+    ASSERT_TRUE(list_.movingShadowArea());
+    const auto& area = *list_.movingShadowArea();
+    const auto clip = [&view](Vec3 world) {
+        return engine::Vec2(*view.shadowViewProjection * engine::Vec4(world, 1));
+    };
+    // The cube is a metre across: every corner of it inside, the still crate and the cube's last
+    // place outside.
+    for (const Vec3 corner : {Vec3(2.5f, -0.5f, 11.5f), Vec3(3.5f, 0.5f, 12.5f), Vec3(2.5f, 0.5f, 12.5f)}) {
+        const engine::Vec2 at = clip(corner);
+        EXPECT_TRUE(at.x >= area.min.x && at.x <= area.max.x && at.y >= area.min.y && at.y <= area.max.y);
+    }
+    for (const Vec3 outside : {Vec3(-6, 0, 20), Vec3(2, 0, 10)}) {
+        const engine::Vec2 at = clip(outside);
+        EXPECT_FALSE(at.x >= area.min.x && at.x <= area.max.x && at.y >= area.min.y && at.y <= area.max.y);
+    }
+    // A metre's cube is a metre's square straight under the light, give or take nothing.
+    const float metre = clip(Vec3(1, 0, 0)).x - clip(Vec3(0, 0, 0)).x;
+    EXPECT_NEAR(area.max.x - area.min.x, std::abs(metre), 1e-4f);
+}
+
 TEST_F(SceneDrawListTest, SkinnedMeshesDrawTheirPaletteOrTheirBindPoseAtTheirObject) {
     auto skinnedMesh = std::make_shared<render::Mesh>(render::Primitives::Cube());
     skinnedMesh->joints.assign(skinnedMesh->positions.size(), {0, 1, 0, 0});
