@@ -222,14 +222,31 @@ void SceneDrawList::Gather(std::vector<Item>& items, std::vector<Batch>& batches
                                item.mirrored);
     };
     std::sort(items.begin(), items.end(), [&key](const Item& a, const Item& b) { return key(a) < key(b); });
+    const auto joins = [byMaterial](const Item& last, const Item& item) {
+        return !item.skinned && !last.skinned && last.renderer->mesh == item.renderer->mesh &&
+               last.submesh == item.submesh && (!byMaterial || last.material == item.material) &&
+               last.mirrored == item.mirrored;
+    };
+    if (byMaterial) {
+        // Nearest batch first (the static ones, then the skinned), so what stands in front hides
+        // the pixels behind it before they are shaded: each run of one batch takes its nearest
+        // copy's distance, and a stable sort by it keeps the runs whole.
+        for (std::size_t first = 0, end = 0; first < items.size(); first = end) {
+            float nearest = items[first].distance;
+            for (end = first + 1; end < items.size() && joins(items[end - 1], items[end]); ++end)
+                nearest = std::min(nearest, items[end].distance);
+            for (std::size_t i = first; i < end; ++i)
+                items[i].distance = nearest;
+        }
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            return std::make_pair(a.skinned, a.distance) < std::make_pair(b.skinned, b.distance);
+        });
+    }
     batches.clear();
     for (const Item& item : items) {
         Batch* last = batches.empty() ? nullptr : &batches.back();
-        const bool joins = last != nullptr && !item.skinned && !last->skinned &&
-                           last->renderer->mesh == item.renderer->mesh && last->submesh == item.submesh &&
-                           (!byMaterial || last->material == item.material) &&
-                           last->mirrored == item.mirrored;
-        if (joins) {
+        const bool joinsLast = !batches.empty() && joins(items[&item - items.data() - 1], item);
+        if (joinsLast) {
             ++last->instanceCount;
         } else {
             batches.push_back({item.renderer, item.submesh, item.material, item.skinned, item.mirrored,

@@ -1,9 +1,9 @@
 #pragma once
 // What one frame draws of the scene, worked out from the engine's renderers without GL, so the
 // window's renderer only replays it: every submesh of every active renderer that is in view and
-// within the draw distance, sorted by shader (static, then skinned), mesh and material, with the
-// copies of one static mesh and material gathered into one instanced batch; and for the shadow
-// map, every caster in the light's box, gathered by mesh alone (depth needs no material).
+// within the draw distance, with the copies of one static mesh and material gathered into one
+// instanced batch, the static batches before the skinned ones and each nearest first; and for the
+// shadow map, every caster in the light's box, gathered by mesh alone (depth needs no material).
 //
 // The casters come in two sets, so the window can keep the still ones' depth from frame to frame:
 // still casters are static meshes standing where they stood in the frame before (or new this

@@ -120,6 +120,26 @@ TEST_F(SceneDrawListTest, BatchesSplitByMeshAndMaterialAndEachIsBoundOnce) {
     }
 }
 
+// The opaque static batches draw nearest first (by each one's nearest copy), so what stands in front
+// hides what is behind before it is shaded; a batch's copies stay one run.
+TEST_F(SceneDrawListTest, OpaqueBatchesDrawNearestFirst) {
+    Place(crate_, {wood_}, {0, 0, 40});
+    Place(rock_, {stone_}, {1, 0, 25});
+    Place(crate_, {stone_}, {0, 0, 60});
+    Place(crate_, {wood_}, {2, 0, 8});
+    Place(rock_, {stone_}, {-1, 0, 90});
+    list_.Build(engine_, View());
+    std::vector<std::pair<const render::Mesh*, const render::Material*>> order;
+    for (const auto& batch : list_.batches())
+        order.emplace_back(batch.renderer->mesh.get(), batch.material);
+    const std::vector<std::pair<const render::Mesh*, const render::Material*>> expected = {
+        {crate_.get(), wood_.get()}, {rock_.get(), stone_.get()}, {crate_.get(), stone_.get()}};
+    EXPECT_EQ(order, expected);
+    ASSERT_EQ(list_.batches().size(), 3u);
+    EXPECT_EQ(list_.batches()[0].instanceCount, 2u);
+    EXPECT_EQ(list_.batches()[1].instanceCount, 2u);
+}
+
 // A negative scale turns the triangles' winding over: those copies are drawn apart, flagged.
 TEST_F(SceneDrawListTest, MirroredCopiesBatchApart) {
     Place(crate_, {wood_}, {0, 0, 10});
