@@ -1,8 +1,8 @@
 // The window's scene renderer on a level's worth of props: 500 crates and 100 trees (a trunk and
 // a crown each) instanced, a few big meshes, a floor, one shadowing light, fog, at 1280x720, the
-// camera turning slowly so culling and the shadow box change every frame. Per quality level it
-// reports the median and 99th percentile of the time until the renderer's GL calls return (on
-// llvmpipe they wait for the shadow map and the multisampled picture to be rasterised before
+// camera turning slowly so culling changes every frame and the shadow box at each of its steps.
+// Per quality level it reports the median and 99th percentile of the time until the renderer's GL
+// calls return (on llvmpipe they wait for the shadow map and the picture to be rasterised before
 // reading them) and of the whole frame (until the GL driver is done with it), with the draw calls
 // of a frame. Needs a display: run it under `xvfb-run -a -s "-screen 0 1280x720x24"`; without one
 // it reports why and measures nothing. The draw list alone, the CPU's share of a frame, is timed
@@ -137,7 +137,7 @@ void BM_SceneFrame(benchmark::State& state) {
         state.counters["draw_calls"] = renderer.stats().drawCalls;
         state.counters["shadow_draw_calls"] = renderer.stats().shadowDrawCalls;
         state.counters["renderers_drawn"] = static_cast<double>(renderer.stats().renderersDrawn);
-        state.counters["msaa"] = renderer.stats().samples;
+        state.counters["smoothed"] = renderer.stats().smoothedEdges ? 1.0 : 0.0;
     }
     render::QualitySettings::SetQualityLevel(3);
 }

@@ -20,6 +20,7 @@ struct Vertex {
     float color[4];
     uint16_t joints[4];
     float weights[4];
+    float tangent[4];
 };
 
 void Attribute(GLuint location, GLint size, GLenum type, std::size_t offset) {
@@ -80,12 +81,15 @@ const MeshCache::GpuMesh* MeshCache::Get(const std::shared_ptr<const render::Mes
 
 void MeshCache::Upload(const render::Mesh& mesh, Entry& entry) {
     std::vector<Vertex> vertices(mesh.positions.size());
+    const std::vector<engine::Vec4> tangents = mesh.Tangents();
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         Vertex& v = vertices[i];
         const engine::Vec3 normal = mesh.normals.empty() ? engine::Vec3(0, 1, 0) : mesh.normals[i];
         const engine::Vec2 uv = mesh.uvs.empty() ? engine::Vec2(0.0f) : mesh.uvs[i];
         const engine::Vec4 color = mesh.colors.empty() ? engine::Vec4(1.0f) : mesh.colors[i];
         const engine::Vec4 weights = mesh.weights.empty() ? engine::Vec4(0.0f) : mesh.weights[i];
+        // Without normals the normal is up, and the tangent across it.
+        const engine::Vec4 tangent = tangents.empty() ? engine::Vec4(1, 0, 0, 1) : tangents[i];
         for (int c = 0; c < 4; ++c) {
             if (c < 3) v.position[c] = mesh.positions[i][c];
             if (c < 3) v.normal[c] = normal[c];
@@ -93,6 +97,7 @@ void MeshCache::Upload(const render::Mesh& mesh, Entry& entry) {
             v.color[c] = color[c];
             v.joints[c] = mesh.joints.empty() ? 0 : mesh.joints[i][c];
             v.weights[c] = weights[c];
+            v.tangent[c] = tangent[c];
         }
     }
     glGenVertexArrays(1, &entry.gpu.vertexArray);
@@ -107,6 +112,7 @@ void MeshCache::Upload(const render::Mesh& mesh, Entry& entry) {
     Attribute(3, 4, GL_FLOAT, offsetof(Vertex, color));
     Attribute(4, 4, GL_UNSIGNED_SHORT, offsetof(Vertex, joints));
     Attribute(5, 4, GL_FLOAT, offsetof(Vertex, weights));
+    Attribute(kTangentAttribute, 4, GL_FLOAT, offsetof(Vertex, tangent));
     // The model matrix comes per instance, from the buffer the renderer binds before each draw.
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(kModelAttribute + column);

@@ -17,6 +17,8 @@ class MeshCache {
   public:
     // Where the per-instance model matrix goes: four vec4 attributes from this location on.
     static constexpr uint32_t kModelAttribute = 6;
+    // The tangent for a normal map (render::Mesh::Tangents), worked out as the mesh is uploaded.
+    static constexpr uint32_t kTangentAttribute = 10;
 
     struct GpuMesh {
         uint32_t vertexArray = 0;

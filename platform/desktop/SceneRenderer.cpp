@@ -35,8 +35,8 @@ constexpr Vec4 kBackdrop{0.08f, 0.09f, 0.11f, 1.0f};
 // How much deeper the zenith is than the camera's sky colour.
 constexpr Vec3 kZenithTint{0.55f, 0.72f, 1.0f};
 constexpr GLuint kShadowUnit = 1;
-constexpr const char* kSkinned = "#define SKINNED\n";
-constexpr const char* kTextured = "#define TEXTURED\n";
+constexpr GLuint kNormalMapUnit = 2;
+constexpr const char* kSkinnedDefine = "#define SKINNED\n";
 
 // What both surface vertex stages share: the streams and where a vertex is placed in the world.
 const char* const kPlacing = R"(
@@ -47,6 +47,9 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in uvec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 layout(location = 6) in mat4 aModel;
+#ifdef NORMAL_MAPPED
+layout(location = 10) in vec4 aTangent;
+#endif
 
 uniform mat4 uViewProjection;
 #ifdef SKINNED
@@ -82,6 +85,9 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vShadow;
+#ifdef NORMAL_MAPPED
+out vec4 vTangent;
+#endif
 
 void main() {
     mat4 model = Placing();
@@ -95,6 +101,11 @@ void main() {
     // linear across a triangle, so one number a vertex carries it (and no root a pixel).
     vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
     vNormal = normal;
+#ifdef NORMAL_MAPPED
+    // A mirroring placing turns the bitangent the other way round from cross(normal, tangent).
+    float mirrored = dot(cross(model[0].xyz, model[1].xyz), model[2].xyz) < 0.0 ? -1.0 : 1.0;
+    vTangent = vec4(normalize(mat3(model) * aTangent.xyz), aTangent.w * mirrored);
+#endif
     vUv = aUv;
     vColor = aColor;
     // Moved out along the normal, so a surface does not shadow itself: most where the light
@@ -129,6 +140,10 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vShadow;
+#ifdef NORMAL_MAPPED
+in vec4 vTangent;
+uniform sampler2D uNormalMap;
+#endif
 
 uniform vec4 uColor;
 uniform sampler2D uTexture;
@@ -166,6 +181,14 @@ void main() {
     base *= vec4(Linear(texel.rgb), texel.a);
 #endif
     vec3 normal = normalize(vNormal);
+#ifdef NORMAL_MAPPED
+    // The map's normal in the frame of the tangent (+u), the bitangent (+v) and the normal, each
+    // channel 0..1 for -1..1, stored as it is (no sRGB).
+    vec3 tangent = normalize(vTangent.xyz - normal * dot(normal, vTangent.xyz));
+    vec3 bitangent = cross(normal, tangent) * vTangent.w;
+    vec3 mapped = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+    normal = normalize(tangent * mapped.x + bitangent * mapped.y + normal * mapped.z);
+#endif
     // Wrapped Lambert: the light reaches a little past the terminator, for a softer, drawn look.
     const float wrap = 0.3;
     float diffuse = max((dot(normal, uToLight) + wrap) / (1.0 + wrap), 0.0);
@@ -207,6 +230,51 @@ void main() {
     float up = max(normalize(vDirection).y, 0.0);
     vec3 colour = mix(uHorizon, uZenith, pow(up, 0.6));
     oColor = vec4(Encoded(colour), 1.0);
+}
+)";
+
+// Smooths the picture's edges where the brightness steps across them: from the four diagonal
+// neighbours, the way the edge runs, then the mean of two or four samples along it, whichever
+// stays within the neighbours' brightness. Five reads and four more a pixel, far cheaper on a CPU
+// rasteriser than shading and keeping four samples a pixel.
+const char* const kSmoothVertex = R"(
+out vec2 vAt;
+
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vAt = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kSmoothFragment = R"(
+in vec2 vAt;
+uniform sampler2D uPicture;
+uniform vec2 uPixel;
+out vec4 oColor;
+
+float Brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+    vec3 centre = texture(uPicture, vAt).rgb;
+    float nw = Brightness(texture(uPicture, vAt + vec2(-1.0, -1.0) * uPixel).rgb);
+    float ne = Brightness(texture(uPicture, vAt + vec2(1.0, -1.0) * uPixel).rgb);
+    float sw = Brightness(texture(uPicture, vAt + vec2(-1.0, 1.0) * uPixel).rgb);
+    float se = Brightness(texture(uPicture, vAt + vec2(1.0, 1.0) * uPixel).rgb);
+    float m = Brightness(centre);
+    float least = min(m, min(min(nw, ne), min(sw, se)));
+    float most = max(m, max(max(nw, ne), max(sw, se)));
+    // Across the step in brightness, turned a quarter: along the edge.
+    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float damping = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(along.x), abs(along.y)) + damping);
+    along = clamp(along * scale, vec2(-8.0), vec2(8.0)) * uPixel;
+    vec3 two = 0.5 * (texture(uPicture, vAt + along * (1.0 / 3.0 - 0.5)).rgb +
+                      texture(uPicture, vAt + along * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 four = two * 0.5 + 0.25 * (texture(uPicture, vAt - along * 0.5).rgb +
+                                    texture(uPicture, vAt + along * 0.5).rgb);
+    float b = Brightness(four);
+    oColor = vec4(b < least || b > most ? two : four, 1.0);
 }
 )";
 
@@ -269,9 +337,9 @@ const render::Light* SceneLight(const engine::Engine& engine) {
 // A surface program (lit or depth only, static or skinned) and where its uniforms are.
 struct SceneRenderer::Surface {
     GlProgram program;
-    int viewProjection, shadowMatrix, normalOffset, joints, jointCount, color, texture, shadowed, shadowMap,
-        shadowTexel, softShadows, toLight, lightColor, ambient, cameraPosition, cameraForward, fogged,
-        fogColor, fogRange;
+    int viewProjection, shadowMatrix, normalOffset, joints, jointCount, color, texture, normalMap, shadowed,
+        shadowMap, shadowTexel, softShadows, toLight, lightColor, ambient, cameraPosition, cameraForward,
+        fogged, fogColor, fogRange;
 
     Surface(const std::string& name, const char* vertex, const char* fragment, const std::string& defines)
         : program(name, SurfaceVertex(vertex, defines), Fragment(fragment, defines)),
@@ -282,6 +350,7 @@ struct SceneRenderer::Surface {
           jointCount(program.Uniform("uJointCount")),
           color(program.Uniform("uColor")),
           texture(program.Uniform("uTexture")),
+          normalMap(program.Uniform("uNormalMap")),
           shadowed(program.Uniform("uShadowed")),
           shadowMap(program.Uniform("uShadowMap")),
           shadowTexel(program.Uniform("uShadowTexel")),
@@ -315,14 +384,23 @@ struct SceneRenderer::State {
     int shadowResolution = 0;
     bool stillShadowsDrawn = false;  // stillShadows holds what the draw list's still casters left there
     GLuint shadowTexture = 0;        // the one the frame reads
-    // The multisampled picture.
+    // Texels [x0, x1) x [y0, y1) of the map.
+    struct Texels {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    // `shadows` is a copy of stillShadows but where the last moving casters were drawn, so the
+    // next copy need only cover where they were and where they are now; not while stillShadows
+    // was drawn again since.
+    bool shadowsCopied = false;
+    Texels movedTexels;
+    // The picture the frame draws into when its edges are smoothed afterwards.
     GLuint pictureFramebuffer = 0;
-    GLuint pictureColor = 0;
+    GLuint pictureColor = 0;  // a texture, which the smoothing pass reads
     GLuint pictureDepth = 0;
     int pictureWidth = 0;
     int pictureHeight = 0;
-    int pictureSamples = 0;
-    int refusedSamples = 0;  // a sample count the driver would not take for the picture
+    bool pictureRefused = false;  // the driver would not take it
 
     // This frame.
     bool scene = false;
@@ -342,10 +420,9 @@ struct SceneRenderer::State {
 
     void FreePicture() {
         glDeleteFramebuffers(1, &pictureFramebuffer);
-        glDeleteRenderbuffers(1, &pictureColor);
+        glDeleteTextures(1, &pictureColor);
         glDeleteRenderbuffers(1, &pictureDepth);
         pictureFramebuffer = pictureColor = pictureDepth = 0;
-        pictureSamples = 0;
     }
 
     void FreeShadowMap() {
@@ -356,43 +433,43 @@ struct SceneRenderer::State {
         }
         shadowResolution = 0;
         stillShadowsDrawn = false;
+        shadowsCopied = false;
     }
 
-    // The multisampled picture at the frame's size, made again when the size or the quality
-    // changes; false where the window cannot have it, and the frame draws straight to the window.
-    bool UsePicture(int samples) {
-        GLint most = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &most);
-        samples = std::min(samples, static_cast<int>(most));
-        if (samples <= 1 || samples == refusedSamples) {
+    // The picture at the frame's size, made again when the size changes; false where the window
+    // cannot have it, and the frame draws straight to the window.
+    bool UsePicture(bool wanted) {
+        if (!wanted || pictureRefused) {
             if (pictureFramebuffer != 0) FreePicture();
             return false;
         }
-        if (pictureFramebuffer != 0 && pictureSamples == samples && pictureWidth == width &&
-            pictureHeight == height) {
+        if (pictureFramebuffer != 0 && pictureWidth == width && pictureHeight == height) {
             glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer);
             return true;
         }
         FreePicture();
+        glGenTextures(1, &pictureColor);
+        glBindTexture(GL_TEXTURE_2D, pictureColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glGenFramebuffers(1, &pictureFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer);
-        glGenRenderbuffers(1, &pictureColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, pictureColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureColor);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureColor, 0);
         glGenRenderbuffers(1, &pictureDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, pictureDepth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            services::LogError("render: no " + std::to_string(samples) +
-                               "x multisampled picture on this window; drawing without");
-            refusedSamples = samples;
+            services::LogError("render: no picture to smooth the edges of on this window; drawing without");
+            pictureRefused = true;
             FreePicture();
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return false;
         }
-        pictureSamples = samples;
         pictureWidth = width;
         pictureHeight = height;
         return true;
@@ -437,16 +514,20 @@ struct SceneRenderer::State {
 };
 
 SceneRenderer::SceneRenderer()
-    : lit_(std::make_unique<Surface>("lit", kSurfaceVertex, kSurfaceFragment, "")),
-      litSkinned_(std::make_unique<Surface>("lit skinned", kSurfaceVertex, kSurfaceFragment, kSkinned)),
-      litTextured_(std::make_unique<Surface>("lit textured", kSurfaceVertex, kSurfaceFragment, kTextured)),
-      litSkinnedTextured_(std::make_unique<Surface>("lit skinned textured", kSurfaceVertex, kSurfaceFragment,
-                                                    std::string(kSkinned) + kTextured)),
-      depth_(std::make_unique<Surface>("shadow", kDepthVertex, kDepthFragment, "")),
-      depthSkinned_(std::make_unique<Surface>("shadow skinned", kDepthVertex, kDepthFragment, kSkinned)),
+    : depth_(std::make_unique<Surface>("shadow", kDepthVertex, kDepthFragment, "")),
+      depthSkinned_(
+          std::make_unique<Surface>("shadow skinned", kDepthVertex, kDepthFragment, kSkinnedDefine)),
       sky_(std::make_unique<GlProgram>("sky", Source(kSkyVertex), Fragment(kSkyFragment))),
       lines_(std::make_unique<GlProgram>("lines", Source(kLinesVertex), Source(kLinesFragment))),
+      smooth_(std::make_unique<GlProgram>("smooth edges", Source(kSmoothVertex), Source(kSmoothFragment))),
       state_(std::make_unique<State>()) {
+    for (std::size_t variant = 0; variant < kVariants; ++variant) {
+        std::string name = "lit", defines;
+        if (variant & kSkinned) name += " skinned", defines += kSkinnedDefine;
+        if (variant & kTextured) name += " textured", defines += "#define TEXTURED\n";
+        if (variant & kNormalMapped) name += " normal mapped", defines += "#define NORMAL_MAPPED\n";
+        lit_[variant] = std::make_unique<Surface>(name, kSurfaceVertex, kSurfaceFragment, defines);
+    }
     glGenBuffers(1, &state_->instanceBuffer);
     glGenVertexArrays(1, &state_->emptyArray);
     glGenVertexArrays(1, &state_->linesArray);
@@ -527,11 +608,8 @@ void SceneRenderer::Begin(const engine::Engine& engine, int width, int height) {
         s.stillShadowsDrawn = false;
     }
 
-    if (s.UsePicture(render::QualitySettings::antiAliasing())) {
-        stats_.samples = s.pictureSamples;
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    stats_.smoothedEdges = s.UsePicture(render::QualitySettings::smoothEdges() && smooth_->valid());
+    if (!stats_.smoothedEdges) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, s.width, s.height);
     const Vec3 clear = s.skyColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -548,15 +626,12 @@ void SceneRenderer::DrawSkyUnderBackdrop() {
 void SceneRenderer::Finish() {
     State& s = *state_;
     if (s.scene) {
-        DrawMeshes();
+        DrawMeshes(drawList_.batches(), false);
         if (!s.skyDrawn) DrawSky(true);
+        // Over the sky too, which would otherwise cover them where no opaque mesh stands behind.
+        if (!drawList_.seeThroughBatches().empty()) DrawMeshes(drawList_.seeThroughBatches(), true);
         if (debugLines_) DrawLines();
-        if (s.pictureFramebuffer != 0 && stats_.samples > 0) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, s.pictureFramebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT,
-                              GL_NEAREST);
-        }
+        if (stats_.smoothedEdges) SmoothEdges();
     }
     // What the UI's drawing expects: the window's own buffer, no depth, nothing bound.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -606,16 +681,43 @@ void SceneRenderer::DrawShadowMap() {
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawBatches(drawList_.stillShadowBatches(), DepthSurfaces(), false);
         s.stillShadowsDrawn = true;
+        s.shadowsCopied = false;
     }
     s.shadowTexture = s.stillShadows.texture;
-    if (!drawList_.movingShadowBatches().empty()) {
-        // A copy of the same size and format, which the driver can make without drawing.
+    if (!drawList_.movingShadowBatches().empty() && drawList_.movingShadowArea()) {
+        // Where the moving casters fall, two texels wider for the rounding; they are drawn there
+        // alone, so the copy stays the still depth everywhere else.
+        const SceneDrawList::Area& area = *drawList_.movingShadowArea();
+        const float texels = static_cast<float>(s.shadowResolution);
+        const auto texel = [texels](float clip, float widen) {
+            return static_cast<int>(
+                std::clamp(std::floor((clip * 0.5f + 0.5f) * texels) + widen, 0.0f, texels));
+        };
+        const State::Texels moving{texel(area.min.x, -2.0f), texel(area.min.y, -2.0f),
+                                   texel(area.max.x, 3.0f), texel(area.max.y, 3.0f)};
+        // A copy of the same size and format, which the driver can make without drawing: of the
+        // whole map after the still casters were drawn again, otherwise only over where the last
+        // moving casters were and where these are.
+        State::Texels copy{0, 0, s.shadowResolution, s.shadowResolution};
+        if (s.shadowsCopied && !s.movedTexels.empty()) {
+            copy = {std::min(moving.x0, s.movedTexels.x0), std::min(moving.y0, s.movedTexels.y0),
+                    std::max(moving.x1, s.movedTexels.x1), std::max(moving.y1, s.movedTexels.y1)};
+        } else if (s.shadowsCopied) {
+            copy = moving;
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.stillShadows.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.shadows.framebuffer);
-        glBlitFramebuffer(0, 0, s.shadowResolution, s.shadowResolution, 0, 0, s.shadowResolution,
-                          s.shadowResolution, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        if (!copy.empty())
+            glBlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        s.shadowsCopied = true;
+        s.movedTexels = moving;
         glBindFramebuffer(GL_FRAMEBUFFER, s.shadows.framebuffer);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(moving.x0, moving.y0, std::max(moving.x1 - moving.x0, 0),
+                  std::max(moving.y1 - moving.y0, 0));
         DrawBatches(drawList_.movingShadowBatches(), DepthSurfaces(), false);
+        glDisable(GL_SCISSOR_TEST);
         s.shadowTexture = s.shadows.texture;
     }
     stats_.shadowDrawCalls = stats_.drawCalls - before;
@@ -648,14 +750,21 @@ void SceneRenderer::DrawSky(bool behindMeshes) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawMeshes() {
+void SceneRenderer::DrawMeshes(const std::vector<SceneDrawList::Batch>& batches, bool seeThrough) {
     State& s = *state_;
     const render::RenderSettings& settings = s.settings;
     glViewport(0, 0, s.width, s.height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    // The see-through blend over what is behind them, hidden by what stands in front, and leave
+    // the depth as the opaque meshes made it, so one behind another still shows.
+    glDepthMask(seeThrough ? GL_FALSE : GL_TRUE);
+    if (seeThrough) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
     // The engine's fronts are clockwise in GL's view, as its view matrix mirrors Z; a mirrored
     // batch turns them over again (DrawBatches).
     glEnable(GL_CULL_FACE);
@@ -664,14 +773,14 @@ void SceneRenderer::DrawMeshes() {
     const Vec3 lightColor = s.light != nullptr ? Linear(s.light->color) * s.light->intensity : Vec3(0.0f);
     const float texel = s.shadowResolution > 0 ? 1.0f / static_cast<float>(s.shadowResolution) : 0.0f;
     const Mat4 toMap = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-    for (const Surface* surface :
-         {lit_.get(), litSkinned_.get(), litTextured_.get(), litSkinnedTextured_.get()}) {
+    for (const Surface* surface : LitSurfaces()) {
         if (!surface->program.valid()) continue;
         glUseProgram(surface->program.name());
         SetMatrix(surface->viewProjection, s.viewProjection);
         SetMatrix(surface->shadowMatrix, toMap * s.shadowViewProjection);
         glUniform1f(surface->normalOffset, s.shadowed ? s.shadowTexelWorld : 0.0f);
         glUniform1i(surface->texture, 0);
+        glUniform1i(surface->normalMap, static_cast<GLint>(kNormalMapUnit));
         glUniform1i(surface->shadowMap, static_cast<GLint>(kShadowUnit));
         glUniform1i(surface->shadowed, s.shadowed ? 1 : 0);
         glUniform1f(surface->shadowTexel, texel);
@@ -689,17 +798,33 @@ void SceneRenderer::DrawMeshes() {
     glBindTexture(GL_TEXTURE_2D, s.shadowed ? s.shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, s.sampler);
-    DrawBatches(drawList_.batches(),
-                {lit_.get(), litSkinned_.get(), litTextured_.get(), litSkinnedTextured_.get()}, true);
+    glBindSampler(kNormalMapUnit, s.sampler);
+    DrawBatches(batches, LitSurfaces(), true);
     glBindSampler(0, 0);
+    glBindSampler(kNormalMapUnit, 0);
+    glActiveTexture(GL_TEXTURE0 + kNormalMapUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
+SceneRenderer::Surfaces SceneRenderer::LitSurfaces() const {
+    Surfaces surfaces;
+    for (std::size_t variant = 0; variant < kVariants; ++variant)
+        surfaces[variant] = lit_[variant].get();
+    return surfaces;
+}
+
 SceneRenderer::Surfaces SceneRenderer::DepthSurfaces() const {
     // Depth needs no texture.
-    return {depth_.get(), depthSkinned_.get(), depth_.get(), depthSkinned_.get()};
+    Surfaces surfaces;
+    for (std::size_t variant = 0; variant < kVariants; ++variant)
+        surfaces[variant] = (variant & kSkinned) ? depthSkinned_.get() : depth_.get();
+    return surfaces;
 }
 
 void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surfaces& surfaces,
@@ -709,10 +834,16 @@ void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches
     bool materialSet = false;
     for (const SceneDrawList::Batch& batch : batches) {
         const render::Material* material = batch.material;
-        const bool textured = shaded && material != nullptr && material->mainTexture != nullptr &&
-                              material->mainTexture->width() > 0 && material->mainTexture->height() > 0;
-        const Surface& surface = *(batch.skinned ? (textured ? surfaces.skinnedTextured : surfaces.skinned)
-                                                 : (textured ? surfaces.textured : surfaces.plain));
+        const auto drawable = [shaded,
+                               material](const std::shared_ptr<ui::Texture2D> render::Material::*slot) {
+            return shaded && material != nullptr && material->*slot != nullptr &&
+                   (material->*slot)->width() > 0 && (material->*slot)->height() > 0;
+        };
+        const bool textured = drawable(&render::Material::mainTexture);
+        const bool normalMapped = drawable(&render::Material::normalMap);
+        const Surface& surface =
+            *surfaces[(batch.skinned ? kSkinned : std::size_t{0}) | (textured ? kTextured : std::size_t{0}) |
+                      (normalMapped ? kNormalMapped : std::size_t{0})];
         if (!surface.program.valid()) continue;
         const MeshCache::GpuMesh* mesh = meshes_.Get(batch.renderer->mesh);
         if (mesh == nullptr) continue;
@@ -725,6 +856,11 @@ void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches
             const Vec4 colour = material != nullptr ? material->color : Vec4(1.0f);
             glUniform4fv(surface.color, 1, glm::value_ptr(colour));
             glBindTexture(GL_TEXTURE_2D, textured ? textures_.Get(material->mainTexture) : 0);
+            if (normalMapped) {
+                glActiveTexture(GL_TEXTURE0 + kNormalMapUnit);
+                glBindTexture(GL_TEXTURE_2D, textures_.Get(material->normalMap));
+                glActiveTexture(GL_TEXTURE0);
+            }
             boundMaterial = material;
             materialSet = true;
         }
@@ -747,6 +883,25 @@ void SceneRenderer::DrawBatches(const std::vector<SceneDrawList::Batch>& batches
                                 static_cast<GLsizei>(batch.instanceCount));
         ++stats_.drawCalls;
     }
+}
+
+void SceneRenderer::SmoothEdges() {
+    State& s = *state_;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, s.width, s.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(smooth_->name());
+    glUniform1i(smooth_->Uniform("uPicture"), 0);
+    glUniform2f(smooth_->Uniform("uPixel"), 1.0f / static_cast<float>(s.width),
+                1.0f / static_cast<float>(s.height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.pictureColor);
+    glBindVertexArray(s.emptyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void SceneRenderer::DrawLines() {

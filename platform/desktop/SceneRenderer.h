@@ -3,13 +3,14 @@
 // one directional light (its size from render::QualitySettings, a box around the view out to
 // 60 m), a sky (the horizon's fog colour up to a deeper blue), then every mesh in view, lit by the
 // light with a soft wrap and the ambient colour, fogged by distance (render::RenderSettings), and
-// at quality 3 into a 4x multisampled picture resolved to the window. The UI drawn behind the
+// at quality 3 into a picture whose edges are smoothed on the way to the window. The UI drawn behind the
 // scene (canvases of render mode 1) goes between Begin and Finish, over the sky and under the
 // meshes. Needs the window's GL context current from construction to destruction.
 //
 // The sky is drawn after the meshes, behind them by depth, so that only the pixels they leave
 // open are shaded; a backdrop has it drawn first instead (DrawSkyUnderBackdrop), as the backdrop
 // covers the sky and leaves no depth.
+#include <array>
 #include <cstddef>
 #include <memory>
 
@@ -29,7 +30,7 @@ struct RenderStats {
     bool stillShadowsKept = false;
     std::size_t renderersDrawn = 0;
     std::size_t renderersCulled = 0;
-    int samples = 0;  // of the picture: 0 when not multisampled
+    bool smoothedEdges = false;  // the picture's edges were smoothed after drawing
 };
 
 class SceneRenderer {
@@ -57,27 +58,25 @@ class SceneRenderer {
 
     void DrawShadowMap();
     void DrawSky(bool behindMeshes);
-    void DrawMeshes();
-    // The programs a pass draws its batches with, by whether a batch is skinned and textured.
-    struct Surfaces {
-        const Surface* plain;
-        const Surface* skinned;
-        const Surface* textured;
-        const Surface* skinnedTextured;
-    };
+    // The opaque batches, or the see-through ones blended over what is drawn.
+    void DrawMeshes(const std::vector<SceneDrawList::Batch>& batches, bool seeThrough);
+    // The programs a pass draws its batches with, by what a batch needs (a sum of these bits).
+    static constexpr std::size_t kSkinned = 1, kTextured = 2, kNormalMapped = 4, kVariants = 8;
+    using Surfaces = std::array<const Surface*, kVariants>;
+    Surfaces LitSurfaces() const;
     Surfaces DepthSurfaces() const;
     void DrawBatches(const std::vector<SceneDrawList::Batch>& batches, const Surfaces& surfaces, bool shaded);
     void DrawLines();
+    // The picture into the window's back buffer, its edges smoothed.
+    void SmoothEdges();
     void UploadInstances();
 
-    std::unique_ptr<Surface> lit_;
-    std::unique_ptr<Surface> litSkinned_;
-    std::unique_ptr<Surface> litTextured_;
-    std::unique_ptr<Surface> litSkinnedTextured_;
+    std::array<std::unique_ptr<Surface>, kVariants> lit_;
     std::unique_ptr<Surface> depth_;
     std::unique_ptr<Surface> depthSkinned_;
     std::unique_ptr<GlProgram> sky_;
     std::unique_ptr<GlProgram> lines_;
+    std::unique_ptr<GlProgram> smooth_;
     std::unique_ptr<State> state_;
     MeshCache meshes_;
     TextureCache textures_;

@@ -36,13 +36,19 @@ engine::Mat4 ShadowBox::Fit(const ShadowCamera& camera, const engine::Vec3& dire
     const Vec3 up = std::abs(along.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
     const engine::Mat4 lightView = glm::lookAt(Vec3(0.0f), along, up);
     Vec3 inLight(lightView * engine::Vec4(centre, 1.0f));
-    const float texel = 2.0f * radius / static_cast<float>(std::max(resolution, 1));
-    // Along the light too, so that a camera standing still, or moving less than a texel, keeps
-    // the very same box, and the still casters' depth can be kept.
-    inLight = glm::floor(inLight / texel) * texel;
+    // The box moves in steps of about one kStepsAcross-th of its width, a whole number of texels,
+    // so it stays put (and the still casters' depth with it) while the camera walks or turns
+    // within a step; it is wider than the sphere by half a step each way, so the sphere stays
+    // inside wherever in its step the camera is: half = radius + step / 2, with
+    // step = stepTexels * 2 half / texels.
+    const float texels = static_cast<float>(std::max(resolution, 2));
+    const float stepTexels = std::clamp(std::round(texels / kStepsAcross), 1.0f, texels * 0.5f);
+    const float half = radius / (1.0f - stepTexels / texels);
+    const float step = stepTexels * 2.0f * half / texels;
+    inLight = glm::round(inLight / step) * step;
     const engine::Mat4 projection =
-        glm::ortho(inLight.x - radius, inLight.x + radius, inLight.y - radius, inLight.y + radius,
-                   -inLight.z - radius - kCasterReach, -inLight.z + radius);
+        glm::ortho(inLight.x - half, inLight.x + half, inLight.y - half, inLight.y + half,
+                   -inLight.z - half - kCasterReach, -inLight.z + half);
     return projection * lightView;
 }
 

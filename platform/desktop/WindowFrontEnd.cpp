@@ -118,8 +118,9 @@ void WindowFrontEnd::LogStats() {
     services::LogInfo("render: " + std::to_string(stats.drawCalls) + " draw calls (" +
                       std::to_string(stats.shadowDrawCalls) + " for shadows), " +
                       std::to_string(stats.renderersDrawn) + " renderers drawn, " +
-                      std::to_string(stats.renderersCulled) + " culled, " + std::to_string(stats.samples) +
-                      "x MSAA, " + std::to_string(seconds * 1000.0 / statsFrames_) + " ms a frame");
+                      std::to_string(stats.renderersCulled) + " culled, edges " +
+                      (stats.smoothedEdges ? "smoothed, " : "as drawn, ") +
+                      std::to_string(seconds * 1000.0 / statsFrames_) + " ms a frame");
     statsSince_ = now;
     statsFrames_ = 0;
 }

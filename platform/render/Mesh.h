@@ -34,6 +34,12 @@ struct Mesh {
     bool skinned() const { return !joints.empty(); }
     // Sets the bounds from the positions.
     void RecalculateBounds();
+    // One tangent a vertex for a normal map: xyz along the texture's +u, at right angles to the
+    // vertex's normal, and w the side (+1 or -1) toward which +v runs, so the bitangent along +v
+    // is cross(normal, tangent) * w. Averaged over the triangles sharing the vertex; where the
+    // texture coordinates give no direction (none, or a triangle's all alike), any direction at
+    // right angles to the normal. Empty for a mesh without normals.
+    std::vector<engine::Vec4> Tangents() const;
 };
 
 }  // namespace render

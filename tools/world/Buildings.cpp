@@ -309,7 +309,8 @@ void AddDoor(Catalogue& catalogue) {
     }
     frame.Box(Mat4(1.0f), {0, kDoorHeight - f * 0.5f, 0}, {kDoorWidth - 2 * f, f, depth}, frameColor);
     const int door = model.Node("Door", -1);
-    const int planks = model.TexturedMaterial("Planks", Planks());
+    const services::DecodedImage planksNormals = PlanksNormals();
+    const int planks = model.TexturedMaterial("Planks", Planks(), &planksNormals);
     model.Attach(door, frame.Build("Frame", 0.6f), planks);
 
     MeshBuilder leaf;
@@ -332,7 +333,8 @@ void AddDoor(Catalogue& catalogue) {
 }  // namespace
 
 void AddBuildings(Catalogue& catalogue) {
-    AddTextured(catalogue, "props/fence.glb", "Fence", Fence(), "Planks", Planks(), 0.6f);
+    const services::DecodedImage planksNormals = PlanksNormals();
+    AddTextured(catalogue, "props/fence.glb", "Fence", Fence(), "Planks", Planks(), 0.6f, &planksNormals);
     AddSingle(catalogue, "props/wall_stone.glb", "WallStone", StoneWall());
     AddSingle(catalogue, "props/wall_concrete.glb", "WallConcrete", ConcreteWall());
     AddSingle(catalogue, "props/house_cottage.glb", "HouseCottage",

@@ -13,10 +13,11 @@ void AddSingle(Catalogue& catalogue, const std::string& path, const std::string&
 
 void AddTextured(Catalogue& catalogue, const std::string& path, const std::string& root,
                  const MeshBuilder& mesh, const std::string& material, const services::DecodedImage& texture,
-                 float tile) {
+                 float tile, const services::DecodedImage* normals) {
     CatalogueEntry entry{path, {}};
     ModelAssembly& model = entry.model;
-    model.Attach(model.Node(root, -1), mesh.Build(root, tile), model.TexturedMaterial(material, texture));
+    model.Attach(model.Node(root, -1), mesh.Build(root, tile),
+                 model.TexturedMaterial(material, texture, normals));
     catalogue.push_back(std::move(entry));
 }
 

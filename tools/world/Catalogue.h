@@ -19,9 +19,10 @@ using Catalogue = std::vector<CatalogueEntry>;
 // the shape of most props.
 void AddSingle(Catalogue& catalogue, const std::string& path, const std::string& root,
                const MeshBuilder& mesh, const std::string& material = "Painted");
-// The same drawn with `material` tiling `texture`, one repeat every `tile` metres.
+// The same drawn with `material` tiling `texture` (and `normals`, its normal map, when given), one
+// repeat every `tile` metres.
 void AddTextured(Catalogue& catalogue, const std::string& path, const std::string& root,
                  const MeshBuilder& mesh, const std::string& material, const services::DecodedImage& texture,
-                 float tile);
+                 float tile, const services::DecodedImage* normals = nullptr);
 
 }  // namespace world

@@ -170,7 +170,9 @@ MeshBuilder Coin() {
 }  // namespace
 
 void AddItems(Catalogue& catalogue) {
-    AddTextured(catalogue, "props/crate_wood.glb", "CrateWood", WoodenCrate(), "Planks", Planks(), 0.6f);
+    const services::DecodedImage planksNormals = PlanksNormals();
+    AddTextured(catalogue, "props/crate_wood.glb", "CrateWood", WoodenCrate(), "Planks", Planks(), 0.6f,
+                &planksNormals);
     AddSingle(catalogue, "props/crate_metal.glb", "CrateMetal", MetalCrate());
     AddSingle(catalogue, "props/barrel_red.glb", "BarrelRed", Barrel(Srgb(200, 52, 40)));
     AddSingle(catalogue, "props/barrel_blue.glb", "BarrelBlue", Barrel(Srgb(44, 96, 180)));

@@ -10,12 +10,19 @@ int ModelAssembly::Material(const std::string& name) {
     return static_cast<int>(model_.materials.size()) - 1;
 }
 
-int ModelAssembly::TexturedMaterial(const std::string& name, const services::DecodedImage& texture) {
+int ModelAssembly::TexturedMaterial(const std::string& name, const services::DecodedImage& texture,
+                                    const services::DecodedImage* normals) {
     for (size_t i = 0; i < model_.materials.size(); ++i) {
         if (model_.materials[i].name == name) return static_cast<int>(i);
     }
     model_.textures.push_back(texture);
-    model_.materials.push_back({name, Vec4(1.0f), static_cast<int>(model_.textures.size()) - 1, -1});
+    const int base = static_cast<int>(model_.textures.size()) - 1;
+    int normalTexture = -1;
+    if (normals != nullptr) {
+        model_.textures.push_back(*normals);
+        normalTexture = static_cast<int>(model_.textures.size()) - 1;
+    }
+    model_.materials.push_back({name, Vec4(1.0f), base, normalTexture});
     return static_cast<int>(model_.materials.size()) - 1;
 }
 

@@ -13,8 +13,10 @@ class ModelAssembly {
     // The material called `name` (made white and untextured on first use, so the vertex colours
     // show as they are).
     int Material(const std::string& name);
-    // A material that tiles `texture` (tinted by the vertex colours), made on first use.
-    int TexturedMaterial(const std::string& name, const services::DecodedImage& texture);
+    // A material that tiles `texture` (tinted by the vertex colours), and `normals` as its normal
+    // map when given, made on first use.
+    int TexturedMaterial(const std::string& name, const services::DecodedImage& texture,
+                         const services::DecodedImage* normals = nullptr);
     // A node under `parent` (-1: a root of the scene), at rest at `position` turned by `eulerDegrees`.
     int Node(const std::string& name, int parent, const Vec3& position = Vec3(0.0f),
              const Vec3& eulerDegrees = Vec3(0.0f));

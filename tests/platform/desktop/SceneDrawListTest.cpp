@@ -120,6 +120,26 @@ TEST_F(SceneDrawListTest, BatchesSplitByMeshAndMaterialAndEachIsBoundOnce) {
     }
 }
 
+// The opaque static batches draw nearest first (by each one's nearest copy), so what stands in front
+// hides what is behind before it is shaded; a batch's copies stay one run.
+TEST_F(SceneDrawListTest, OpaqueBatchesDrawNearestFirst) {
+    Place(crate_, {wood_}, {0, 0, 40});
+    Place(rock_, {stone_}, {1, 0, 25});
+    Place(crate_, {stone_}, {0, 0, 60});
+    Place(crate_, {wood_}, {2, 0, 8});
+    Place(rock_, {stone_}, {-1, 0, 90});
+    list_.Build(engine_, View());
+    std::vector<std::pair<const render::Mesh*, const render::Material*>> order;
+    for (const auto& batch : list_.batches())
+        order.emplace_back(batch.renderer->mesh.get(), batch.material);
+    const std::vector<std::pair<const render::Mesh*, const render::Material*>> expected = {
+        {crate_.get(), wood_.get()}, {rock_.get(), stone_.get()}, {crate_.get(), stone_.get()}};
+    EXPECT_EQ(order, expected);
+    ASSERT_EQ(list_.batches().size(), 3u);
+    EXPECT_EQ(list_.batches()[0].instanceCount, 2u);
+    EXPECT_EQ(list_.batches()[1].instanceCount, 2u);
+}
+
 // A negative scale turns the triangles' winding over: those copies are drawn apart, flagged.
 TEST_F(SceneDrawListTest, MirroredCopiesBatchApart) {
     Place(crate_, {wood_}, {0, 0, 10});
@@ -151,6 +171,64 @@ TEST_F(SceneDrawListTest, EachSubmeshDrawsWithTheMaterialOfItsSlot) {
         {0, wood_.get(), 2}, {1, nullptr, 1}, {1, stone_.get(), 1}};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(drawn, expected);
+}
+
+// A see-through submesh (its material's alpha, its picture's or its vertex colours') draws after the opaque
+// ones, one copy a batch, farthest first whatever the scene's order, and casts no shadow; an opaque submesh
+// of the same mesh stays with the opaque batches.
+TEST_F(SceneDrawListTest, SeeThroughSubmeshesDrawFarthestFirstAndCastNoShadow) {
+    auto glass = std::make_shared<render::Material>();
+    glass->color.a = 0.5f;
+    auto lace = std::make_shared<render::Material>();
+    lace->mainTexture =
+        std::make_shared<ui::Texture2D>(2, 1, std::vector<uint8_t>{9, 9, 9, 255, 9, 9, 9, 40});
+    auto opaquePicture = std::make_shared<render::Material>();
+    opaquePicture->mainTexture = std::make_shared<ui::Texture2D>(1, 1, std::vector<uint8_t>{9, 9, 9, 255});
+    render::Mesh twoParts = render::Primitives::Cube();
+    twoParts.submeshes = {{0, 18}, {18, 18}};
+    const auto window = std::make_shared<const render::Mesh>(std::move(twoParts));
+    render::Mesh misty = render::Primitives::Sphere();
+    misty.colors.assign(misty.positions.size(), {1, 1, 1, 1});
+    misty.colors[3].a = 0.6f;
+    const auto puff = std::make_shared<const render::Mesh>(std::move(misty));
+    // In the scene: nearest, farthest, middle; a window with an opaque frame at 12 m.
+    Place(crate_, {glass}, {0, 0, 6});
+    Place(crate_, {lace}, {0, 0, 30});
+    Place(rock_, {glass}, {0, 0, 18});
+    Place(window, {wood_, glass}, {1, 0, 12});
+    Place(crate_, {opaquePicture}, {2, 0, 9});
+    Place(puff, {wood_}, {0, 0, 24});
+    list_.Build(engine_, View(true));
+
+    std::vector<float> order;
+    for (const auto& batch : list_.seeThroughBatches()) {
+        EXPECT_EQ(batch.instanceCount, 1u);
+        ASSERT_NE(batch.material, nullptr);
+        EXPECT_NE(batch.material, opaquePicture.get());
+        order.push_back(Vec3(list_.instances()[batch.firstInstance][3]).z);
+    }
+    EXPECT_EQ(order, (std::vector<float>{30, 24, 18, 12, 6}));
+    std::vector<std::pair<const render::Mesh*, const render::Material*>> opaque;
+    for (const auto& batch : list_.batches())
+        opaque.emplace_back(batch.renderer->mesh.get(), batch.material);
+    std::sort(opaque.begin(), opaque.end());
+    std::vector<std::pair<const render::Mesh*, const render::Material*>> expected = {
+        {window.get(), wood_.get()}, {crate_.get(), opaquePicture.get()}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(opaque, expected);
+    std::size_t casters = 0;
+    for (const auto& batch : list_.stillShadowBatches())
+        casters += batch.instanceCount;
+    EXPECT_EQ(casters, 2u) << "the window's frame and the opaque crate";
+
+    // Turned around, the order turns with the camera.
+    camera_->transform().localPosition = {0, 0, 40};
+    camera_->transform().SetLocalEulerAngles({0, 180, 0});
+    list_.Build(engine_, View());
+    order.clear();
+    for (const auto& batch : list_.seeThroughBatches())
+        order.push_back(Vec3(list_.instances()[batch.firstInstance][3]).z);
+    EXPECT_EQ(order, (std::vector<float>{6, 12, 18, 24, 30}));
 }
 
 TEST_F(SceneDrawListTest, LeavesOutWhatIsOutOfViewPastTheDrawDistanceOrNotShown) {
@@ -232,7 +310,8 @@ TEST_F(SceneDrawListTest, CastersThatMoveAreDrawnApartAndChangeTheStillDepthOnly
         {"and goes on moving", {0, 1, 10}, {0.3f, 0, 0}, false, 1, 2},
         {"then stands", {0, 1, 10}, {0.3f, 0, 0}, true, 2, 1},
         {"the camera moves less than a texel", {0, 1, 10}, {0.3001f, 0, 0}, false, 2, 1},
-        {"the camera moves a metre: the light's box with it", {0, 1, 10}, {1.3f, 0, 0}, true, 2, 1},
+        {"the camera moves a metre, within a step of the light's box", {0, 1, 10}, {1.3f, 0, 0}, false, 2, 1},
+        {"the camera moves 12 m: the light's box with it", {0, 1, 10}, {13.3f, 0, 0}, true, 2, 1},
     };
     for (const Step& step : steps) {
         first.transform().localPosition = step.firstAt;
@@ -250,6 +329,36 @@ TEST_F(SceneDrawListTest, CastersThatMoveAreDrawnApartAndChangeTheStillDepthOnly
             moving += batch.instanceCount;
         EXPECT_EQ(moving, step.movingInstances) << step.what;
     }
+}
+
+// The shadow map is drawn again only where the moving casters fall: the square around them in
+// the light's view, none without any, wherever the still ones stand.
+TEST_F(SceneDrawListTest, TheMovingCastersAreaHoldsThemAndNoMore) {
+    auto& mover = Place(crate_, {wood_}, {2, 0, 10});
+    Place(crate_, {wood_}, {-6, 0, 20});
+    list_.Build(engine_, View(true));
+    EXPECT_FALSE(list_.movingShadowArea()) << "nothing moved yet";
+    mover.transform().localPosition = {3, 0, 12};
+    const desktop::SceneView view = View(true);
+    list_.Build(engine_, view);
+    ASSERT_TRUE(list_.movingShadowArea());
+    const auto& area = *list_.movingShadowArea();
+    const auto clip = [&view](Vec3 world) {
+        return engine::Vec2(*view.shadowViewProjection * engine::Vec4(world, 1));
+    };
+    // The cube is a metre across: every corner of it inside, the still crate and the cube's last
+    // place outside.
+    for (const Vec3 corner : {Vec3(2.5f, -0.5f, 11.5f), Vec3(3.5f, 0.5f, 12.5f), Vec3(2.5f, 0.5f, 12.5f)}) {
+        const engine::Vec2 at = clip(corner);
+        EXPECT_TRUE(at.x >= area.min.x && at.x <= area.max.x && at.y >= area.min.y && at.y <= area.max.y);
+    }
+    for (const Vec3 outside : {Vec3(-6, 0, 20), Vec3(2, 0, 10)}) {
+        const engine::Vec2 at = clip(outside);
+        EXPECT_FALSE(at.x >= area.min.x && at.x <= area.max.x && at.y >= area.min.y && at.y <= area.max.y);
+    }
+    // A metre's cube is a metre's square straight under the light, give or take nothing.
+    const float metre = clip(Vec3(1, 0, 0)).x - clip(Vec3(0, 0, 0)).x;
+    EXPECT_NEAR(area.max.x - area.min.x, std::abs(metre), 1e-4f);
 }
 
 TEST_F(SceneDrawListTest, SkinnedMeshesDrawTheirPaletteOrTheirBindPoseAtTheirObject) {
@@ -297,29 +406,38 @@ TEST_F(SceneDrawListTest, SkinnedMeshesDrawTheirPaletteOrTheirBindPoseAtTheirObj
 }
 
 // Every corner of the camera's view out to the box's reach is inside the light's box, and so is
-// a caster standing well back toward the light.
+// a caster standing well back toward the light, wherever the camera stands within the box's step.
 TEST(ShadowBoxTest, HoldsTheViewOutToItsReachAndCastersBehindIt) {
-    const desktop::ShadowCamera eye{
-        {3, 2, -5}, engine::QuatFromEuler({15, 40, 0}), 60.0f, 16.0f / 9.0f, 0.3f};
     const Vec3 lightDirection = glm::normalize(Vec3(0.4f, -1.0f, 0.3f));
-    const engine::Mat4 box = desktop::ShadowBox::Fit(eye, lightDirection, 2048);
-    const auto inside = [&box](const Vec3& world) {
-        const engine::Vec4 clip = box * engine::Vec4(world, 1.0f);
-        return std::abs(clip.x) <= 1.0f && std::abs(clip.y) <= 1.0f && std::abs(clip.z) <= 1.0f;
-    };
     const float tanY = std::tan(glm::radians(30.0f));
-    const float tanX = tanY * eye.aspect;
-    for (const float depth : {eye.nearClipPlane, desktop::ShadowBox::kReach}) {
-        for (const float sx : {-1.0f, 1.0f}) {
-            for (const float sy : {-1.0f, 1.0f}) {
-                const Vec3 corner = eye.position + eye.rotation * (Vec3(sx * tanX, sy * tanY, 1.0f) * depth);
-                EXPECT_TRUE(inside(corner)) << depth << " " << sx << " " << sy;
+    // Every 1.3 m over a square wider than a step (9.4 m): somewhere the box's centre is half a
+    // step from the view's.
+    std::vector<Vec3> walked;
+    for (int x = -8; x <= 8; ++x)
+        for (int z = -8; z <= 8; ++z)
+            walked.emplace_back(1.3f * static_cast<float>(x), 2.0f, 1.3f * static_cast<float>(z));
+    for (const Vec3& at : walked) {
+        const desktop::ShadowCamera eye{at, engine::QuatFromEuler({15, 40, 0}), 60.0f, 16.0f / 9.0f, 0.3f};
+        const engine::Mat4 box = desktop::ShadowBox::Fit(eye, lightDirection, 2048);
+        const auto inside = [&box](const Vec3& world) {
+            const engine::Vec4 clip = box * engine::Vec4(world, 1.0f);
+            return std::abs(clip.x) <= 1.0f && std::abs(clip.y) <= 1.0f && std::abs(clip.z) <= 1.0f;
+        };
+        const float tanX = tanY * eye.aspect;
+        for (const float depth : {eye.nearClipPlane, desktop::ShadowBox::kReach}) {
+            for (const float sx : {-1.0f, 1.0f}) {
+                for (const float sy : {-1.0f, 1.0f}) {
+                    const Vec3 corner =
+                        eye.position + eye.rotation * (Vec3(sx * tanX, sy * tanY, 1.0f) * depth);
+                    ASSERT_TRUE(inside(corner))
+                        << depth << " " << sx << " " << sy << " from " << at.x << ", " << at.z;
+                }
             }
         }
+        const Vec3 middle = eye.position + eye.rotation * Vec3(0, 0, 30);
+        ASSERT_TRUE(inside(middle - lightDirection * 80.0f)) << "a caster toward the light";
+        ASSERT_FALSE(inside(middle + lightDirection * 200.0f)) << "far below the view";
     }
-    const Vec3 middle = eye.position + eye.rotation * Vec3(0, 0, 30);
-    EXPECT_TRUE(inside(middle - lightDirection * 80.0f)) << "a caster toward the light";
-    EXPECT_FALSE(inside(middle + lightDirection * 200.0f)) << "far below the view";
 }
 
 // The box moves in whole texels, so a standing shadow's edge falls on the same texels as the

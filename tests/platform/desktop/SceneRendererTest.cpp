@@ -69,6 +69,12 @@ const Vec3 kCylinderAt{2.8f, 1.0f, 2.5f};
 const Vec3 kMoverAt{-1.0f, 0.5f, 4.0f};
 // Where the light puts the shadow of a cube standing on the floor, from the cube's centre.
 const Vec3 kShadowOffset{0.9f, -0.5f, 0.3f};
+// Half see-through red glass high up in front of the sky: the sky must show through it.
+const Vec3 kGlassAt{-1.5f, 4.5f, 6.0f};
+// Two cubes of the cube's colour under normal maps: one flat, lit as the plain cube, and one whose
+// normals all lean along the faces' tangents, lit otherwise.
+const Vec3 kFlatMappedAt{-4.2f, 0.5f, 0.5f};
+const Vec3 kLeaningMappedAt{4.2f, 0.5f, 0.5f};
 // A debug line across the view above the cube, drawn every frame.
 const Vec3 kLineFrom{-3.0f, 2.5f, 0.0f};
 const Vec3 kLineTo{3.0f, 2.5f, 0.0f};
@@ -123,6 +129,14 @@ TestScene BuildScene(engine::Engine& engine) {
         .material()
         ->mainTexture = std::make_shared<ui::Texture2D>(1, 1, std::vector<uint8_t>{50, 80, 230, 255});
     AddSkinnedCube(engine);
+    AddMesh(engine, "Glass", render::Primitives::Cube(), kGlassAt, Vec3(0.8f),
+            Vec4(0.9f, 0.05f, 0.05f, 0.5f));
+    AddMesh(engine, "Flat map", render::Primitives::Cube(), kFlatMappedAt, Vec3(1), kCubeColour)
+        .material()
+        ->normalMap = std::make_shared<ui::Texture2D>(1, 1, std::vector<uint8_t>{128, 128, 255, 255});
+    AddMesh(engine, "Leaning map", render::Primitives::Cube(), kLeaningMappedAt, Vec3(1), kCubeColour)
+        .material()
+        ->normalMap = std::make_shared<ui::Texture2D>(1, 1, std::vector<uint8_t>{255, 128, 128, 255});
     AddMesh(engine, "Mover", render::Primitives::Cube(), kMoverAt, Vec3(1), kCubeColour);
     auto& sun = engine.CreateGameObject("Sun");
     sun.transform().SetLocalEulerAngles(kLightAngles);
@@ -179,7 +193,7 @@ int DrawSceneTo(int quality, const std::string& path) {
         engine.Step(1.0 / 60.0);
         window->PresentFrame();
     }
-    services::LogInfo("samples: " + std::to_string(window->renderStats().samples));
+    services::LogInfo(std::string("smoothed: ") + (window->renderStats().smoothedEdges ? "yes" : "no"));
     services::LogInfo(std::string("still shadows kept: ") +
                       (window->renderStats().stillShadowsKept ? "yes" : "no"));
     engine.SetRenderPass(nullptr);
@@ -230,7 +244,8 @@ Vec3 LitFaceColour() {
     return glm::pow(Vec3(kCubeColour) * (ambient + diffuse), Vec3(1.0f / 2.2f));
 }
 
-// At quality 2 the scene draws straight into the window, at 3 into a multisampled picture.
+// At quality 2 the scene draws straight into the window, at 3 into a picture whose edges are
+// smoothed on the way to the window.
 class SceneRendererTest : public testing::TestWithParam<int> {};
 
 TEST_P(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
@@ -246,7 +261,7 @@ TEST_P(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
     if (!result) GTEST_SKIP() << "no display with a GL 3.3 core context here: " << whyNot;
     ASSERT_EQ(result->exitCode, 0) << result->out << result->err;
     EXPECT_EQ(result->out.find("render:"), std::string::npos) << "no renderer complaint: " << result->out;
-    EXPECT_NE(result->out.find(GetParam() == 3 ? "samples: 4" : "samples: 0"), std::string::npos)
+    EXPECT_NE(result->out.find(GetParam() == 3 ? "smoothed: yes" : "smoothed: no"), std::string::npos)
         << result->out;
 
     const auto decoded = services::DecodeImage(testing_support::ReadFile(shot));
@@ -298,6 +313,20 @@ TEST_P(SceneRendererTest, DrawsTheLitShadowedFoggedSceneUnderItsSky) {
     const Vec3 cylinder = picture.At(Project(*scene.camera, kCylinderAt - Vec3(0.0f, 0.0f, 0.5f)));
     EXPECT_GT(cylinder.b, cylinder.r + 0.25f) << "the textured cylinder";
     EXPECT_GT(cylinder.b, cylinder.g + 0.15f) << "the textured cylinder";
+
+    // The sky through the glass, and the glass over it.
+    const Vec3 glass = picture.At(Project(*scene.camera, kGlassAt - Vec3(0.0f, 0.0f, 0.4f)));
+    const Vec3 skyBeside = picture.At(Project(*scene.camera, kGlassAt + Vec3(1.5f, 0.0f, 0.0f)));
+    EXPECT_GT(glass.r, skyBeside.r + 0.08f) << "the glass's red";
+    EXPECT_GT(glass.b, 0.3f) << "the sky's blue through the glass";
+    EXPECT_LT(glass.b, skyBeside.b - 0.15f) << "the glass over the sky";
+
+    // A flat normal map lights a face as none does; one leaning along the face lights it otherwise.
+    const Vec3 flatMapped = picture.At(Project(*scene.camera, kFlatMappedAt - Vec3(0.0f, 0.0f, 0.5f)));
+    const Vec3 leaningMapped = picture.At(Project(*scene.camera, kLeaningMappedAt - Vec3(0.0f, 0.0f, 0.5f)));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(flatMapped[c], expected[c], 0.06f) << "channel " << c << " of the flat-mapped face";
+    EXPECT_GT(std::abs(Brightness(leaningMapped) - Brightness(expected)), 0.08f) << "the leaning-mapped face";
 
     // The debug line, unlit, over the scene: a red pixel in the column where it crosses.
     const Pixel onLine = Project(*scene.camera, (kLineFrom + kLineTo) * 0.5f);

@@ -11,21 +11,21 @@ TEST(QualitySettingsTest, EachLevelSetsShadowsAntiAliasingAndDrawDistance) {
         int asked;
         int level;
         int shadowMap;
-        int msaa;
+        bool smoothEdges;
         float distance;
         bool softShadows;
     };
     const Case cases[] = {
-        {2, 2, 1024, 0, 150.0f, false},
-        {3, 3, 2048, 4, 300.0f, true},
-        {0, 2, 1024, 0, 150.0f, false},
-        {7, 3, 2048, 4, 300.0f, true},
+        {2, 2, 1024, false, 150.0f, false},
+        {3, 3, 2048, true, 300.0f, true},
+        {0, 2, 1024, false, 150.0f, false},
+        {7, 3, 2048, true, 300.0f, true},
     };
     for (const Case& c : cases) {
         render::QualitySettings::SetQualityLevel(c.asked);
         EXPECT_EQ(render::QualitySettings::GetQualityLevel(), c.level) << c.asked;
         EXPECT_EQ(render::QualitySettings::shadowMapResolution(), c.shadowMap) << c.asked;
-        EXPECT_EQ(render::QualitySettings::antiAliasing(), c.msaa) << c.asked;
+        EXPECT_EQ(render::QualitySettings::smoothEdges(), c.smoothEdges) << c.asked;
         EXPECT_EQ(render::QualitySettings::drawDistance(), c.distance) << c.asked;
         EXPECT_EQ(render::QualitySettings::softShadows(), c.softShadows) << c.asked;
     }
