@@ -3,10 +3,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/EngineLog.h"
 
@@ -27,9 +31,25 @@ std::string& Folder() {
     return folder;
 }
 
+using FontFile = std::shared_ptr<const std::vector<FT_Byte>>;
+
+// A font file's bytes, read once and shared by every size made of it (FreeType would map the file
+// again for each); null when it cannot be read. Called under Load's lock.
+FontFile ReadFontFile(const std::string& path) {
+    static std::map<std::string, FontFile> files;
+    auto& slot = files[path];
+    if (slot) return slot;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    slot = std::make_shared<const std::vector<FT_Byte>>(std::istreambuf_iterator<char>(in),
+                                                        std::istreambuf_iterator<char>());
+    return slot;
+}
+
 }  // namespace
 
 struct Font::Impl {
+    FontFile file;  // FreeType reads the face from it: it outlives the face
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     // Advances are asked for every character of every layout; FreeType loads a glyph to answer.
@@ -68,9 +88,12 @@ std::shared_ptr<const Font> Font::Load(const std::string& path, int pixelSize) {
     if (slot) return slot;
     auto impl = std::make_unique<Impl>();
     std::string failure;
+    impl->file = ReadFontFile(path);
     if (FT_Init_FreeType(&impl->library) != 0) {
         failure = "FreeType did not start";
-    } else if (FT_New_Face(impl->library, path.c_str(), 0, &impl->face) != 0) {
+    } else if (impl->file == nullptr || impl->file->empty() ||
+               FT_New_Memory_Face(impl->library, impl->file->data(), static_cast<FT_Long>(impl->file->size()),
+                                  0, &impl->face) != 0) {
         failure = "not a font file it can read";
     } else if (FT_Set_Pixel_Sizes(impl->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
         failure = "no size " + std::to_string(pixelSize);
