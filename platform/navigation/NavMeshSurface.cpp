@@ -38,6 +38,12 @@ void NavMeshSurface::FixedUpdate() {
         NavMeshBuildSettings{agentRadius, agentHeight, maxClimb, maxSlope, cellSize, cellHeight}.Sanitized(
             owner);
     world->Build(geometry, settings);
+    build_ = world->builds();
+}
+
+void NavMeshSurface::OnDestroy() {
+    NavWorld* world = NavWorld::Of(gameObject().engine());
+    if (built_ && world != nullptr && world->builds() == build_) world->Clear();
 }
 
 }  // namespace navigation

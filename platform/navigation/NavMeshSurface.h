@@ -4,6 +4,8 @@
 // on, the others off). It builds once, in its first physics step, when the physics world has
 // taken in the colliders woken with it and knows which of them ride a body (creatures, bullets)
 // and so are left out; agents waiting for a mesh join it then.
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 
 namespace navigation {
@@ -24,9 +26,12 @@ class NavMeshSurface final : public engine::Component {
     bool built() const { return built_; }
 
     void FixedUpdate() override;
+    // The mesh goes with the surface (its level left), unless another build has replaced it.
+    void OnDestroy() override;
 
   private:
     bool built_ = false;
+    uint64_t build_ = 0;  // the world's build that made the mesh
 };
 
 }  // namespace navigation

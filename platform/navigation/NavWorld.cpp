@@ -80,9 +80,8 @@ NavWorld* NavWorld::Of(const engine::Engine& engine) {
 }
 
 bool NavWorld::Build(const NavGeometry& geometry, const NavMeshBuildSettings& settings) {
-    for (NavMeshAgent* agent : agents_)
-        Leave(*agent);
-    crowd_.reset();
+    Clear();
+    ++builds_;
     settings_ = settings.Sanitized("navigation");
     mesh_ = NavMesh::Build(geometry, settings_, "navigation");
     if (!mesh_) return false;
@@ -98,6 +97,13 @@ bool NavWorld::Build(const NavGeometry& geometry, const NavMeshBuildSettings& se
     for (NavMeshAgent* agent : agents_)
         Join(*agent, agent->transform().position() - engine::Vec3(0.0f, agent->baseOffset, 0.0f));
     return true;
+}
+
+void NavWorld::Clear() {
+    for (NavMeshAgent* agent : agents_)
+        Leave(*agent);
+    crowd_.reset();
+    mesh_.reset();
 }
 
 std::optional<engine::Vec3> NavWorld::NearestPoint(const engine::Vec3& point,

@@ -2,6 +2,7 @@
 // The navigation of one engine: its mesh and the crowd of agents on it. Made by the composition
 // root (or a test) after the engine and gone before it; it steps every agent once per frame, as
 // an engine frame system, before Update. Agents find it through their engine.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,10 @@ class NavWorld {
     // comes of it: agents then stand still until a mesh does.
     bool Build(const NavGeometry& geometry, const NavMeshBuildSettings& settings = {});
     const NavMesh* mesh() const { return mesh_.get(); }
+    // How many builds the world has taken: tells a builder whether the mesh is still its own.
+    uint64_t builds() const { return builds_; }
+    // Drops the mesh (a level left): the agents stand still until a mesh is built again.
+    void Clear();
     const NavMeshBuildSettings& settings() const { return settings_; }
 
     // The point of the mesh nearest to `point` within `halfExtents` each way, or nothing.
@@ -78,6 +83,7 @@ class NavWorld {
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<Crowd> crowd_;
     std::vector<NavMeshAgent*> agents_;  // enabled agents of the engine, on the mesh or not
+    uint64_t builds_ = 0;
 };
 
 }  // namespace navigation

@@ -86,5 +86,28 @@ TEST_F(StaticCollidersTest, ASurfaceBuildsTheMeshOfTheMapPartSwitchedOn) {
     EXPECT_TRUE(Errors().empty());
 }
 
+// The mesh goes with the surface that built it, as its level is left; a surface whose mesh was
+// since replaced by another's leaves that one alone.
+TEST_F(StaticCollidersTest, TheMeshGoesWithTheSurfaceThatBuiltIt) {
+    Box("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    engine::GameObject& first = engine.CreateGameObject("First");
+    first.AddComponent<navigation::NavMeshSurface>();
+    engine.Step(kFrame * 2);
+    ASSERT_NE(world->mesh(), nullptr);
+    engine::GameObject& second = engine.CreateGameObject("Second");
+    second.AddComponent<navigation::NavMeshSurface>();
+    engine.Step(kFrame * 2);
+    const navigation::NavMesh* rebuilt = world->mesh();
+    ASSERT_NE(rebuilt, nullptr);
+
+    engine.Destroy(first);
+    engine.Step(kFrame);
+    EXPECT_EQ(world->mesh(), rebuilt) << "the first surface's mesh was already replaced";
+    engine.Destroy(second);
+    engine.Step(kFrame);
+    EXPECT_EQ(world->mesh(), nullptr);
+    EXPECT_FALSE(Walkable({0.0f, 0.0f, 0.0f}));
+}
+
 }  // namespace
 }  // namespace navtest
