@@ -1,67 +1,24 @@
 #include "AllocationCounter.h"
 
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-// Trivial, so reaching it from operator new needs no initialisation that could allocate.
-struct ThreadAllocations {
-    uint64_t count = 0;
-    uint64_t bytes = 0;
-};
-thread_local ThreadAllocations allocations;
-
-void* Allocate(std::size_t size, std::size_t alignment) {
-    ++allocations.count;
-    allocations.bytes += size;
-    if (size == 0) size = 1;
-    // aligned_alloc wants a size that is a multiple of the alignment.
-    void* memory = alignment <= alignof(std::max_align_t)
-                       ? std::malloc(size)
-                       : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    if (memory == nullptr) throw std::bad_alloc();
-    return memory;
-}
-
-}  // namespace
-
-// The standard's default array and nothrow forms call these, so they count too.
-void* operator new(std::size_t size) {
-    return Allocate(size, alignof(std::max_align_t));
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return Allocate(size, static_cast<std::size_t>(alignment));
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
-    std::free(memory);
-}
+#include "support/allocations/AllocationCount.h"
 
 namespace bench {
 
 uint64_t AllocationCounter::ThreadCount() {
-    return allocations.count;
+    return support::AllocationsSoFar();
 }
 
 AllocationCounter::AllocationCounter()
-    : startCount_(allocations.count),
-      startBytes_(allocations.bytes),
+    : startCount_(support::AllocationsSoFar()),
+      startBytes_(support::AllocatedBytesSoFar()),
       endCount_(startCount_),
       endBytes_(startBytes_) {}
 
 void AllocationCounter::FrameEnded() {
-    if (allocations.count != endCount_) ++allocatingFrames_;
-    endCount_ = allocations.count;
-    endBytes_ = allocations.bytes;
+    const uint64_t count = support::AllocationsSoFar();
+    if (count != endCount_) ++allocatingFrames_;
+    endCount_ = count;
+    endBytes_ = support::AllocatedBytesSoFar();
 }
 
 void AllocationCounter::Report(benchmark::State& state) const {

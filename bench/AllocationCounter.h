@@ -1,5 +1,6 @@
 #pragma once
-// Heap allocations made by one thread, as counted by the bench program's own operator new. Each
+// Heap allocations made by one thread, as counted by the program's own operator new (the
+// allocation count library the tests use too). Each
 // thread counts its own, so the figures of a frame on the main thread leave out the workers.
 #include <benchmark/benchmark.h>
 

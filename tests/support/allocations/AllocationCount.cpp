@@ -7,10 +7,15 @@
 namespace {
 
 // Trivial, so reaching it from operator new needs no initialisation that could allocate.
-thread_local uint64_t allocations = 0;
+struct ThreadAllocations {
+    uint64_t count = 0;
+    uint64_t bytes = 0;
+};
+thread_local ThreadAllocations allocations;
 
 void* Allocate(std::size_t size, std::size_t alignment) {
-    ++allocations;
+    ++allocations.count;
+    allocations.bytes += size;
     if (size == 0) size = 1;
     // aligned_alloc wants a size that is a multiple of the alignment.
     void* memory = alignment <= alignof(std::max_align_t)
@@ -45,7 +50,11 @@ void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
 namespace support {
 
 uint64_t AllocationsSoFar() {
-    return allocations;
+    return allocations.count;
+}
+
+uint64_t AllocatedBytesSoFar() {
+    return allocations.bytes;
 }
 
 }  // namespace support
